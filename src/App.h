@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QApplication>
+
+class AppContext;
+
+// The application object; owns the context and, through it, every long-lived object.
+class App : public QApplication
+{
+    Q_OBJECT
+
+public:
+    App(int& argc, char** argv);
+
+    void initialize();
+
+    // The context of the running application; valid while the App exists.
+    static AppContext* context();
+
+private:
+    AppContext* m_context;
+};

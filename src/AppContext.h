@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+class QJSEngine;
+class QQmlEngine;
+
+class AppStartupConfig;
+class QQmlContext;
+class LinkMonitor;
+class Notifier;
+class QQmlApplicationEngine;
+class QQuickWindow;
+class Settings;
+class SharedSettingsFactory;
+class TrayIcon;
+class Updater;
+
+// Owns every long-lived object of the application and lets other objects find the shared ones.
+class AppContext : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AppContext(QObject* parent);
+
+    void initialize();
+
+    QQmlApplicationEngine* createQmlEngine();
+    Settings* createSettings(QObject* parent);
+    // The context's own instance, which QML sees as the singleton "Settings".
+    Settings* settings() const;
+    // Looked up afresh at every call: the loaded document may change.
+    QQuickWindow* rootWindow() const;
+    QQuickWindow* notificationPopup() const;
+    Updater* updater() const;
+
+    // Publishes "dp_0" to "dp_1023": every QML size of N pixels is read from dp_N.
+    static void setSizeProperties(QQmlContext* context);
+
+private:
+    QQmlApplicationEngine* m_engine = nullptr;
+    TrayIcon* m_trayIcon = nullptr;
+    Notifier* m_notifier = nullptr;
+    LinkMonitor* m_linkMonitor = nullptr;
+    Updater* m_updater = nullptr;
+    SharedSettingsFactory* m_settingsFactory = nullptr;
+    Settings* m_settings = nullptr;
+    AppStartupConfig* m_startupConfig = nullptr;
+};
+
+QObject* settingsSingletonProvider(QQmlEngine* engine, QJSEngine* scriptEngine);

@@ -1,0 +1,86 @@
+#include "DeploymentConfig.h"
+
+#include "BuildConfig.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <optional>
+
+namespace {
+
+std::optional<DeploymentConfig>& currentConfig()
+{
+    static std::optional<DeploymentConfig> config;
+    return config;
+}
+
+class Source
+{
+public:
+    Source()
+        : m_file(DeploymentConfig::deploymentFilePath(), QSettings::IniFormat)
+    { }
+
+    QString value(const char* name, const QString& buildDefault)
+    {
+        const QByteArray fromEnvironment = qgetenv(name);
+        if (!fromEnvironment.isEmpty()) {
+            return QString::fromLocal8Bit(fromEnvironment);
+        }
+        const QString fileValue = m_file.value(QString::fromLatin1(name).toLower()).toString();
+        return fileValue.isEmpty() ? buildDefault : fileValue;
+    }
+
+private:
+    QSettings m_file;
+};
+
+} // namespace
+
+QString DeploymentConfig::deploymentFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+        + QCoreApplication::organizationName() + QStringLiteral("/deployment.ini");
+}
+
+DeploymentConfig DeploymentConfig::load()
+{
+    Source source;
+    DeploymentConfig config;
+    config.bitlyToken = source.value("CORVALA_BITLY_TOKEN", QString());
+    config.bitlyHost = source.value("CORVALA_BITLY_HOST", QStringLiteral(CORVALA_DEFAULT_BITLY_HOST));
+    config.bitlyApi = source.value("CORVALA_BITLY_API", QStringLiteral(CORVALA_DEFAULT_BITLY_API)).toLower();
+    config.bitlyDomain = source.value("CORVALA_BITLY_DOMAIN", QString());
+    config.caCertsPath = source.value("CORVALA_CA_CERTS", QString());
+    config.appcastUrl = source.value("CORVALA_APPCAST_URL", QStringLiteral(CORVALA_DEFAULT_APPCAST_URL));
+
+    const QString timeout = source.value("CORVALA_TIMEOUT_MS", QStringLiteral(CORVALA_DEFAULT_TIMEOUT_MS));
+    bool ok = false;
+    config.timeoutMs = timeout.toInt(&ok);
+    if (!ok || config.timeoutMs <= 0) {
+        qWarning() << "Invalid transfer timeout, using the default:" << timeout;
+        config.timeoutMs = QStringLiteral(CORVALA_DEFAULT_TIMEOUT_MS).toInt();
+    }
+    if (config.bitlyApi != QLatin1String("v4") && config.bitlyApi != QLatin1String("v3")) {
+        qWarning() << "Unknown shortening API version, using v4:" << config.bitlyApi;
+        config.bitlyApi = QStringLiteral("v4");
+    }
+    return config;
+}
+
+const DeploymentConfig& DeploymentConfig::current()
+{
+    std::optional<DeploymentConfig>& config = currentConfig();
+    if (!config) {
+        config = load();
+    }
+    return *config;
+}
+
+void DeploymentConfig::setCurrent(const DeploymentConfig& config)
+{
+    currentConfig() = config;
+}

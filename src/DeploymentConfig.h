@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Values chosen when Corvala is deployed, not by the user: read once at start from the
+// environment ("CORVALA_BITLY_TOKEN", ...), then from "deployment.ini" in the application's
+// config folder (the same keys in lower case), then from the build defaults.
+class DeploymentConfig
+{
+public:
+    QString bitlyToken; // a secret: never logged, never shown
+    QString bitlyHost;
+    QString bitlyApi; // "v4" or "v3"
+    QString bitlyDomain;
+    QString caCertsPath;
+    QString appcastUrl;
+    int timeoutMs = 0;
+
+    // Reads the three sources in their order of precedence.
+    static DeploymentConfig load();
+    // The configuration of this run, loaded at first use.
+    static const DeploymentConfig& current();
+    // Replaces the configuration of this run (tests and start-up).
+    static void setCurrent(const DeploymentConfig& config);
+
+    static QString deploymentFilePath();
+};

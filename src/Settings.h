@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Pattern.h"
+
+#include <QObject>
+#include <QStringList>
+
+class QSettings;
+
+// The user's persisted choices. Nothing but the pattern list is held in memory: every read and
+// every write opens the INI store afresh, so all instances always see the same values.
+class Settings : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList patternStrings READ patternStrings NOTIFY changed)
+    Q_PROPERTY(bool startOnLoginEnabled READ startOnLoginEnabled WRITE setStartOnLoginEnabled NOTIFY changed)
+    Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled WRITE setNotificationsEnabled NOTIFY changed)
+    Q_PROPERTY(bool checkUpdateOnStartup READ checkUpdateOnStartup WRITE setCheckUpdateOnStartup NOTIFY changed)
+    Q_PROPERTY(bool linkHammerEnabled READ linkHammerEnabled WRITE setLinkHammerEnabled NOTIFY changed)
+    Q_PROPERTY(bool subdomainsDisabled READ subdomainsDisabled WRITE setSubdomainsDisabled NOTIFY changed)
+
+public:
+    explicit Settings(QObject* parent = nullptr);
+
+    QStringList patternStrings() const;
+    const Patterns& patterns() const { return m_patterns; }
+
+    bool startOnLoginEnabled() const;
+    void setStartOnLoginEnabled(bool enabled);
+    bool notificationsEnabled() const;
+    void setNotificationsEnabled(bool enabled);
+    bool checkUpdateOnStartup() const;
+    void setCheckUpdateOnStartup(bool enabled);
+    bool linkHammerEnabled() const;
+    void setLinkHammerEnabled(bool enabled);
+    bool subdomainsDisabled() const;
+    void setSubdomainsDisabled(bool disabled);
+
+    quint32 leasingStartUtc() const;
+    void setLeasingStartUtc(quint32 seconds);
+    quint32 queriesLeft() const;
+    void setQueriesLeft(quint32 count);
+
+    void loadPatterns();
+    void savePatterns();
+
+signals:
+    void changed();
+
+public slots:
+    void addPattern(QString pattern);
+    void replacePattern(QString prev, QString pattern);
+    void removePattern(QString pattern);
+
+private:
+    QVariant value(const QString& key, const QVariant& defaultValue) const;
+    void setValue(const QString& key, const QVariant& value);
+    int indexOfPattern(const QString& text) const;
+
+    Patterns m_patterns;
+};

@@ -1,0 +1,35 @@
+#include "App.h"
+#include "BuildConfig.h"
+#include "FileMessageHandler.h"
+#include "InstanceGuard.h"
+#include "UnixSignalBridge.h"
+
+int main(int argc, char** argv)
+{
+#ifdef Q_OS_WIN
+    // Qt Quick renders through OpenGL ES there; elsewhere the desktop GL of the system is used.
+    QCoreApplication::setAttribute(Qt::AA_UseOpenGLES, true);
+#endif
+    QCoreApplication::setOrganizationDomain(QStringLiteral(CORVALA_ORG_DOMAIN));
+    QCoreApplication::setOrganizationName(QStringLiteral(CORVALA_ORG_DOMAIN));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvala"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVALA_APP_VERSION));
+    qInstallMessageHandler(fileMessageHandler);
+
+    InstanceGuard guard(QCoreApplication::applicationName());
+    if (!guard.tryLock()) {
+        return 0;
+    }
+
+    int result = 0;
+    {
+        App app(argc, argv);
+        // SIGTERM and SIGINT end the event loop like a quit from the window, with exit code 0.
+        UnixSignalBridge signalBridge;
+        QObject::connect(&signalBridge, &UnixSignalBridge::terminationRequested, &app, &QCoreApplication::quit);
+        app.initialize();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        result = App::exec();
+    }
+    return result;
+}

@@ -1,0 +1,171 @@
+#include "Pattern.h"
+
+#include <QtTest>
+
+class TestPattern : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void build_data();
+    void build();
+    void match_data();
+    void match();
+    void emptyTextKeepsDefaultState();
+    void sameTextLeavesExpressionsUntouched();
+    void toStringShowsTextAndExpressions();
+    void anyCharactersBuildValidExpressions_data();
+    void anyCharactersBuildValidExpressions();
+};
+
+void TestPattern::build_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("regExp");
+    QTest::addColumn<QString>("regExpWithSubdomains");
+
+    QTest::newRow("plain host") << "example.com"
+                                << R"(^\w+://example\.com(/.*)?)"
+                                << R"(^\w+://(\w+\.)?example\.com(/.*)?)";
+    QTest::newRow("leading wildcard label") << "*.example.com"
+                                            << R"(^\w+://(\w+\.)?example\.com(/.*)?)"
+                                            << R"(^\w+://(\w+\.)?example\.com(/.*)?)";
+    QTest::newRow("wildcard path") << "example.com/blog/*"
+                                   << R"(^\w+://example\.com\/blog\/\w+(/.*)?)"
+                                   << R"(^\w+://(\w+\.)?example\.com\/blog\/\w+(/.*)?)";
+    QTest::newRow("wildcard inside host") << "a*b.org"
+                                          << R"(^\w+://a\w+b\.org(/.*)?)"
+                                          << R"(^\w+://(\w+\.)?a\w+b\.org(/.*)?)";
+    QTest::newRow("wildcard glued to host") << "*example.com"
+                                            << R"(^\w+://\w+example\.com(/.*)?)"
+                                            << R"(^\w+://\w+example\.com(/.*)?)";
+    QTest::newRow("own scheme") << "https://example.com"
+                                << R"(^https\:\/\/example\.com(/.*)?)"
+                                << R"(^https\:\/\/example\.com(/.*)?)";
+    QTest::newRow("own scheme with wildcard label") << "https://*.example.com"
+                                                    << R"(^https\:\/\/\w+\.example\.com(/.*)?)"
+                                                    << R"(^https\:\/\/\w+\.example\.com(/.*)?)";
+    QTest::newRow("several wildcards") << "*.a*.b*"
+                                       << R"(^\w+://(\w+\.)?a\w+\.b\w+(/.*)?)"
+                                       << R"(^\w+://(\w+\.)?a\w+\.b\w+(/.*)?)";
+}
+
+void TestPattern::build()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, regExp);
+    QFETCH(QString, regExpWithSubdomains);
+
+    const Pattern pattern(text);
+    QCOMPARE(pattern.pattern(), text);
+    QCOMPARE(pattern.regExp().pattern(), regExp);
+    QCOMPARE(pattern.regExpWithSubdomains().pattern(), regExpWithSubdomains);
+    const auto options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+    QCOMPARE(pattern.regExp().patternOptions(), options);
+    QCOMPARE(pattern.regExpWithSubdomains().patternOptions(), options);
+    QVERIFY(pattern.regExp().isValid());
+    QVERIFY(pattern.regExpWithSubdomains().isValid());
+}
+
+void TestPattern::match_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<bool>("withSubdomains");
+
+    QTest::newRow("host") << "example.com"
+                          << "https://example.com/a" << true << true;
+    QTest::newRow("one extra label") << "example.com"
+                                     << "https://sub.example.com/a" << false << true;
+    QTest::newRow("two extra labels") << "example.com"
+                                      << "https://a.b.example.com/" << false << false;
+    QTest::newRow("hyphen in label") << "example.com"
+                                     << "https://my-blog.example.com/" << false << false;
+    QTest::newRow("upper case") << "example.com"
+                                << "HTTPS://EXAMPLE.COM/" << true << true;
+    QTest::newRow("port") << "example.com"
+                          << "https://example.com:8080/x" << true << true;
+    QTest::newRow("no scheme") << "example.com"
+                               << "example.com/x" << false << false;
+    QTest::newRow("optional wildcard label") << "*.example.com"
+                                             << "https://example.com/" << true << true;
+    QTest::newRow("mandatory label after own scheme") << "https://*.example.com"
+                                                      << "https://example.com/" << false << false;
+    QTest::newRow("start anchor only") << "example.com"
+                                       << "https://example.community/" << true << true;
+    QTest::newRow("unicode word label") << "example.com" << QString::fromUtf8("https://bücher.example.com/") << false
+                                        << true;
+    QTest::newRow("wildcard never empty") << "example.com/blog/*"
+                                          << "https://example.com/blog/" << false << false;
+    QTest::newRow("upper case pattern") << "EXAMPLE.com"
+                                        << "https://example.COM/" << true << true;
+}
+
+void TestPattern::match()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    QFETCH(bool, plain);
+    QFETCH(bool, withSubdomains);
+
+    const Pattern entry(pattern);
+    QCOMPARE(entry.matches(text, false), plain);
+    QCOMPARE(entry.matches(text, true), withSubdomains);
+}
+
+void TestPattern::emptyTextKeepsDefaultState()
+{
+    const Pattern pattern{QString()};
+    QVERIFY(pattern.isNull());
+    QVERIFY(pattern.regExp().pattern().isEmpty());
+    QVERIFY(Pattern(QStringLiteral("")).isNull());
+    // An empty expression matches everything.
+    QVERIFY(pattern.matches(QStringLiteral("https://anything.org/"), true));
+    QVERIFY(Pattern().isNull());
+}
+
+void TestPattern::sameTextLeavesExpressionsUntouched()
+{
+    Pattern pattern(QStringLiteral("example.com"));
+    const QRegularExpression before = pattern.regExp();
+    pattern.setPattern(QStringLiteral("example.com"));
+    // Assignment of a new expression would detach; the shared data stays the same.
+    QCOMPARE(pattern.regExp(), before);
+    pattern.setPattern(QStringLiteral("example.org"));
+    QCOMPARE(pattern.regExp().pattern(), QStringLiteral(R"(^\w+://example\.org(/.*)?)"));
+}
+
+void TestPattern::toStringShowsTextAndExpressions()
+{
+    QCOMPARE(Pattern(QStringLiteral("a%2.org")).toString(),
+             QStringLiteral(R"({pattern=a%2.org, regExp=^\w+://a\%2\.org(/.*)?, )"
+                            R"(regExpWithSubdomains=^\w+://(\w+\.)?a\%2\.org(/.*)?})"));
+}
+
+void TestPattern::anyCharactersBuildValidExpressions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quotes and brackets") << R"("x'[(a{2}|b)]"*.org)";
+    QTest::newRow("backslashes") << R"(a\\b\*\w+://)";
+    QTest::newRow("nul") << QString::fromUtf16(u"a\0b.org", 7);
+    QTest::newRow("2083 wildcards") << QString(2083, QLatin1Char('*'));
+    QTest::newRow("wildcards between letters") << QString(QStringLiteral("*a")).repeated(1000);
+}
+
+void TestPattern::anyCharactersBuildValidExpressions()
+{
+    QFETCH(QString, text);
+    const Pattern pattern(text);
+    QVERIFY(pattern.regExp().isValid());
+    QVERIFY(pattern.regExpWithSubdomains().isValid());
+
+    // Texts that almost match make a backtracking engine work hardest; they must still end
+    // (the test's time limit catches a runaway match).
+    const QString nearMiss = QStringLiteral("https://") + QString(2000, QLatin1Char('a')) + QStringLiteral("-");
+    QVERIFY(!pattern.matches(nearMiss, true));
+    QVERIFY(!pattern.matches(nearMiss, false));
+}
+
+QTEST_APPLESS_MAIN(TestPattern)
+#include "tst_pattern.moc"
