@@ -4,7 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QSettings>
+#include <QSslCertificate>
 #include <QStandardPaths>
 
 #include <optional>
@@ -15,6 +19,22 @@ std::optional<DeploymentConfig>& currentConfig()
 {
     static std::optional<DeploymentConfig> config;
     return config;
+}
+
+// Built once for each file: the system's certificates and those of the file; empty when the
+// file holds none.
+QList<QSslCertificate> trustedCertificates(const QString& extraPath)
+{
+    static QHash<QString, QList<QSslCertificate>> cache;
+    auto it = cache.find(extraPath);
+    if (it == cache.end()) {
+        const QList<QSslCertificate> extra = QSslCertificate::fromPath(extraPath, QSsl::Pem);
+        if (extra.isEmpty()) {
+            qWarning() << "No certificate could be read from" << extraPath;
+        }
+        it = cache.insert(extraPath, extra.isEmpty() ? extra : QSslConfiguration::systemCaCertificates() + extra);
+    }
+    return *it;
 }
 
 class Source
@@ -83,4 +103,23 @@ const DeploymentConfig& DeploymentConfig::current()
 void DeploymentConfig::setCurrent(const DeploymentConfig& config)
 {
     currentConfig() = config;
+}
+
+void DeploymentConfig::configure(QNetworkAccessManager* manager) const
+{
+    manager->setTransferTimeout(timeoutMs);
+}
+
+void DeploymentConfig::configure(QNetworkRequest& request) const
+{
+    if (caCertsPath.isEmpty()) {
+        return;
+    }
+    const QList<QSslCertificate> certificates = trustedCertificates(caCertsPath);
+    if (certificates.isEmpty()) {
+        return;
+    }
+    QSslConfiguration ssl = request.sslConfiguration();
+    ssl.setCaCertificates(certificates);
+    request.setSslConfiguration(ssl);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QSslConfiguration>
 #include <QString>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
 
 // Values chosen when Corvala is deployed, not by the user: read once at start from the
 // environment ("CORVALA_BITLY_TOKEN", ...), then from "deployment.ini" in the application's
@@ -24,4 +28,10 @@ public:
     static void setCurrent(const DeploymentConfig& config);
 
     static QString deploymentFilePath();
+
+    // Gives a network manager the transfer timeout of this configuration.
+    void configure(QNetworkAccessManager* manager) const;
+    // Trusts the extra certificates of "CORVALA_CA_CERTS" for this request, beside the system's.
+    // Certificate checks themselves are never switched off.
+    void configure(QNetworkRequest& request) const;
 };
