@@ -6,10 +6,9 @@
 
 int main(int argc, char** argv)
 {
-#ifdef Q_OS_WIN
-    // Qt Quick renders through OpenGL ES there; elsewhere the desktop GL of the system is used.
+    // Qt Quick renders through OpenGL ES where the platform offers it; under X11 (GLX) Qt keeps
+    // the desktop GL context and the windows render the same.
     QCoreApplication::setAttribute(Qt::AA_UseOpenGLES, true);
-#endif
     QCoreApplication::setOrganizationDomain(QStringLiteral(CORVALA_ORG_DOMAIN));
     QCoreApplication::setOrganizationName(QStringLiteral(CORVALA_ORG_DOMAIN));
     QCoreApplication::setApplicationName(QStringLiteral("Corvala"));

@@ -1,0 +1,163 @@
+#include "FileMessageHandler.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The handler keeps one log file per process, so each case runs this program again as a child
+// in a mode of its own ("--child MODE") and inspects what it wrote.
+class TestFileMessageHandler : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineFormat_data();
+    void lineFormat();
+    void eachRunTruncatesAtFirstMessage();
+    void noMessageLeavesLogAlone();
+    void uncreatableFolderCostsOnlyTheFile();
+
+private:
+    struct Run
+    {
+        int exitCode;
+        QByteArray out;
+        QByteArray err;
+    };
+    Run runChild(const QString& mode, const QString& dataHome);
+    QString logPath(const QString& dataHome) const
+    {
+        return dataHome + QStringLiteral("/corvala.net/Corvala/Corvala.log");
+    }
+};
+
+TestFileMessageHandler::Run TestFileMessageHandler::runChild(const QString& mode, const QString& dataHome)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode});
+    if (!child.waitForFinished(30000)) {
+        return {-1, {}, {}};
+    }
+    return {child.exitCode(), child.readAllStandardOutput(), child.readAllStandardError()};
+}
+
+void TestFileMessageHandler::lineFormat_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("debug") << "debug" << "Debug";
+    QTest::newRow("info") << "info" << "Info";
+    QTest::newRow("warning") << "warning" << "Warning";
+    QTest::newRow("critical") << "critical" << "Critical";
+}
+
+void TestFileMessageHandler::lineFormat()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, type);
+    QTemporaryDir dataHome;
+    const Run run = runChild(mode, dataHome.path());
+    QCOMPARE(run.exitCode, 0);
+
+    QFile log(logPath(dataHome.path()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray content = log.readAll();
+    // Time stamp, [file:line], type, the message in UTF-8, a bare line feed.
+    const QRegularExpression line(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[(.+):(\d+)\] )") + type
+                                  + QStringLiteral(" - Message \"é\" 42\n$"));
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(content));
+    QVERIFY2(match.hasMatch(), content.constData());
+    QVERIFY(match.captured(1).endsWith(QLatin1String("tst_filemessagehandler.cpp")));
+    QVERIFY(match.captured(2).toInt() > 0);
+    QVERIFY(!content.contains('\r'));
+    QCOMPARE(run.err, content);
+}
+
+void TestFileMessageHandler::eachRunTruncatesAtFirstMessage()
+{
+    QTemporaryDir dataHome;
+    QCOMPARE(runChild(QStringLiteral("two"), dataHome.path()).exitCode, 0);
+    QFile log(logPath(dataHome.path()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll().count('\n'), 2);
+    log.close();
+
+    QCOMPARE(runChild(QStringLiteral("info"), dataHome.path()).exitCode, 0);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray content = log.readAll();
+    QCOMPARE(content.count('\n'), 1);
+    QVERIFY(content.contains("Info - Message"));
+}
+
+void TestFileMessageHandler::noMessageLeavesLogAlone()
+{
+    QTemporaryDir dataHome;
+    QVERIFY(QDir().mkpath(dataHome.path() + QStringLiteral("/corvala.net/Corvala")));
+    QFile log(logPath(dataHome.path()));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("earlier run\n");
+    log.close();
+
+    QCOMPARE(runChild(QStringLiteral("silent"), dataHome.path()).exitCode, 0);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), QByteArray("earlier run\n"));
+}
+
+void TestFileMessageHandler::uncreatableFolderCostsOnlyTheFile()
+{
+    QTemporaryDir dataHome;
+    // A file where the folder should be: neither the folder nor the log can be made.
+    QFile blocker(dataHome.path() + QStringLiteral("/corvala.net"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const Run run = runChild(QStringLiteral("two"), dataHome.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.count('\n'), 1);
+    QVERIFY2(run.out.startsWith("Failed to open logfile " + logPath(dataHome.path()).toUtf8() + ". "),
+             run.out.constData());
+    QCOMPARE(run.err.count('\n'), 2);
+    QVERIFY(run.err.contains("Info - Message"));
+    QVERIFY(run.err.contains("Warning - Second"));
+}
+
+static int childMain(const QString& mode)
+{
+    qInstallMessageHandler(fileMessageHandler);
+    const QString text = QString::fromUtf8("é");
+    if (mode == QLatin1String("debug")) {
+        qDebug() << "Message" << text << 42;
+    } else if (mode == QLatin1String("info")) {
+        qInfo() << "Message" << text << 42;
+    } else if (mode == QLatin1String("warning")) {
+        qWarning() << "Message" << text << 42;
+    } else if (mode == QLatin1String("critical")) {
+        qCritical() << "Message" << text << 42;
+    } else if (mode == QLatin1String("two")) {
+        qInfo() << "Message" << text;
+        qWarning() << "Second";
+    }
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    setApplicationIdentity();
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--child")) {
+        return childMain(args.at(2));
+    }
+    TestFileMessageHandler test;
+    return QTest::qExec(&test, QStringList(args.constFirst()));
+}
+
+#include "tst_filemessagehandler.moc"

@@ -1,0 +1,128 @@
+#include "App.h"
+#include "AppContext.h"
+#include "Settings.h"
+#include "SharedSettingsFactory.h"
+#include "TestSupport.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+class TestSharedSettingsFactory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void relaysOnceToEveryOtherInstance();
+    void relayedChangeReloadsPatterns();
+    void destroyedInstanceIsSkipped();
+    void singleInstanceRelaysToNobody();
+    void unregisteredInstanceNeitherSendsNorHears();
+    void contextHandsOutFactoryInstances();
+};
+
+void TestSharedSettingsFactory::initTestCase()
+{
+    setApplicationIdentity();
+}
+
+void TestSharedSettingsFactory::relaysOnceToEveryOtherInstance()
+{
+    SharedSettingsFactory factory;
+    QObject owner;
+    Settings* a = factory.create(&owner);
+    Settings* b = factory.create(&owner);
+    Settings* c = factory.create(&owner);
+    QCOMPARE(a->parent(), &owner);
+    QSignalSpy spyA(a, &Settings::changed);
+    QSignalSpy spyB(b, &Settings::changed);
+    QSignalSpy spyC(c, &Settings::changed);
+
+    b->setSubdomainsDisabled(true);
+    QCOMPARE(spyA.count(), 1);
+    QCOMPARE(spyB.count(), 1); // its own write, no echo
+    QCOMPARE(spyC.count(), 1);
+
+    // The relay must be connected again afterwards.
+    a->setSubdomainsDisabled(false);
+    QCOMPARE(spyA.count(), 2);
+    QCOMPARE(spyB.count(), 2);
+    QCOMPARE(spyC.count(), 2);
+}
+
+void TestSharedSettingsFactory::relayedChangeReloadsPatterns()
+{
+    SharedSettingsFactory factory;
+    QObject owner;
+    Settings* qmlSide = factory.create(&owner);
+    Settings* monitorSide = factory.create(&owner);
+    QStringList seenByReceiver;
+    connect(monitorSide, &Settings::changed, &owner, [&] { seenByReceiver = monitorSide->patternStrings(); });
+
+    qmlSide->addPattern(QStringLiteral("relayed.example"));
+    QVERIFY(monitorSide->patternStrings().contains(QStringLiteral("relayed.example")));
+    // Receivers connected by the owner already see the reloaded list.
+    QCOMPARE(seenByReceiver, monitorSide->patternStrings());
+    qmlSide->removePattern(QStringLiteral("relayed.example"));
+}
+
+void TestSharedSettingsFactory::destroyedInstanceIsSkipped()
+{
+    SharedSettingsFactory factory;
+    QObject owner;
+    Settings* a = factory.create(&owner);
+    delete factory.create(nullptr);
+    Settings* c = factory.create(&owner);
+    QSignalSpy spyC(c, &Settings::changed);
+    a->setNotificationsEnabled(true);
+    QCOMPARE(spyC.count(), 1);
+}
+
+void TestSharedSettingsFactory::singleInstanceRelaysToNobody()
+{
+    SharedSettingsFactory factory;
+    std::unique_ptr<Settings> only(factory.create(nullptr));
+    QSignalSpy spy(only.get(), &Settings::changed);
+    only->setNotificationsEnabled(true);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestSharedSettingsFactory::unregisteredInstanceNeitherSendsNorHears()
+{
+    SharedSettingsFactory factory;
+    QObject owner;
+    Settings* registered = factory.create(&owner);
+    Settings local;
+    QSignalSpy spyRegistered(registered, &Settings::changed);
+    QSignalSpy spyLocal(&local, &Settings::changed);
+
+    local.setNotificationsEnabled(true);
+    QCOMPARE(spyRegistered.count(), 0);
+    registered->setNotificationsEnabled(true);
+    QCOMPARE(spyLocal.count(), 1); // only its own earlier write
+}
+
+void TestSharedSettingsFactory::contextHandsOutFactoryInstances()
+{
+    AppContext* context = App::context();
+    QVERIFY(context);
+    Settings* first = context->createSettings(this);
+    Settings* second = context->createSettings(this);
+    QSignalSpy spy(second, &Settings::changed);
+    first->setCheckUpdateOnStartup(true);
+    QCOMPARE(spy.count(), 1);
+    delete first;
+    delete second;
+}
+
+int main(int argc, char** argv)
+{
+    setApplicationIdentity();
+    App app(argc, argv);
+    App::context()->initialize();
+    TestSharedSettingsFactory test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_sharedsettingsfactory.moc"
