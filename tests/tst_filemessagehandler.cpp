@@ -53,10 +53,14 @@ void TestFileMessageHandler::lineFormat_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("type");
-    QTest::newRow("debug") << "debug" << "Debug";
-    QTest::newRow("info") << "info" << "Info";
-    QTest::newRow("warning") << "warning" << "Warning";
-    QTest::newRow("critical") << "critical" << "Critical";
+    QTest::newRow("debug") << "debug"
+                           << "Debug";
+    QTest::newRow("info") << "info"
+                          << "Info";
+    QTest::newRow("warning") << "warning"
+                             << "Warning";
+    QTest::newRow("critical") << "critical"
+                              << "Critical";
 }
 
 void TestFileMessageHandler::lineFormat()

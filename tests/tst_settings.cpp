@@ -46,7 +46,9 @@ void TestSettings::initTestCase()
 
 void TestSettings::init()
 {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+    QSettings store(QSettings::IniFormat,
+                    QSettings::UserScope,
+                    QCoreApplication::organizationName(),
                     QCoreApplication::applicationName());
     store.clear();
     store.sync();
@@ -211,9 +213,9 @@ void TestSettings::replaceCanCreateDuplicateAndRemoveTakesFirst()
     settings.removePattern(QStringLiteral("a.com"));
     QCOMPARE(settings.patternStrings(), QStringList({"b.com", "a.com"}));
     QCOMPARE(Settings().patternStrings(), QStringList({"b.com", "a.com"}));
-    QCOMPARE(log.lines(),
-             QStringList({QStringLiteral("Debug - Removing pattern \"a.com\""),
-                          QStringLiteral("Info - Pattern removed.")}));
+    QCOMPARE(
+        log.lines(),
+        QStringList({QStringLiteral("Debug - Removing pattern \"a.com\""), QStringLiteral("Info - Pattern removed.")}));
 }
 
 void TestSettings::missingTextWarnsAndEmitsNothing_data()
@@ -275,8 +277,7 @@ void TestSettings::corruptIniYieldsDefaults_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("patterns");
     QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[[[=\n\x01", 9) << QStringList();
-    QTest::newRow("wrong types") << QByteArray("[General]\nr2=-5\nr1=abc\nclips\\size=x\n")
-                                 << QStringList();
+    QTest::newRow("wrong types") << QByteArray("[General]\nr2=-5\nr1=abc\nclips\\size=x\n") << QStringList();
     QTest::newRow("size beyond entries") << QByteArray("[clips]\nsize=2000000000\n1\\url=a.com\n")
                                          << QStringList({"a.com"});
     QTest::newRow("negative size") << QByteArray("[clips]\nsize=-3\n1\\url=a.com\n") << QStringList();
