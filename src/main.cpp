@@ -4,6 +4,8 @@
 #include "InstanceGuard.h"
 #include "UnixSignalBridge.h"
 
+#include <QDebug>
+
 int main(int argc, char** argv)
 {
     // Qt Quick renders through OpenGL ES where the platform offers it; under X11 (GLX) Qt keeps
@@ -20,9 +22,18 @@ int main(int argc, char** argv)
         return 0;
     }
 
+#ifdef Q_OS_LINUX
+    // A native Wayland client cannot watch the clipboard while another window has the focus,
+    // so Corvala runs through XWayland unless the user chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+#endif
+
     int result = 0;
     {
         App app(argc, argv);
+        qInfo() << "Platform is" << QGuiApplication::platformName();
         // SIGTERM and SIGINT end the event loop like a quit from the window, with exit code 0.
         UnixSignalBridge signalBridge;
         QObject::connect(&signalBridge, &UnixSignalBridge::terminationRequested, &app, &QCoreApplication::quit);
