@@ -33,6 +33,8 @@ int main(int argc, char** argv)
     int result = 0;
     {
         App app(argc, argv);
+        // Matches the installed desktop entry, so desktops find the icon and the name.
+        QGuiApplication::setDesktopFileName(QStringLiteral("corvala"));
         qInfo() << "Platform is" << QGuiApplication::platformName();
         // SIGTERM and SIGINT end the event loop like a quit from the window, with exit code 0.
         UnixSignalBridge signalBridge;
