@@ -24,9 +24,16 @@ ShortenerRequest BitlyShortenerService::createRequest(QUrl longUrl)
         return ShortenerRequest();
     }
 
+    // QUrlQuery takes a "%" in a value for an escape already made, so "%26" would reach the service
+    // as "&" and "%20" as a space: the long URL would change. Escaping "%" (and "+", which servers
+    // read as a space) makes the service decode exactly the fully encoded URL.
+    QString encodedUrl = QString::fromLatin1(longUrl.toEncoded(QUrl::FullyEncoded));
+    encodedUrl.replace(QLatin1Char('%'), QStringLiteral("%25"));
+    encodedUrl.replace(QLatin1Char('+'), QStringLiteral("%2B"));
+
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("access_token"), secret());
-    query.addQueryItem(QStringLiteral("longUrl"), QString::fromLatin1(longUrl.toEncoded(QUrl::FullyEncoded)));
+    query.addQueryItem(QStringLiteral("longUrl"), encodedUrl);
 
     QUrl url = serviceUrl(m_host, QStringLiteral("/v3/shorten"));
     url.setQuery(query);
