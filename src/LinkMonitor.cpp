@@ -85,10 +85,13 @@ bool LinkMonitor::tryShortenTextAsync(QString text)
     }
     qInfo() << "Clipboard update is verified as a correct URL.";
 
+    // Read once per change, not once per pattern: each read opens the store (about 60 us), which
+    // made a scan of 1000 patterns take some 50 ms. Nothing can change the switch during the scan.
+    const bool withSubdomains = !m_settings->subdomainsDisabled();
     // A copy: the counter writes below make the settings reload their list.
     Pattern matched;
     for (const Pattern& pattern : m_settings->patterns()) {
-        if (pattern.matches(text, !m_settings->subdomainsDisabled())) {
+        if (pattern.matches(text, withSubdomains)) {
             matched = pattern;
             break;
         }
