@@ -1,0 +1,81 @@
+#include "BitlyV4ShortenerService.h"
+
+#include "BitlyShortenerService.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+BitlyV4ShortenerService::BitlyV4ShortenerService(QString accessToken, QString host, QString domain)
+    : ShortenerService(std::move(accessToken))
+    , m_host(std::move(host))
+    , m_domain(std::move(domain))
+{ }
+
+ShortenerRequest BitlyV4ShortenerService::createRequest(QUrl longUrl)
+{
+    if (secret().isEmpty()) {
+        setErrorString(BitlyShortenerService::missingTokenText());
+        return ShortenerRequest();
+    }
+
+    QNetworkRequest request(serviceUrl(m_host, QStringLiteral("/v4/shorten")));
+    request.setRawHeader("Authorization", "Bearer " + secret().toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+
+    QJsonObject body;
+    body.insert(QStringLiteral("long_url"), QString::fromLatin1(longUrl.toEncoded(QUrl::FullyEncoded)));
+    if (!m_domain.isEmpty()) {
+        body.insert(QStringLiteral("domain"), m_domain);
+    }
+
+    ShortenerRequest result;
+    result.usePost = true;
+    result.request = request;
+    result.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return result;
+}
+
+ShortenerResponse BitlyV4ShortenerService::handleResponse(QByteArray body)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (document.isNull()) {
+        qWarning() << "Failed to parse JSON response." << parseError.errorString();
+        setErrorString(QApplication::tr("Unknown shortener service response format."));
+        return ShortenerResponse();
+    }
+
+    const QString unknownResponse = QApplication::tr("Unknown shortener service response.");
+    const QJsonObject root = document.object();
+    if (root.isEmpty()) {
+        qWarning() << "No JSON root object found.";
+        setErrorString(unknownResponse);
+        return ShortenerResponse();
+    }
+    const QString longUrl = root.value(QStringLiteral("long_url")).toString();
+    const QString link = root.value(QStringLiteral("link")).toString();
+    if (longUrl.isNull() || link.isNull()) {
+        qWarning() << "JSON root object has unknown format.";
+        setErrorString(unknownResponse);
+        return ShortenerResponse();
+    }
+    const QUrl shortUrl(link, QUrl::StrictMode);
+    if (!shortUrl.isValid()) {
+        qWarning() << "Failed to parse JSON link.";
+        setErrorString(unknownResponse);
+        return ShortenerResponse();
+    }
+
+    ShortenerResponse response;
+    response.longUrl = QUrl(longUrl, QUrl::TolerantMode);
+    response.shortUrl = shortUrl;
+    return response;
+}
+
+QString BitlyV4ShortenerService::errorDetail(const QByteArray& body) const
+{
+    const QJsonObject root = QJsonDocument::fromJson(body).object();
+    return root.value(QStringLiteral("message")).toString();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ShortenerService.h"
+
+// The shorten endpoint of version 4 of the Bitly API: a JSON POST to "/v4/shorten" with the token
+// as a bearer credential. Version 3 of the endpoint is retired and answers every request with 410.
+class BitlyV4ShortenerService : public ShortenerService
+{
+public:
+    // An empty `domain` leaves the choice of the short domain to the service.
+    BitlyV4ShortenerService(QString accessToken, QString host, QString domain = QString());
+
+    ShortenerRequest createRequest(QUrl longUrl) override;
+    ShortenerResponse handleResponse(QByteArray body) override;
+    // The service's own "message" of an error reply, such as "MONTHLY_LIMIT_EXCEEDED".
+    QString errorDetail(const QByteArray& body) const override;
+
+private:
+    QString m_host;
+    QString m_domain;
+};

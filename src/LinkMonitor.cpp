@@ -1,0 +1,192 @@
+#include "LinkMonitor.h"
+
+#include "App.h"
+#include "AppContext.h"
+#include "BitlyShortenerService.h"
+#include "BitlyV4ShortenerService.h"
+#include "DeploymentConfig.h"
+#include "Pattern.h"
+#include "Settings.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThread>
+
+LinkMonitor::LinkMonitor()
+    : QObject(nullptr)
+    , m_service(createService(DeploymentConfig::current()))
+    , m_networkManager(new QNetworkAccessManager(this))
+    , m_settings(App::context()->createSettings(this))
+{
+    // A service that never answers must not keep the monitor pending for good.
+    DeploymentConfig::current().configure(m_networkManager);
+
+    // A link already on the clipboard at start is not shortened.
+    const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    if (text.size() <= MaxTextLength) {
+        m_lastClipboardText = text;
+    }
+    connect(m_networkManager, &QNetworkAccessManager::finished, this, &LinkMonitor::handleNetReply);
+}
+
+LinkMonitor::~LinkMonitor() = default;
+
+std::unique_ptr<ShortenerService> LinkMonitor::createService(const DeploymentConfig& config)
+{
+    if (config.bitlyToken.isEmpty()) {
+        qWarning() << "No access token is configured for the shortening service; no link can be shortened.";
+    }
+    qInfo() << "Shortening API:" << config.bitlyApi << "host:" << config.bitlyHost;
+    if (config.bitlyApi == QLatin1String("v3")) {
+        return std::make_unique<BitlyShortenerService>(config.bitlyToken, config.bitlyHost);
+    }
+    return std::make_unique<BitlyV4ShortenerService>(config.bitlyToken, config.bitlyHost, config.bitlyDomain);
+}
+
+void LinkMonitor::tryShortenClipboardAsync()
+{
+    if (m_requestPending) {
+        return;
+    }
+    if (!m_settings->linkHammerEnabled()) {
+        return;
+    }
+    // Qt 5.15 marks the bearer-based accessibility as deprecated; it is still the only such check.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    if (m_networkManager->networkAccessible() != QNetworkAccessManager::Accessible) {
+        return;
+    }
+    QT_WARNING_POP
+    const QMimeData* mimeData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!mimeData || !mimeData->hasText()) {
+        return;
+    }
+    const QString text = mimeData->text();
+    if (text.size() > MaxTextLength || text == m_lastClipboardText) {
+        return;
+    }
+
+    qInfo() << "Clipboard text differs from previous, trying to shorten it.";
+    m_lastClipboardText = text;
+    m_requestPending = tryShortenTextAsync(text.trimmed());
+}
+
+bool LinkMonitor::tryShortenTextAsync(QString text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid()) {
+        return false;
+    }
+    qInfo() << "Clipboard update is verified as a correct URL.";
+
+    // Read once per change, not once per pattern: each read opens the store (about 60 us), which
+    // made a scan of 1000 patterns take some 50 ms. Nothing can change the switch during the scan.
+    const bool withSubdomains = !m_settings->subdomainsDisabled();
+    // A copy: the counter writes below make the settings reload their list.
+    Pattern matched;
+    for (const Pattern& pattern : m_settings->patterns()) {
+        if (pattern.matches(text, withSubdomains)) {
+            matched = pattern;
+            break;
+        }
+    }
+    if (matched.isNull()) {
+        return false;
+    }
+    qInfo() << "Matched pattern:" << matched.toString();
+
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 start = m_settings->leasingStartUtc();
+    if (now - start > QueryWindowSeconds) {
+        m_settings->setLeasingStartUtc(static_cast<quint32>(now));
+        m_settings->setQueriesLeft(QueriesPerWindow);
+    }
+    const quint32 left = m_settings->queriesLeft();
+    if (left == 0) {
+        emitError(tr("Queries per day limit reached, shortening aborted."));
+        return false;
+    }
+
+    qInfo() << "Spam filter passed.";
+    qInfo() << "Shortening URL";
+    const ShortenerRequest request = m_service->createRequest(url);
+    if (!request.request.url().isValid() || (request.usePost && request.body.isEmpty())) {
+        emitError(m_service->errorString());
+        return false;
+    }
+
+    QNetworkRequest networkRequest = request.request;
+    DeploymentConfig::current().configure(networkRequest);
+    QNetworkReply* reply = request.usePost ? m_networkManager->post(networkRequest, request.body)
+                                           : m_networkManager->get(networkRequest);
+    if (reply->error() != QNetworkReply::NoError) {
+        emitError(tr("Network error ") + reply->errorString());
+        return false;
+    }
+    // The query counts from the moment it is sent, whatever its outcome.
+    m_settings->setQueriesLeft(left - 1);
+    return true;
+}
+
+void LinkMonitor::handleNetReply(QNetworkReply* reply)
+{
+    if (reply->error() != QNetworkReply::NoError) {
+        // The monitor never aborts a request itself: a cancelled one ran into the transfer timeout.
+        QString text = reply->error() == QNetworkReply::OperationCanceledError
+            ? tr("The shortening service did not answer in time.")
+            : reply->errorString();
+        const QString detail = m_service->errorDetail(reply->readAll());
+        if (!detail.isEmpty()) {
+            text += QStringLiteral(": ") + detail;
+        }
+        emitError(text);
+    } else {
+        const QByteArray body = reply->readAll();
+        qDebug() << "Received response:" << m_service->redacted(QString::fromUtf8(body));
+        const ShortenerResponse response = m_service->handleResponse(body);
+        if (response.shortUrl.isValid()) {
+            qInfo() << "URL shortened.";
+            if (replaceClipboard(response.longUrl, response.shortUrl)) {
+                emit linkClipped(response.shortUrl);
+            } else {
+                qWarning() << "Clipboard was already replaced by another value.";
+            }
+        } else {
+            emitError(m_service->errorString());
+        }
+    }
+    reply->deleteLater();
+    m_requestPending = false;
+}
+
+bool LinkMonitor::replaceClipboard(QUrl longUrl, QUrl shortUrl)
+{
+    Q_UNUSED(longUrl)
+    qDebug() << "Reading clipboard, threadId = " << QThread::currentThreadId();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard->text(QClipboard::Clipboard);
+    qDebug() << "Clipboard received.";
+    if (text != m_lastClipboardText) {
+        return false;
+    }
+    const QString shortText = shortUrl.toString();
+    // Set first, so the change this write causes is recognised as the monitor's own.
+    m_lastClipboardText = shortText;
+    clipboard->setText(shortText, QClipboard::Clipboard);
+    return true;
+}
+
+void LinkMonitor::emitError(QString text)
+{
+    // Every error passes here on its way to the log and the user: the token never does.
+    text = m_service->redacted(text);
+    qWarning() << "Emitting error:" << text;
+    m_lastError = text;
+    emit error(m_lastError);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class DeploymentConfig;
+class QNetworkAccessManager;
+class QNetworkReply;
+class Settings;
+class ShortenerService;
+
+// Watches for copied links that match the user's patterns and replaces them on the clipboard with
+// their short form. How clipboard changes are observed is left to the subclasses.
+class LinkMonitor : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Longest clipboard text, in UTF-16 code units, that is considered.
+    static constexpr int MaxTextLength = 2083;
+    static constexpr qint64 QueryWindowSeconds = 86400;
+    static constexpr quint32 QueriesPerWindow = 200;
+
+    LinkMonitor();
+    ~LinkMonitor() override;
+
+    virtual bool start() = 0;
+    virtual bool stop() = 0;
+
+    // The service this run's deployment values choose.
+    static std::unique_ptr<ShortenerService> createService(const DeploymentConfig& config);
+
+signals:
+    void linkClipped(QUrl shortLink);
+    void error(QString error);
+
+public slots:
+    void tryShortenClipboardAsync();
+
+protected:
+    // True exactly when a request is now in flight.
+    bool tryShortenTextAsync(QString text);
+    bool replaceClipboard(QUrl longUrl, QUrl shortUrl);
+    void emitError(QString text);
+
+private slots:
+    void handleNetReply(QNetworkReply* reply);
+
+private:
+    std::unique_ptr<ShortenerService> m_service;
+    QString m_lastClipboardText;
+    bool m_requestPending = false;
+    QNetworkAccessManager* m_networkManager = nullptr;
+    QString m_lastError;
+    Settings* m_settings = nullptr;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTcpServer>
+#include <QVector>
+
+#include <optional>
+
+// A local HTTPS stand-in for the shortening service, listening on 127.0.0.1. It answers
+// GET "/v3/shorten" and POST "/v4/shorten" as the service does, unless a test has scripted the
+// next replies, and records every request it reads.
+class ShortenerStandIn : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    enum class Mode {
+        Answer, // send `status` and `body` after `delayMs`
+        NoAnswer, // read the request and keep the connection open without a word
+        Drop, // read the request and close the connection at once
+    };
+
+    struct Reply
+    {
+        int status = 200;
+        QByteArray body;
+        int delayMs = 0;
+        Mode mode = Mode::Answer;
+    };
+
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;
+        QByteArray query; // as sent, still percent-encoded
+        QMap<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+    };
+
+    explicit ShortenerStandIn(QObject* parent = nullptr);
+
+    // Listens on 127.0.0.1 (any free port when `port` is 0) with the given PEM files.
+    bool listen(const QString& certificatePath, const QString& keyPath, quint16 port = 0);
+
+    // Scripted replies are used in order, one per request; after them the service's own answers.
+    void enqueue(const Reply& reply);
+    // Used instead of the service's own answers once the script is used up.
+    void setFallback(const Reply& reply);
+    // Requests without "Bearer TOKEN" (v4) or "access_token=TOKEN" (v3) get 403; empty: any token.
+    void setExpectedToken(const QByteArray& token);
+
+    const QVector<Request>& requests() const { return m_requests; }
+    // The service's own answer to a request.
+    Reply serviceReply(const Request& request) const;
+
+    // A self-signed certificate for 127.0.0.1 and localhost, made with openssl.
+    static bool createCertificate(const QString& certificatePath, const QString& keyPath);
+    // The script format of the standalone stand-in: a JSON array of
+    // {"status": 200, "body": "...", "delay_ms": 0, "mode": "answer" | "no-answer" | "drop"}.
+    static std::optional<QVector<Reply>> parseScript(const QByteArray& json);
+    static QByteArray toJson(const Request& request);
+
+signals:
+    void requestReceived(const ShortenerStandIn::Request& request);
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    void respond(class QSslSocket* socket, const Request& request);
+
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+    QVector<Reply> m_script;
+    std::optional<Reply> m_fallback;
+    QByteArray m_expectedToken;
+    QVector<Request> m_requests;
+};

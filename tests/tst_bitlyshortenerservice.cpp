@@ -1,0 +1,157 @@
+#include "BitlyShortenerService.h"
+
+#include <QtTest>
+
+namespace {
+const QString Token = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
+const QString Host = QStringLiteral("api-ssl.bitly.com");
+const QString UnknownFormat = QStringLiteral("Unknown shortener service response format.");
+const QString UnknownResponse = QStringLiteral("Unknown shortener service response.");
+const QByteArray GoodReply = R"({"status_code":200,"status_txt":"OK","data":{"long_url":"https://example.com/a",)"
+                             R"("url":"https://bit.ly/abc1234","hash":"abc1234","new_hash":0}})";
+} // namespace
+
+class TestBitlyShortenerService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void request_data();
+    void request();
+    void requestToHostWithPort();
+    void missingTokenBuildsNothing();
+    void failures_data();
+    void failures();
+    void successKeepsEarlierErrorText();
+    void tokenIsRedacted();
+};
+
+void TestBitlyShortenerService::request_data()
+{
+    QTest::addColumn<QString>("longUrl");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray prefix = "https://api-ssl.bitly.com/v3/shorten?access_token=" + Token.toLatin1() + "&longUrl=";
+    QTest::newRow("plain") << "https://example.com/a" << prefix + "https://example.com/a";
+    QTest::newRow("ampersand and fragment")
+        << "https://example.com/p?x=1&y=2#frag" << prefix + "https://example.com/p?x%3D1%26y%3D2%23frag";
+    QTest::newRow("escaped ampersand stays escaped")
+        << "https://example.com/?q=a%26b" << prefix + "https://example.com/?q%3Da%2526b";
+    QTest::newRow("space") << "https://example.com/a b" << prefix + "https://example.com/a%2520b";
+    QTest::newRow("plus is not a space") << "https://example.com/?q=a+b" << prefix + "https://example.com/?q%3Da%2Bb";
+    QTest::newRow("non-ASCII host, path and query")
+        << QStringLiteral("https://bücher.example/straße?q=ü")
+        << prefix + "https://xn--bcher-kva.example/stra%25C3%259Fe?q%3D%25C3%25BC";
+}
+
+void TestBitlyShortenerService::request()
+{
+    QFETCH(QString, longUrl);
+    QFETCH(QByteArray, expected);
+
+    BitlyShortenerService service(Token, Host);
+    const QUrl url(longUrl);
+    const ShortenerRequest request = service.createRequest(url);
+
+    QVERIFY(!request.usePost);
+    QVERIFY(request.body.isEmpty());
+    QVERIFY(request.request.rawHeaderList().isEmpty());
+    QCOMPARE(request.request.url().toEncoded(), expected);
+    // The service decodes the query once and must find exactly the fully encoded long URL.
+    const QUrlQuery query(request.request.url());
+    QCOMPARE(query.queryItems(QUrl::FullyDecoded).constFirst().first, QStringLiteral("access_token"));
+    QCOMPARE(query.queryItemValue(QStringLiteral("longUrl"), QUrl::FullyDecoded).toLatin1(),
+             url.toEncoded(QUrl::FullyEncoded));
+}
+
+void TestBitlyShortenerService::requestToHostWithPort()
+{
+    BitlyShortenerService service(Token, QStringLiteral("127.0.0.1:8443"));
+    const QUrl url = service.createRequest(QUrl(QStringLiteral("https://example.com/"))).request.url();
+    QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(url.port(), 8443);
+    QCOMPARE(url.path(), QStringLiteral("/v3/shorten"));
+}
+
+void TestBitlyShortenerService::missingTokenBuildsNothing()
+{
+    BitlyShortenerService service(QString(), Host);
+    const ShortenerRequest request = service.createRequest(QUrl(QStringLiteral("https://example.com/")));
+    QVERIFY(!request.request.url().isValid());
+    QCOMPARE(service.errorString(), QStringLiteral("No access token is configured for the shortening service."));
+}
+
+void TestBitlyShortenerService::failures_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("empty body") << QByteArray() << "Failed to parse JSON response." << UnknownFormat;
+    QTest::newRow("not JSON") << QByteArray("<html>Gone</html>") << "Failed to parse JSON response." << UnknownFormat;
+    QTest::newRow("top-level array") << QByteArray("[]") << "No JSON root object found." << UnknownResponse;
+    QTest::newRow("empty object") << QByteArray("{}") << "No JSON root object found." << UnknownResponse;
+    QTest::newRow("no data") << QByteArray(R"({"status_code":500,"status_txt":"RATE_LIMIT_EXCEEDED"})")
+                             << "No JSON data object found." << UnknownResponse;
+    QTest::newRow("data is an array") << QByteArray(R"({"data":[]})") << "JSON data field is not an object."
+                                      << UnknownResponse;
+    QTest::newRow("data is a string") << QByteArray(R"({"data":"https://bit.ly/x"})")
+                                      << "JSON data field is not an object." << UnknownResponse;
+    QTest::newRow("data is a number") << QByteArray(R"({"data":1})") << "JSON data field is not an object."
+                                      << UnknownResponse;
+    QTest::newRow("data is null") << QByteArray(R"({"data":null})") << "JSON data field is not an object."
+                                  << UnknownResponse;
+    QTest::newRow("data is empty") << QByteArray(R"({"data":{}})") << "JSON data field is not an object."
+                                   << UnknownResponse;
+    QTest::newRow("no long_url") << QByteArray(R"({"data":{"url":"https://bit.ly/abc"}})")
+                                 << "JSON data object has unknown format." << UnknownResponse;
+    QTest::newRow("url is a number") << QByteArray(R"({"data":{"long_url":"https://example.com/","url":5}})")
+                                     << "JSON data object has unknown format." << UnknownResponse;
+    QTest::newRow("empty url") << QByteArray(R"({"data":{"long_url":"https://example.com/","url":""}})")
+                               << "Failed to parse JSON data object." << UnknownResponse;
+    QTest::newRow("url with a space") << QByteArray(
+        R"({"data":{"long_url":"https://example.com/","url":"https://bit ly/"}})")
+                                      << "Failed to parse JSON data object." << UnknownResponse;
+}
+
+void TestBitlyShortenerService::failures()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, warning);
+    QFETCH(QString, error);
+
+    BitlyShortenerService service(Token, Host);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(warning)));
+    const ShortenerResponse response = service.handleResponse(body);
+    QVERIFY(!response.shortUrl.isValid());
+    QVERIFY(response.shortUrl.isEmpty());
+    QVERIFY(response.longUrl.isEmpty());
+    QCOMPARE(service.errorString(), error);
+}
+
+void TestBitlyShortenerService::successKeepsEarlierErrorText()
+{
+    BitlyShortenerService service(Token, Host);
+    QTest::ignoreMessage(QtWarningMsg, "No JSON data object found.");
+    const QByteArray failed = R"({"status_code":403})";
+    QVERIFY(!service.handleResponse(failed).shortUrl.isValid());
+
+    const ShortenerResponse response = service.handleResponse(GoodReply);
+    QCOMPARE(response.shortUrl, QUrl(QStringLiteral("https://bit.ly/abc1234")));
+    QCOMPARE(response.longUrl, QUrl(QStringLiteral("https://example.com/a")));
+    QCOMPARE(service.errorString(), UnknownResponse);
+}
+
+void TestBitlyShortenerService::tokenIsRedacted()
+{
+    BitlyShortenerService service(Token, Host);
+    const QString url = service.createRequest(QUrl(QStringLiteral("https://example.com/"))).request.url().toString();
+    const QString text = QStringLiteral("Error transferring %1 - server replied: Gone").arg(url);
+    QVERIFY(text.contains(Token));
+    const QString redacted = service.redacted(text);
+    QVERIFY(!redacted.contains(Token));
+    QVERIFY(redacted.contains(QStringLiteral("server replied: Gone")));
+}
+
+QTEST_GUILESS_MAIN(TestBitlyShortenerService)
+#include "tst_bitlyshortenerservice.moc"

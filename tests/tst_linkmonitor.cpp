@@ -1,0 +1,578 @@
+#include "App.h"
+#include "AppContext.h"
+#include "DeploymentConfig.h"
+#include "EventBasedLinkMonitor.h"
+#include "FileMessageHandler.h"
+#include "Settings.h"
+#include "ShortenerStandIn.h"
+#include "TestSupport.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QNetworkAccessManager>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Token = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
+const QString QuotaError = QStringLiteral("Queries per day limit reached, shortening aborted.");
+const QString NoTokenError = QStringLiteral("No access token is configured for the shortening service.");
+
+enum class Rejection {
+    SwitchOff,
+    NetworkNotAccessible,
+    NoText,
+    TooLong,
+    Unchanged,
+    NotAUrl,
+    NoScheme,
+    NoPatternMatches,
+    SubdomainsDisabled,
+    EmptyPatternFirst,
+};
+
+QClipboard* clipboard()
+{
+    return QGuiApplication::clipboard();
+}
+
+QString linkOfLength(int length)
+{
+    const QString start = QStringLiteral("https://example.com/");
+    return start + QString(length - start.size(), QLatin1Char('a'));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Rejection)
+Q_DECLARE_METATYPE(ShortenerStandIn::Mode)
+
+class TestLinkMonitor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void shortensMatchingLink_data();
+    void shortensMatchingLink();
+    void ownShortLinkIsNotShortenedAgain();
+    void silentRejections_data();
+    void silentRejections();
+    void lengthBound_data();
+    void lengthBound();
+    void sendsTrimmedLinkAndGuardsUntrimmedText();
+    void changesDuringRequestAreDroppedAndReplyIsDiscarded();
+    void quota_data();
+    void quota();
+    void failedSendStillCostsAQuery();
+    void missingToken();
+    void failures_data();
+    void failures();
+    void tokenNeverReachesLogOrUser();
+
+private:
+    DeploymentConfig config(const QString& api) const;
+    void startMonitor(const DeploymentConfig& config);
+    // Copies a fresh matching link and waits until it is shortened: proves the monitor is idle.
+    void verifyShortensAgain();
+
+    QTemporaryDir m_dir;
+    QString m_certificate;
+    QString m_key;
+    Settings* m_settings = nullptr;
+    std::unique_ptr<ShortenerStandIn> m_standIn;
+    std::unique_ptr<EventBasedLinkMonitor> m_monitor;
+    std::unique_ptr<QSignalSpy> m_clipped;
+    std::unique_ptr<QSignalSpy> m_errors;
+    int m_controlCount = 0;
+};
+
+void TestLinkMonitor::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_certificate = m_dir.filePath(QStringLiteral("cert.pem"));
+    m_key = m_dir.filePath(QStringLiteral("key.pem"));
+    QVERIFY(ShortenerStandIn::createCertificate(m_certificate, m_key));
+    m_settings = App::context()->createSettings(this);
+}
+
+void TestLinkMonitor::init()
+{
+    QSettings(QSettings::IniFormat,
+              QSettings::UserScope,
+              QCoreApplication::organizationName(),
+              QCoreApplication::applicationName())
+        .clear();
+    m_settings->setLinkHammerEnabled(true); // also reloads the now empty pattern list
+    m_settings->addPattern(QStringLiteral("example.com"));
+    // The short links match as well: only the monitor's memory of its own write keeps it quiet.
+    m_settings->addPattern(QStringLiteral("bit.ly"));
+    clipboard()->setText(QStringLiteral("https://example.com/on-the-clipboard-at-start"));
+
+    m_standIn = std::make_unique<ShortenerStandIn>();
+    QVERIFY(m_standIn->listen(m_certificate, m_key));
+}
+
+void TestLinkMonitor::cleanup()
+{
+    m_clipped.reset();
+    m_errors.reset();
+    m_monitor.reset();
+    m_standIn.reset();
+}
+
+DeploymentConfig TestLinkMonitor::config(const QString& api) const
+{
+    DeploymentConfig config;
+    config.bitlyToken = Token;
+    config.bitlyHost = QStringLiteral("127.0.0.1:%1").arg(m_standIn->serverPort());
+    config.bitlyApi = api;
+    config.caCertsPath = m_certificate;
+    config.timeoutMs = 30000;
+    return config;
+}
+
+void TestLinkMonitor::startMonitor(const DeploymentConfig& config)
+{
+    DeploymentConfig::setCurrent(config);
+    m_monitor = std::make_unique<EventBasedLinkMonitor>();
+    m_clipped = std::make_unique<QSignalSpy>(m_monitor.get(), &LinkMonitor::linkClipped);
+    m_errors = std::make_unique<QSignalSpy>(m_monitor.get(), &LinkMonitor::error);
+    QVERIFY(m_monitor->start());
+}
+
+void TestLinkMonitor::verifyShortensAgain()
+{
+    const int clipped = m_clipped->count();
+    const QString link = QStringLiteral("https://example.com/control/%1").arg(++m_controlCount);
+    clipboard()->setText(link);
+    QTRY_COMPARE(m_clipped->count(), clipped + 1);
+    QVERIFY(clipboard()->text().startsWith(QStringLiteral("https://bit.ly/")));
+}
+
+void TestLinkMonitor::shortensMatchingLink_data()
+{
+    QTest::addColumn<QString>("api");
+    QTest::newRow("v4") << "v4";
+    QTest::newRow("v3") << "v3";
+}
+
+void TestLinkMonitor::shortensMatchingLink()
+{
+    QFETCH(QString, api);
+    startMonitor(config(api));
+
+    const QString link = QStringLiteral("https://sub.example.com/a%20b/straße?x=1&y=%26#top");
+    const QByteArray encoded = QUrl(link).toEncoded(QUrl::FullyEncoded);
+    clipboard()->setText(link);
+    QVERIFY(m_clipped->wait());
+
+    const QString shortLink = m_clipped->at(0).at(0).toUrl().toString();
+    QVERIFY(shortLink.startsWith(QStringLiteral("https://bit.ly/")));
+    QCOMPARE(clipboard()->text(), shortLink);
+    QVERIFY(m_errors->isEmpty());
+
+    QCOMPARE(m_standIn->requests().size(), 1);
+    const ShortenerStandIn::Request request = m_standIn->requests().constFirst();
+    if (api == QLatin1String("v4")) {
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.path, QByteArray("/v4/shorten"));
+        QVERIFY(request.query.isEmpty());
+        QCOMPARE(request.headers.value("authorization"), "Bearer " + Token.toLatin1());
+        QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
+        const QByteArray body = "{\"long_url\":\"" + encoded + "\"}";
+        QCOMPARE(request.body, body);
+    } else {
+        QCOMPARE(request.method, QByteArray("GET"));
+        QCOMPARE(request.path, QByteArray("/v3/shorten"));
+        QVERIFY(!request.headers.contains("authorization"));
+        const QUrlQuery query(QString::fromLatin1(request.query));
+        QCOMPARE(query.queryItems().size(), 2);
+        QCOMPARE(query.queryItems().at(0).first, QStringLiteral("access_token"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("access_token")), Token);
+        QCOMPARE(query.queryItems().at(1).first, QStringLiteral("longUrl"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("longUrl"), QUrl::FullyDecoded).toLatin1(), encoded);
+    }
+}
+
+void TestLinkMonitor::ownShortLinkIsNotShortenedAgain()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    LogCapture log;
+    clipboard()->setText(QStringLiteral("https://example.com/long"));
+    QVERIFY(m_clipped->wait());
+    const QString shortLink = clipboard()->text();
+    QCOMPARE(m_settings->queriesLeft(), 199u);
+
+    // The monitor's own write, and the user copying the short link again, are both ignored.
+    clipboard()->setText(shortLink);
+    QCOMPARE(m_settings->queriesLeft(), 199u);
+    QCOMPARE(log.lines().filter(QStringLiteral("Clipboard text differs from previous")).size(), 1);
+
+    verifyShortensAgain();
+    QCOMPARE(m_standIn->requests().size(), 2);
+}
+
+void TestLinkMonitor::silentRejections_data()
+{
+    QTest::addColumn<Rejection>("rejection");
+    QTest::newRow("switch off") << Rejection::SwitchOff;
+    QTest::newRow("network not accessible") << Rejection::NetworkNotAccessible;
+    QTest::newRow("no text") << Rejection::NoText;
+    QTest::newRow("longer than 2083") << Rejection::TooLong;
+    QTest::newRow("text unchanged since start") << Rejection::Unchanged;
+    QTest::newRow("not a strict URL") << Rejection::NotAUrl;
+    QTest::newRow("no scheme") << Rejection::NoScheme;
+    QTest::newRow("no pattern matches") << Rejection::NoPatternMatches;
+    QTest::newRow("subdomain with subdomains disabled") << Rejection::SubdomainsDisabled;
+    QTest::newRow("empty pattern before the match") << Rejection::EmptyPatternFirst;
+}
+
+void TestLinkMonitor::silentRejections()
+{
+    QFETCH(Rejection, rejection);
+    startMonitor(config(QStringLiteral("v4")));
+    auto* network = m_monitor->findChild<QNetworkAccessManager*>();
+    QVERIFY(network);
+
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    switch (rejection) {
+    case Rejection::SwitchOff:
+        m_settings->setLinkHammerEnabled(false);
+        clipboard()->setText(QStringLiteral("https://example.com/a"));
+        break;
+    case Rejection::NetworkNotAccessible:
+        network->setNetworkAccessible(QNetworkAccessManager::NotAccessible);
+        clipboard()->setText(QStringLiteral("https://example.com/a"));
+        break;
+    case Rejection::NoText: {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("application/octet-stream"), "https://example.com/a");
+        clipboard()->setMimeData(data);
+        break;
+    }
+    case Rejection::TooLong:
+        clipboard()->setText(linkOfLength(2084));
+        break;
+    case Rejection::Unchanged:
+        clipboard()->setText(QStringLiteral("https://example.com/on-the-clipboard-at-start"));
+        break;
+    case Rejection::NotAUrl:
+        clipboard()->setText(QStringLiteral("https://example.com/a b"));
+        break;
+    case Rejection::NoScheme:
+        clipboard()->setText(QStringLiteral("example.com/x"));
+        break;
+    case Rejection::NoPatternMatches:
+        clipboard()->setText(QStringLiteral("https://example.org/a"));
+        break;
+    case Rejection::SubdomainsDisabled:
+        m_settings->setSubdomainsDisabled(true);
+        clipboard()->setText(QStringLiteral("https://sub.example.com/a"));
+        break;
+    case Rejection::EmptyPatternFirst:
+        m_settings->removePattern(QStringLiteral("example.com"));
+        m_settings->addPattern(QString());
+        m_settings->addPattern(QStringLiteral("example.com"));
+        clipboard()->setText(QStringLiteral("https://example.com/a"));
+        break;
+    }
+    QT_WARNING_POP
+
+    // Nothing was counted, reported or replaced; the quota window was never even opened.
+    QCOMPARE(m_settings->leasingStartUtc(), 0u);
+    QCOMPARE(m_settings->queriesLeft(), 0u);
+    QVERIFY(m_errors->isEmpty());
+    QVERIFY(m_clipped->isEmpty());
+
+    // Undo the cause, then the next copy goes through: no request was left pending.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    network->setNetworkAccessible(QNetworkAccessManager::Accessible);
+    QT_WARNING_POP
+    m_settings->setLinkHammerEnabled(true);
+    m_settings->setSubdomainsDisabled(false);
+    m_settings->removePattern(QString());
+    verifyShortensAgain();
+    QCOMPARE(m_standIn->requests().size(), 1);
+}
+
+void TestLinkMonitor::lengthBound_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("examined");
+    QTest::newRow("2083 is examined") << 2083 << true;
+    QTest::newRow("2084 is ignored") << 2084 << false;
+}
+
+void TestLinkMonitor::lengthBound()
+{
+    QFETCH(int, length);
+    QFETCH(bool, examined);
+    startMonitor(config(QStringLiteral("v4")));
+
+    clipboard()->setText(linkOfLength(length));
+    QCOMPARE(m_settings->queriesLeft(), examined ? 199u : 0u);
+    if (examined) {
+        QVERIFY(m_clipped->wait());
+        QCOMPARE(m_standIn->requests().size(), 1);
+    }
+}
+
+void TestLinkMonitor::sendsTrimmedLinkAndGuardsUntrimmedText()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    clipboard()->setText(QStringLiteral(" \n\thttps://example.com/spaced \r\n"));
+    QVERIFY(m_clipped->wait());
+    const QByteArray body = "{\"long_url\":\"https://example.com/spaced\"}";
+    QCOMPARE(m_standIn->requests().constFirst().body, body);
+    QCOMPARE(clipboard()->text(), m_clipped->at(0).at(0).toUrl().toString());
+}
+
+void TestLinkMonitor::changesDuringRequestAreDroppedAndReplyIsDiscarded()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    ShortenerStandIn::Reply slow;
+    slow.status = 201;
+    slow.body = R"({"link":"https://bit.ly/slow","long_url":"https://example.com/first"})";
+    slow.delayMs = 1000;
+    m_standIn->enqueue(slow);
+    QSignalSpy received(m_standIn.get(), &ShortenerStandIn::requestReceived);
+
+    clipboard()->setText(QStringLiteral("https://example.com/first"));
+    QVERIFY(received.wait());
+    QCOMPARE(m_settings->queriesLeft(), 199u);
+
+    // A matching link copied while the request is under way is neither sent nor queued.
+    LogCapture log;
+    const QString second = QStringLiteral("https://example.com/second");
+    clipboard()->setText(second);
+    QCOMPARE(m_settings->queriesLeft(), 199u);
+
+    QTRY_VERIFY(log.contains(QStringLiteral("Clipboard was already replaced by another value.")));
+    QCOMPARE(clipboard()->text(), second);
+    QVERIFY(m_clipped->isEmpty());
+    QVERIFY(m_errors->isEmpty());
+    QCOMPARE(m_standIn->requests().size(), 1);
+
+    // The dropped text is examined only when the clipboard changes again.
+    verifyShortensAgain();
+    QCOMPARE(m_standIn->requests().size(), 2);
+}
+
+void TestLinkMonitor::quota_data()
+{
+    QTest::addColumn<qint64>("startAgo"); // seconds before now; -1: never used
+    QTest::addColumn<uint>("left");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<uint>("leftAfter");
+    QTest::addColumn<bool>("windowMoved");
+
+    QTest::newRow("first use opens a window") << qint64(-1) << 0u << true << 199u << true;
+    QTest::newRow("within the window") << qint64(3600) << 57u << true << 56u << false;
+    QTest::newRow("last query of the window") << qint64(3600) << 1u << true << 0u << false;
+    QTest::newRow("201st link of the window") << qint64(86000) << 0u << false << 0u << false;
+    QTest::newRow("expired window reopens") << qint64(86401) << 0u << true << 199u << true;
+}
+
+void TestLinkMonitor::quota()
+{
+    QFETCH(qint64, startAgo);
+    QFETCH(uint, left);
+    QFETCH(bool, sent);
+    QFETCH(uint, leftAfter);
+    QFETCH(bool, windowMoved);
+
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const quint32 start = startAgo < 0 ? 0 : static_cast<quint32>(now - startAgo);
+    m_settings->setLeasingStartUtc(start);
+    m_settings->setQueriesLeft(left);
+    startMonitor(config(QStringLiteral("v4")));
+
+    clipboard()->setText(QStringLiteral("https://example.com/quota"));
+    QCOMPARE(m_settings->queriesLeft(), leftAfter);
+    if (windowMoved) {
+        QVERIFY(m_settings->leasingStartUtc() >= now);
+    } else {
+        QCOMPARE(m_settings->leasingStartUtc(), start);
+    }
+    if (sent) {
+        QVERIFY(m_clipped->wait());
+        QVERIFY(m_errors->isEmpty());
+    } else {
+        QCOMPARE(m_errors->size(), 1);
+        QCOMPARE(m_errors->at(0).at(0).toString(), QuotaError);
+        QCOMPARE(clipboard()->text(), QStringLiteral("https://example.com/quota"));
+        QVERIFY(m_standIn->requests().isEmpty());
+    }
+}
+
+void TestLinkMonitor::failedSendStillCostsAQuery()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    m_standIn->enqueue({500, R"({"message":"INTERNAL_ERROR"})", 0, ShortenerStandIn::Mode::Answer});
+    clipboard()->setText(QStringLiteral("https://example.com/fails"));
+    QVERIFY(m_errors->wait());
+    QCOMPARE(m_settings->queriesLeft(), 199u);
+}
+
+void TestLinkMonitor::missingToken()
+{
+    DeploymentConfig noToken = config(QStringLiteral("v4"));
+    noToken.bitlyToken.clear();
+    LogCapture log;
+    startMonitor(noToken);
+    QCOMPARE(log.lines().filter(QStringLiteral("No access token is configured")).size(), 1);
+
+    const QString link = QStringLiteral("https://example.com/no-token");
+    clipboard()->setText(link);
+    QCOMPARE(m_errors->size(), 1);
+    QCOMPARE(m_errors->at(0).at(0).toString(), NoTokenError);
+    QVERIFY(log.contains(QStringLiteral("Emitting error: \"") + NoTokenError));
+    // Nothing was sent, so nothing was counted.
+    QCOMPARE(m_settings->queriesLeft(), 200u);
+    QCOMPARE(clipboard()->text(), link);
+    QVERIFY(m_standIn->requests().isEmpty());
+}
+
+void TestLinkMonitor::failures_data()
+{
+    QTest::addColumn<QString>("api");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<ShortenerStandIn::Mode>("mode");
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<QString>("error"); // a regular expression the whole text must match
+
+    const auto answer = ShortenerStandIn::Mode::Answer;
+    const QString v4Url
+        = QStringLiteral("Error transferring https://127\\.0\\.0\\.1:\\d+/v4/shorten - server replied: ");
+    const QString v3Url
+        = QStringLiteral("Error transferring https://127\\.0\\.0\\.1:\\d+/v3/shorten\\?access_token=<redacted>"
+                         "&longUrl=\\S+ - server replied: ");
+    QTest::newRow("v4 HTTP 500") << "v4" << 500 << QByteArray(R"({"message":"INTERNAL_ERROR"})") << answer << true
+                                 << 30000 << v4Url + "Internal Server Error: INTERNAL_ERROR";
+    QTest::newRow("v4 HTTP 403 bad token") << "v4" << 403 << QByteArray(R"({"message":"FORBIDDEN"})") << answer << true
+                                           << 30000 << v4Url + "Forbidden: FORBIDDEN";
+    QTest::newRow("v4 HTTP 429 monthly limit")
+        << "v4" << 429 << QByteArray(R"({"message":"MONTHLY_LIMIT_EXCEEDED","resource":"bitlinks"})") << answer << true
+        << 30000 << v4Url + "Too Many Requests: MONTHLY_LIMIT_EXCEEDED";
+    QTest::newRow("v4 HTTP 500 without JSON")
+        << "v4" << 500 << QByteArray("<html>oops</html>") << answer << true << 30000 << v4Url + "Internal Server Error";
+    QTest::newRow("v3 HTTP 410 retired") << "v3" << 410 << QByteArray("<html>Gone</html>") << answer << true << 30000
+                                         << v3Url + "Gone";
+    QTest::newRow("v3 HTTP 403") << "v3" << 403 << QByteArray() << answer << true << 30000 << v3Url + "Forbidden";
+    QTest::newRow("v3 HTTP 500") << "v3" << 500 << QByteArray() << answer << true << 30000
+                                 << v3Url + "Internal Server Error";
+    QTest::newRow("v4 malformed body") << "v4" << 201 << QByteArray("{\"link\":") << answer << true << 30000
+                                       << "Unknown shortener service response format\\.";
+    QTest::newRow("v4 body of another shape") << "v4" << 200 << QByteArray(R"({"id":"bit.ly/x"})") << answer << true
+                                              << 30000 << "Unknown shortener service response\\.";
+    QTest::newRow("v3 error status in a 200 reply")
+        << "v3" << 200 << QByteArray(R"({"status_code":500,"status_txt":"INVALID_LOGIN","data":[]})") << answer << true
+        << 30000 << "Unknown shortener service response\\.";
+    QTest::newRow("dropped connection") << "v4" << 0 << QByteArray() << ShortenerStandIn::Mode::Drop << true << 30000
+                                        << "Connection closed";
+    QTest::newRow("no answer within the timeout") << "v4" << 0 << QByteArray() << ShortenerStandIn::Mode::NoAnswer
+                                                  << true << 300 << "The shortening service did not answer in time\\.";
+    QTest::newRow("untrusted certificate") << "v4" << 0 << QByteArray() << answer << false << 30000 << "SSL.*";
+}
+
+void TestLinkMonitor::failures()
+{
+    QFETCH(QString, api);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(ShortenerStandIn::Mode, mode);
+    QFETCH(bool, trusted);
+    QFETCH(int, timeoutMs);
+    QFETCH(QString, error);
+
+    DeploymentConfig deployment = config(api);
+    deployment.timeoutMs = timeoutMs;
+    if (!trusted) {
+        deployment.caCertsPath.clear();
+    }
+    startMonitor(deployment);
+    // Every connection is answered so, in case Qt retries a dropped one.
+    m_standIn->setFallback({status, body, 0, mode});
+
+    const QString link = QStringLiteral("https://example.com/failing");
+    clipboard()->setText(link);
+    QVERIFY(m_errors->wait(10000));
+    const QString text = m_errors->at(0).at(0).toString();
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(error)).match(text).hasMatch(), qPrintable(text));
+    QVERIFY(!text.contains(Token));
+    QVERIFY(m_clipped->isEmpty());
+    QCOMPARE(clipboard()->text(), link);
+    QCOMPARE(m_settings->queriesLeft(), 199u);
+    if (!trusted) {
+        QVERIFY(m_standIn->requests().isEmpty());
+    }
+
+    // The monitor is idle again: the next link is shortened.
+    m_standIn = std::make_unique<ShortenerStandIn>();
+    QVERIFY(m_standIn->listen(m_certificate, m_key));
+    DeploymentConfig::setCurrent(config(api));
+    m_monitor.reset();
+    startMonitor(config(api));
+    verifyShortensAgain();
+}
+
+void TestLinkMonitor::tokenNeverReachesLogOrUser()
+{
+    // The real log file of a run, through the application's own message handler.
+    const QtMessageHandler previous = qInstallMessageHandler(fileMessageHandler);
+    const QString logPath
+        = QStandardPaths::writableLocation(QStandardPaths::DataLocation) + QStringLiteral("/Corvala.log");
+
+    DeploymentConfig deployment = config(QStringLiteral("v3"));
+    deployment.timeoutMs = 300;
+    startMonitor(deployment);
+    const QByteArray echo = R"({"status_txt":"INVALID_LOGIN","echo":"access_token=)" + Token.toLatin1() + "\"}";
+    const QVector<ShortenerStandIn::Reply> replies = {
+        {410, "<html>Gone</html>", 0, ShortenerStandIn::Mode::Answer},
+        {403, echo, 0, ShortenerStandIn::Mode::Answer},
+        {500, echo, 0, ShortenerStandIn::Mode::Answer},
+        {200, echo, 0, ShortenerStandIn::Mode::Answer},
+        {0, {}, 0, ShortenerStandIn::Mode::NoAnswer},
+        {200, {}, 0, ShortenerStandIn::Mode::Answer},
+    };
+    for (int i = 0; i < replies.size(); ++i) {
+        m_standIn->enqueue(replies.at(i));
+        clipboard()->setText(QStringLiteral("https://example.com/secret/%1").arg(i));
+        QTRY_COMPARE_WITH_TIMEOUT(m_errors->size(), i + 1, 10000);
+    }
+    qInstallMessageHandler(previous);
+
+    QFile log(logPath);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray contents = log.readAll();
+    QCOMPARE(contents.count("Emitting error:"), replies.size());
+    QVERIFY(contents.contains("server replied: Gone"));
+    QVERIFY(!contents.contains(Token.toLatin1()));
+    for (const QList<QVariant>& error : qAsConst(*m_errors)) {
+        QVERIFY(!error.at(0).toString().contains(Token));
+    }
+}
+
+int main(int argc, char** argv)
+{
+    setApplicationIdentity();
+    App app(argc, argv);
+    App::context()->initialize();
+    TestLinkMonitor test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_linkmonitor.moc"
