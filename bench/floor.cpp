@@ -20,7 +20,7 @@ int main(int argc, char** argv)
 
     QPixmap glyph(16, 16);
     glyph.fill(Qt::white);
-    QSystemTrayIcon tray(QIcon(glyph));
+    QSystemTrayIcon tray{QIcon(glyph)};
     tray.setToolTip(QStringLiteral("floor"));
     tray.setVisible(true);
     return QApplication::exec();
