@@ -26,6 +26,8 @@ AppNotificationSender::AppNotificationSender(QObject* parent)
     , m_queueTimer(new QTimer(this))
     , m_closeTimer(new QTimer(this))
 {
+    m_queueTimer->setObjectName(QStringLiteral("queueTimer"));
+    m_closeTimer->setObjectName(QStringLiteral("closeTimer"));
     m_closeTimer->setSingleShot(true);
     connect(m_closeTimer, &QTimer::timeout, this, &AppNotificationSender::closeNotification);
     m_queueTimer->setSingleShot(true);
