@@ -113,10 +113,13 @@ Appcast Appcast::parse(const QByteArray& document)
 
 std::optional<AppcastItem> Appcast::newerThan(const QVersionNumber& current) const
 {
+    // Normalized, so that "0.13.1.0" is the same version as "0.13.1", not a newer one.
+    const QVersionNumber running = current.normalized();
     std::optional<AppcastItem> newest;
     for (const AppcastItem& item : m_items) {
-        if (QVersionNumber::compare(item.version, current) > 0
-            && (!newest || QVersionNumber::compare(item.version, newest->version) > 0)) {
+        const QVersionNumber version = item.version.normalized();
+        if (QVersionNumber::compare(version, running) > 0
+            && (!newest || QVersionNumber::compare(version, newest->version.normalized()) > 0)) {
             newest = item;
         }
     }

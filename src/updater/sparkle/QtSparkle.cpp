@@ -14,8 +14,11 @@ QtSparkle::QtSparkle(bool checksEnabled)
 
 QtSparkle::~QtSparkle()
 {
-    // Nothing Qt-side is touched here: this may run after the application object has gone,
-    // which took the check with it as its child.
+    // After the application object has gone the check has gone with it, as its child.
+    if (m_check) {
+        m_check->cancel();
+        delete m_check.data();
+    }
 }
 
 bool QtSparkle::defaultChecksEnabled()
