@@ -89,5 +89,5 @@ void TestAppcast::itemFields()
     QCOMPARE(item.displayVersion, QStringLiteral("1.4.0"));
 }
 
-QTEST_MAIN(TestAppcast)
+QTEST_GUILESS_MAIN(TestAppcast)
 #include "tst_appcast.moc"

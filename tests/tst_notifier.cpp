@@ -219,5 +219,5 @@ void TestNotifier::errorTextIsNotATemplate()
     QCOMPARE(sender.sent.at(2).message, QStringLiteral("Found new version %2 rc."));
 }
 
-QTEST_MAIN(TestNotifier)
+QTEST_GUILESS_MAIN(TestNotifier)
 #include "tst_notifier.moc"
