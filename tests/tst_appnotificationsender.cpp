@@ -1,6 +1,7 @@
 #include "App.h"
 #include "AppContext.h"
 #include "AppNotificationSender.h"
+#include "AppTestMain.h"
 #include "TestSupport.h"
 
 #include <QJSValue>
@@ -232,14 +233,6 @@ void TestAppNotificationSender::missingPopup()
     QCOMPARE(runs, 0);
 }
 
-int main(int argc, char** argv)
-{
-    setApplicationIdentity();
-    App app(argc, argv);
-    app.initialize();
-    TestAppNotificationSender test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+CORVALA_APP_TEST_MAIN(TestAppNotificationSender)
 
 #include "tst_appnotificationsender.moc"

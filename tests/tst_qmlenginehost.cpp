@@ -1,5 +1,6 @@
 #include "App.h"
 #include "AppContext.h"
+#include "AppTestMain.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
 #include "TestSupport.h"
@@ -136,14 +137,6 @@ QtObject {
     delete monitors;
 }
 
-int main(int argc, char** argv)
-{
-    setApplicationIdentity();
-    App app(argc, argv);
-    app.initialize();
-    TestQmlEngineHost test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+CORVALA_APP_TEST_MAIN(TestQmlEngineHost)
 
 #include "tst_qmlenginehost.moc"
