@@ -25,6 +25,7 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     qmlRegisterSingletonType<Settings>("net.corvala", 1, 0, "Settings", settingsSingletonProvider);
     auto* engine = new QQmlApplicationEngine(this);
+    m_engine = engine;
     const int scalingRatio = 1;
     qInfo() << "Scaling ratio is" << scalingRatio;
     setSizeProperties(engine->rootContext());

@@ -39,6 +39,10 @@ public:
     static void setSizeProperties(QQmlContext* context);
 
 private:
+    // Tests put the objects in place that the start-up wiring would make.
+    friend class TestQmlEngineHost;
+    friend class TestAppStartupConfig;
+
     QQmlApplicationEngine* m_engine = nullptr;
     TrayIcon* m_trayIcon = nullptr;
     Notifier* m_notifier = nullptr;

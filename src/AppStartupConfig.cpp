@@ -1,0 +1,53 @@
+#include "AppStartupConfig.h"
+
+#include "App.h"
+#include "AppContext.h"
+#include "Settings.h"
+#include "StartupShortcut.h"
+#include "updater/Updater.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+AppStartupConfig::AppStartupConfig(QObject* parent)
+    : QObject(parent)
+{ }
+
+QString AppStartupConfig::shortcutPath()
+{
+    return StartupShortcut::path(QCoreApplication::applicationFilePath());
+}
+
+bool AppStartupConfig::isStartOnLoginEnabled()
+{
+    // Whatever the file points at: it is the user's or another program's to keep.
+    return QFileInfo::exists(shortcutPath());
+}
+
+void AppStartupConfig::setStartOnLoginEnabled(bool enabled)
+{
+    if (isStartOnLoginEnabled() == enabled) {
+        return;
+    }
+    const QString path = shortcutPath();
+    if (enabled) {
+        if (!StartupShortcut::create(path, QCoreApplication::applicationFilePath())) {
+            qWarning() << "Could not create the start-on-login shortcut" << path;
+        }
+    } else if (!QFile::remove(path)) {
+        qWarning() << "Could not remove the start-on-login shortcut" << path;
+    }
+}
+
+void AppStartupConfig::onAppStarted()
+{
+    const bool checkUpdate = Settings().checkUpdateOnStartup();
+    if (!checkUpdate) {
+        return;
+    }
+    if (Updater* updater = App::context()->updater()) {
+        updater->checkForUpdateQuietly();
+    }
+}

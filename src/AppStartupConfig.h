@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+// Keeps the start-on-login shortcut in the user's Startup folder; the file is the only state.
+class AppStartupConfig : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AppStartupConfig(QObject* parent);
+
+    bool isStartOnLoginEnabled();
+
+public slots:
+    void setStartOnLoginEnabled(bool enabled);
+    void onAppStarted();
+
+private:
+    static QString shortcutPath();
+};

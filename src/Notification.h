@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// One notification as the user sees it; copying it copies the action too.
+struct Notification
+{
+    QString title;
+    QString message;
+    // A null or empty text means the notification has no button.
+    QString actionText;
+    std::function<void()> action;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Notification.h"
+
+#include <QObject>
+
+// The sink the Notifier hands its notifications to.
+class NotificationSender : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Returns whether the notification was accepted.
+    virtual bool sendNotification(const Notification& notification) = 0;
+};

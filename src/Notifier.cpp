@@ -1,0 +1,68 @@
+#include "Notifier.h"
+
+#include "NotificationSender.h"
+#include "Settings.h"
+#include "updater/Version.h"
+
+Notifier::Notifier(QObject* parent)
+    : QObject(parent)
+{ }
+
+void Notifier::setSender(NotificationSender* sender)
+{
+    m_sender = sender;
+}
+
+bool Notifier::canNotify() const
+{
+    // Read afresh every time, so a change of the switch applies to the very next notification.
+    const bool enabled = Settings().notificationsEnabled();
+    return enabled && m_sender;
+}
+
+void Notifier::notifyClipboardShortened(std::function<void()> viewFn)
+{
+    Q_UNUSED(viewFn)
+    if (!canNotify()) {
+        return;
+    }
+    m_sender->sendNotification({tr("Link shortened"), tr("Your link has been shortened successfully"), QString(), {}});
+}
+
+void Notifier::notifyUpdateFound(const Version& version, std::function<void()> actionFn)
+{
+    if (!canNotify()) {
+        return;
+    }
+    m_sender->sendNotification(
+        {tr("Update found"), tr("Found new version %1.").arg(version.name), tr("Update"), std::move(actionFn)});
+}
+
+void Notifier::notifyUpdateNotFound()
+{
+    if (!canNotify()) {
+        return;
+    }
+    m_sender->sendNotification(
+        {tr("No updates found"), tr("No updates found, current version is the newest one."), QString(), {}});
+}
+
+void Notifier::notifyUpdateDownloaded(std::function<void()> actionFn)
+{
+    if (!canNotify()) {
+        return;
+    }
+    m_sender->sendNotification({tr("Update downloaded"),
+                                tr("Downloaded new version, please restart the application."),
+                                tr("Restart"),
+                                std::move(actionFn)});
+}
+
+void Notifier::notifyError(const QString& title, const QString& error)
+{
+    if (!canNotify()) {
+        return;
+    }
+    // The error text is shown as it came: it is never a template.
+    m_sender->sendNotification({title, error, QString(), {}});
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class NotificationSender;
+struct Version;
+
+// Turns application events into notifications with fixed texts, when the user wants them.
+class Notifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Notifier(QObject* parent);
+
+    void setSender(NotificationSender* sender);
+
+public slots:
+    void notifyClipboardShortened(std::function<void()> viewFn);
+    void notifyUpdateFound(const Version& version, std::function<void()> actionFn);
+    void notifyUpdateNotFound();
+    void notifyUpdateDownloaded(std::function<void()> actionFn);
+    void notifyError(const QString& title, const QString& error);
+
+private:
+    bool canNotify() const;
+
+    NotificationSender* m_sender = nullptr;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The platform's start-on-login shortcut, by the path of the executable it starts.
+namespace StartupShortcut {
+
+// Where the shortcut of the given executable lies in the user's Startup folder.
+QString path(const QString& executablePath);
+// Writes the shortcut; returns whether it was written.
+bool create(const QString& shortcutPath, const QString& executablePath);
+
+} // namespace StartupShortcut

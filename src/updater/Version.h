@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QUrl>
+
+// A version that is available for download.
+struct Version
+{
+    QString name;
+    QUrl url;
+};
+
+Q_DECLARE_METATYPE(Version)

@@ -1,0 +1,18 @@
+#include "WinUpdater.h"
+
+WinUpdater::WinUpdater(QObject* parent)
+    : Updater(parent)
+{ }
+
+void WinUpdater::doCheckForUpdate(bool quietly)
+{
+    // The library shows the outcome itself, so both kinds of check are the same.
+    Q_UNUSED(quietly)
+    m_sparkle.checkUpdates();
+}
+
+void WinUpdater::doStartUpdate(Version version)
+{
+    // The library downloads and installs through its own dialog.
+    Q_UNUSED(version)
+}

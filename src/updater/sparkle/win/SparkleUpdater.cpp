@@ -1,0 +1,35 @@
+#include "SparkleUpdater.h"
+
+#include "DeploymentConfig.h"
+#include "updater/sparkle/sparkle.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+
+SparkleUpdater::SparkleUpdater()
+{
+    QFile key(QStringLiteral(":/certs/dsa_pub.pem"));
+    key.open(QIODevice::ReadOnly);
+    qDebug() << "Initialize WinSparkle updater";
+    win_sparkle_set_appcast_url(DeploymentConfig::current().appcastUrl.toUtf8().constData());
+    win_sparkle_set_app_details(reinterpret_cast<const char16_t*>(QCoreApplication::organizationDomain().utf16()),
+                                reinterpret_cast<const char16_t*>(QCoreApplication::applicationName().utf16()),
+                                reinterpret_cast<const char16_t*>(QCoreApplication::applicationVersion().utf16()));
+    win_sparkle_set_automatic_check_for_updates(0);
+    // A rejected key is the library's to report.
+    win_sparkle_set_dsa_pub_pem(key.readAll().constData());
+    win_sparkle_init();
+}
+
+SparkleUpdater::~SparkleUpdater()
+{
+    qDebug() << "Finalize WinSparkle updater";
+    win_sparkle_cleanup();
+}
+
+void SparkleUpdater::checkUpdates()
+{
+    qDebug() << "Check WinSparkle updates";
+    win_sparkle_check_update_with_ui();
+}

@@ -1,0 +1,320 @@
+#include "App.h"
+#include "AppContext.h"
+#include "AppStartupConfig.h"
+#include "DesktopEntry.h"
+#include "Settings.h"
+#include "TestSupport.h"
+#include "updater/Updater.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char* EnableMode = "--enable-start-on-login";
+
+class RecordingUpdater : public Updater
+{
+public:
+    using Updater::Updater;
+    QList<bool> checks;
+
+protected:
+    void doCheckForUpdate(bool quietly) override { checks.append(quietly); }
+    void doStartUpdate(Version) override { }
+};
+
+// Reads an Exec value back the way a desktop reads it: the string escapes first, then the
+// quoting of the command line. Returns the arguments.
+QStringList parseExec(const QString& value)
+{
+    QString unescaped;
+    for (int i = 0; i < value.size(); ++i) {
+        if (value.at(i) == QLatin1Char('\\') && i + 1 < value.size()) {
+            const QChar next = value.at(++i);
+            unescaped += next == QLatin1Char('n') ? QChar('\n')
+                : next == QLatin1Char('t')        ? QChar('\t')
+                : next == QLatin1Char('r')        ? QChar('\r')
+                : next == QLatin1Char('s')        ? QChar(' ')
+                                                  : next;
+        } else {
+            unescaped += value.at(i);
+        }
+    }
+    QStringList arguments;
+    QString current;
+    bool inArgument = false;
+    bool quoted = false;
+    for (int i = 0; i < unescaped.size(); ++i) {
+        const QChar c = unescaped.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < unescaped.size()) {
+                current += unescaped.at(++i);
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                current += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = inArgument = true;
+        } else if (c == QLatin1Char(' ')) {
+            if (inArgument) {
+                arguments.append(current);
+            }
+            current.clear();
+            inArgument = false;
+        } else if (c == QLatin1Char('%') && i + 1 < unescaped.size() && unescaped.at(i + 1) == QLatin1Char('%')) {
+            current += c;
+            inArgument = true;
+            ++i;
+        } else {
+            current += c;
+            inArgument = true;
+        }
+    }
+    if (inArgument) {
+        arguments.append(current);
+    }
+    return arguments;
+}
+
+QMap<QString, QString> readEntry(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QMap<QString, QString> entry;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const int equals = line.indexOf(QLatin1Char('='));
+        entry.insert(equals < 0 ? line : line.left(equals), equals < 0 ? QString() : line.mid(equals + 1));
+    }
+    return entry;
+}
+
+} // namespace
+
+class TestAppStartupConfig : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void enableWritesEntryAndDisableRemovesIt();
+    void defaultFolderIsUnderHome();
+    void enableTwiceWritesOnce();
+    void foreignFileIsLeftAlone();
+    void disableWithoutFileDoesNothing();
+    void renamedExecutableInFolderWithSpaces();
+    void execQuoting_data();
+    void execQuoting();
+    void updateCheckAtStart_data();
+    void updateCheckAtStart();
+
+private:
+    QString autostartFolder() const { return m_config->filePath(QStringLiteral("autostart")); }
+    QString ownShortcut() const
+    {
+        return autostartFolder() + QLatin1Char('/')
+            + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".desktop");
+    }
+
+    std::unique_ptr<QTemporaryDir> m_config;
+};
+
+void TestAppStartupConfig::init()
+{
+    m_config = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_config->isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
+}
+
+void TestAppStartupConfig::cleanup()
+{
+    m_config.reset();
+}
+
+void TestAppStartupConfig::enableWritesEntryAndDisableRemovesIt()
+{
+    AppStartupConfig config(nullptr);
+    QVERIFY(!config.isStartOnLoginEnabled());
+    QVERIFY(!QFileInfo::exists(autostartFolder()));
+
+    config.setStartOnLoginEnabled(true);
+    QVERIFY(config.isStartOnLoginEnabled());
+    QFile file(ownShortcut());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString executable = QCoreApplication::applicationFilePath();
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+             QStringLiteral("[Desktop Entry]\nType=Application\nName=Corvala\nExec=%1\nIcon=corvala\n"
+                            "Terminal=false\nX-GNOME-Autostart-enabled=true\n")
+                 .arg(DesktopEntry::escapeValue(DesktopEntry::quoteExecArgument(executable))));
+    QCOMPARE(parseExec(readEntry(ownShortcut()).value(QStringLiteral("Exec"))), QStringList{executable});
+    // Written whole: nothing but the entry is left in the folder.
+    QCOMPARE(QDir(autostartFolder()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(ownShortcut()).fileName()});
+
+    config.setStartOnLoginEnabled(false);
+    QVERIFY(!config.isStartOnLoginEnabled());
+    QVERIFY(!QFileInfo::exists(ownShortcut()));
+}
+
+void TestAppStartupConfig::defaultFolderIsUnderHome()
+{
+    const QByteArray home = qgetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(m_config->path()));
+    AppStartupConfig config(nullptr);
+    config.setStartOnLoginEnabled(true);
+    const bool written = QFileInfo::exists(m_config->filePath(QStringLiteral(".config/autostart/"))
+                                           + QFileInfo(ownShortcut()).fileName());
+    const bool enabled = config.isStartOnLoginEnabled();
+    qputenv("HOME", home);
+    QVERIFY(written);
+    QVERIFY(enabled);
+}
+
+void TestAppStartupConfig::enableTwiceWritesOnce()
+{
+    AppStartupConfig config(nullptr);
+    config.setStartOnLoginEnabled(true);
+    QFile file(ownShortcut());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QDateTime past = QDateTime::currentDateTimeUtc().addDays(-3);
+    QVERIFY(file.setFileTime(past, QFileDevice::FileModificationTime));
+    file.close();
+
+    config.setStartOnLoginEnabled(true);
+    QCOMPARE(QFileInfo(ownShortcut()).lastModified().toUTC().toSecsSinceEpoch(), past.toSecsSinceEpoch());
+}
+
+void TestAppStartupConfig::foreignFileIsLeftAlone()
+{
+    QVERIFY(QDir().mkpath(autostartFolder()));
+    const QByteArray foreign = "[Desktop Entry]\nType=Application\nExec=/usr/bin/other-program\n";
+    QFile file(ownShortcut());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(foreign);
+    file.close();
+
+    AppStartupConfig config(nullptr);
+    QVERIFY(config.isStartOnLoginEnabled());
+    config.setStartOnLoginEnabled(true);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), foreign);
+}
+
+void TestAppStartupConfig::disableWithoutFileDoesNothing()
+{
+    LogCapture log;
+    AppStartupConfig config(nullptr);
+    config.setStartOnLoginEnabled(false);
+    QVERIFY(!config.isStartOnLoginEnabled());
+    QVERIFY(!QFileInfo::exists(autostartFolder()));
+    QVERIFY(LogCapture::lines().isEmpty());
+}
+
+void TestAppStartupConfig::renamedExecutableInFolderWithSpaces()
+{
+    AppStartupConfig config(nullptr);
+    config.setStartOnLoginEnabled(true);
+
+    QTemporaryDir programs;
+    const QString folder = programs.filePath(QStringLiteral("Corvala $HOME \"apps\""));
+    QVERIFY(QDir().mkpath(folder));
+    const QString renamed = folder + QStringLiteral("/corvala renamed.bin");
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), renamed));
+
+    QProcess process;
+    process.start(renamed, {QString::fromLatin1(EnableMode)});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    // The renamed program did not see the shortcut of the old name and made its own.
+    QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray("before=false after=true"));
+
+    const QString renamedShortcut = autostartFolder() + QStringLiteral("/corvala renamed.desktop");
+    const QMap<QString, QString> entry = readEntry(renamedShortcut);
+    QCOMPARE(parseExec(entry.value(QStringLiteral("Exec"))), QStringList{renamed});
+    QVERIFY(QFileInfo(parseExec(entry.value(QStringLiteral("Exec"))).value(0)).isExecutable());
+    QVERIFY(QFileInfo::exists(ownShortcut()));
+    QVERIFY(config.isStartOnLoginEnabled());
+}
+
+void TestAppStartupConfig::execQuoting_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("exec");
+
+    QTest::newRow("plain") << "/usr/bin/corvala"
+                           << "/usr/bin/corvala";
+    QTest::newRow("spaces") << "/opt/My Apps/corvala"
+                            << "\"/opt/My Apps/corvala\"";
+    QTest::newRow("dollar and backtick") << "/opt/$x/`y`/corvala"
+                                         << "\"/opt/\\\\$x/\\\\`y\\\\`/corvala\"";
+    QTest::newRow("double quote") << "/opt/a\"b/corvala"
+                                  << "\"/opt/a\\\\\"b/corvala\"";
+    QTest::newRow("backslash") << "/opt/a\\b/corvala"
+                               << "\"/opt/a\\\\\\\\b/corvala\"";
+    QTest::newRow("single quote") << "/opt/it's/corvala"
+                                  << "\"/opt/it's/corvala\"";
+    QTest::newRow("percent sign") << "/opt/100%/corvala"
+                                  << "/opt/100%%/corvala";
+    QTest::newRow("tab") << "/opt/a\tb/corvala"
+                         << "\"/opt/a\\tb/corvala\"";
+    QTest::newRow("non-ASCII") << QStringLiteral("/opt/Programme/Körvala") << QStringLiteral("/opt/Programme/Körvala");
+}
+
+void TestAppStartupConfig::execQuoting()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, exec);
+    const QString value = DesktopEntry::escapeValue(DesktopEntry::quoteExecArgument(path));
+    QCOMPARE(value, exec);
+    QCOMPARE(parseExec(value), QStringList{path});
+}
+
+void TestAppStartupConfig::updateCheckAtStart_data()
+{
+    QTest::addColumn<bool>("checkUpdateOnStartup");
+    QTest::addColumn<QList<bool>>("checks");
+    QTest::newRow("on") << true << QList<bool>{true};
+    QTest::newRow("off") << false << QList<bool>{};
+}
+
+void TestAppStartupConfig::updateCheckAtStart()
+{
+    QFETCH(bool, checkUpdateOnStartup);
+    QFETCH(QList<bool>, checks);
+    Settings().setCheckUpdateOnStartup(checkUpdateOnStartup);
+    RecordingUpdater updater(nullptr);
+    App::context()->m_updater = &updater;
+    AppStartupConfig config(nullptr);
+    config.onAppStarted();
+    App::context()->m_updater = nullptr;
+    QCOMPARE(updater.checks, checks);
+    QVERIFY(!QFileInfo::exists(autostartFolder()));
+}
+
+int main(int argc, char** argv)
+{
+    setApplicationIdentity();
+    App app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], EnableMode) == 0) {
+        AppStartupConfig config(nullptr);
+        const bool before = config.isStartOnLoginEnabled();
+        config.setStartOnLoginEnabled(true);
+        const bool after = config.isStartOnLoginEnabled();
+        printf("before=%s after=%s\n", before ? "true" : "false", after ? "true" : "false");
+        return 0;
+    }
+    app.initialize();
+    TestAppStartupConfig test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_appstartupconfig.moc"

@@ -1,0 +1,223 @@
+#include "NotificationSender.h"
+#include "Notifier.h"
+#include "Settings.h"
+#include "TestSupport.h"
+#include "updater/Version.h"
+
+#include <QtTest>
+
+#include <memory>
+
+class RecordingSender : public NotificationSender
+{
+public:
+    bool sendNotification(const Notification& notification) override
+    {
+        sent.append(notification);
+        return true;
+    }
+
+    QList<Notification> sent;
+};
+
+// An action that counts its calls and tells when every copy of it has been released.
+struct TrackedAction
+{
+    std::shared_ptr<int> calls = std::make_shared<int>(0);
+    std::function<void()> make() const
+    {
+        return [calls = calls] { ++*calls; };
+    }
+    bool released() const { return calls.use_count() == 1; }
+};
+
+class TestNotifier : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void texts_data();
+    void texts();
+    void nothingSentWhileSwitchedOff_data();
+    void nothingSentWhileSwitchedOff();
+    void nothingSentWithoutSender();
+    void switchIsReadAtEveryNotification();
+    void errorTextIsNotATemplate();
+
+private:
+    // Calls the slot of the row by its name, as the meta-object offers it.
+    static void notify(Notifier& notifier, const QString& slot, const std::function<void()>& action);
+};
+
+void TestNotifier::initTestCase()
+{
+    setApplicationIdentity();
+}
+
+void TestNotifier::init()
+{
+    Settings().setNotificationsEnabled(true);
+}
+
+void TestNotifier::notify(Notifier& notifier, const QString& slot, const std::function<void()>& action)
+{
+    if (slot == QLatin1String("notifyClipboardShortened")) {
+        QVERIFY(QMetaObject::invokeMethod(&notifier, "notifyClipboardShortened", Q_ARG(std::function<void()>, action)));
+    } else if (slot == QLatin1String("notifyUpdateFound")) {
+        const Version version{QStringLiteral("1.4.0"), QUrl(QStringLiteral("https://corvala.example/1.4.0"))};
+        QVERIFY(QMetaObject::invokeMethod(
+            &notifier, "notifyUpdateFound", Q_ARG(Version, version), Q_ARG(std::function<void()>, action)));
+    } else if (slot == QLatin1String("notifyUpdateNotFound")) {
+        QVERIFY(QMetaObject::invokeMethod(&notifier, "notifyUpdateNotFound"));
+    } else if (slot == QLatin1String("notifyUpdateDownloaded")) {
+        QVERIFY(QMetaObject::invokeMethod(&notifier, "notifyUpdateDownloaded", Q_ARG(std::function<void()>, action)));
+    } else if (slot == QLatin1String("notifyError")) {
+        QVERIFY(QMetaObject::invokeMethod(&notifier,
+                                          "notifyError",
+                                          Q_ARG(QString, QStringLiteral("Shortening error")),
+                                          Q_ARG(QString, QStringLiteral("Host not found"))));
+    } else {
+        QFAIL("unknown slot");
+    }
+}
+
+void TestNotifier::texts_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("actionText");
+    QTest::addColumn<bool>("hasAction");
+
+    QTest::newRow("link shortened") << "notifyClipboardShortened"
+                                    << "Link shortened"
+                                    << "Your link has been shortened successfully" << QString() << false;
+    QTest::newRow("update found") << "notifyUpdateFound"
+                                  << "Update found"
+                                  << "Found new version 1.4.0."
+                                  << "Update" << true;
+    QTest::newRow("no update") << "notifyUpdateNotFound"
+                               << "No updates found"
+                               << "No updates found, current version is the newest one." << QString() << false;
+    QTest::newRow("update downloaded") << "notifyUpdateDownloaded"
+                                       << "Update downloaded"
+                                       << "Downloaded new version, please restart the application."
+                                       << "Restart" << true;
+    QTest::newRow("error") << "notifyError"
+                           << "Shortening error"
+                           << "Host not found" << QString() << false;
+}
+
+void TestNotifier::texts()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QFETCH(QString, actionText);
+    QFETCH(bool, hasAction);
+
+    RecordingSender sender;
+    Notifier notifier(nullptr);
+    notifier.setSender(&sender);
+    TrackedAction action;
+    notify(notifier, slot, action.make());
+
+    QCOMPARE(sender.sent.size(), 1);
+    const Notification& sent = sender.sent.first();
+    QCOMPARE(sent.title, title);
+    QCOMPARE(sent.message, message);
+    QCOMPARE(sent.actionText, actionText);
+    QCOMPARE(bool(sent.action), hasAction);
+    if (hasAction) {
+        sent.action();
+        QCOMPARE(*action.calls, 1);
+    } else {
+        // Not attached, so released with the slot's argument: the view action of a short link included.
+        QVERIFY(action.released());
+        QCOMPARE(*action.calls, 0);
+    }
+}
+
+void TestNotifier::nothingSentWhileSwitchedOff_data()
+{
+    QTest::addColumn<QString>("slot");
+    for (const char* slot : {"notifyClipboardShortened",
+                             "notifyUpdateFound",
+                             "notifyUpdateNotFound",
+                             "notifyUpdateDownloaded",
+                             "notifyError"}) {
+        QTest::newRow(slot) << QString::fromLatin1(slot);
+    }
+}
+
+void TestNotifier::nothingSentWhileSwitchedOff()
+{
+    QFETCH(QString, slot);
+    Settings().setNotificationsEnabled(false);
+    RecordingSender sender;
+    Notifier notifier(nullptr);
+    notifier.setSender(&sender);
+    TrackedAction action;
+    LogCapture log;
+    notify(notifier, slot, action.make());
+    QVERIFY(sender.sent.isEmpty());
+    QVERIFY(action.released());
+    QCOMPARE(*action.calls, 0);
+    QVERIFY(LogCapture::lines().isEmpty());
+}
+
+void TestNotifier::nothingSentWithoutSender()
+{
+    Notifier notifier(nullptr);
+    TrackedAction action;
+    for (const char* slot : {"notifyClipboardShortened",
+                             "notifyUpdateFound",
+                             "notifyUpdateNotFound",
+                             "notifyUpdateDownloaded",
+                             "notifyError"}) {
+        notify(notifier, QString::fromLatin1(slot), action.make());
+    }
+    QVERIFY(action.released());
+    QCOMPARE(*action.calls, 0);
+
+    // Attached later, the same notifier sends.
+    RecordingSender sender;
+    notifier.setSender(&sender);
+    notifier.notifyUpdateNotFound();
+    QCOMPARE(sender.sent.size(), 1);
+}
+
+void TestNotifier::switchIsReadAtEveryNotification()
+{
+    RecordingSender sender;
+    Notifier notifier(nullptr);
+    notifier.setSender(&sender);
+    notifier.notifyUpdateNotFound();
+    Settings().setNotificationsEnabled(false);
+    notifier.notifyUpdateNotFound();
+    Settings().setNotificationsEnabled(true);
+    notifier.notifyUpdateNotFound();
+    QCOMPARE(sender.sent.size(), 2);
+}
+
+void TestNotifier::errorTextIsNotATemplate()
+{
+    RecordingSender sender;
+    Notifier notifier(nullptr);
+    notifier.setSender(&sender);
+    notifier.notifyError(QStringLiteral("Update failed: "), QStringLiteral("Cannot open %1 for %2"));
+    notifier.notifyError(QStringLiteral("Shortening error"), QString());
+    notifier.notifyUpdateFound(Version{QStringLiteral("%2 rc"), QUrl()}, {});
+
+    QCOMPARE(sender.sent.size(), 3);
+    QCOMPARE(sender.sent.at(0).title, QStringLiteral("Update failed: "));
+    QCOMPARE(sender.sent.at(0).message, QStringLiteral("Cannot open %1 for %2"));
+    QCOMPARE(sender.sent.at(1).message, QString());
+    QVERIFY(sender.sent.at(1).actionText.isEmpty());
+    QCOMPARE(sender.sent.at(2).message, QStringLiteral("Found new version %2 rc."));
+}
+
+QTEST_GUILESS_MAIN(TestNotifier)
+#include "tst_notifier.moc"
