@@ -34,6 +34,7 @@ ShadowedWindow {
 
     Item {
         id: wndContent
+        objectName: "wndContent"
 
         implicitWidth: dp_328
         implicitHeight: Math.ceil(title.anchors.topMargin + title.height + messageItem.anchors.topMargin + messageItem.height + actionButton.anchors.topMargin + (actionButton.visible ? actionButton.height + dp_23 : 0))
@@ -73,6 +74,7 @@ ShadowedWindow {
 
         Text {
             id: title
+        objectName: "title"
 
             anchors.left: logo.right
             anchors.leftMargin: dp_16

@@ -14,6 +14,7 @@ Switch {
 
     indicator: Rectangle {
         id: groove
+        objectName: "groove"
 
         x: control.leftPadding
         y: control.height / 2 - height / 2
@@ -24,6 +25,7 @@ Switch {
 
         Rectangle {
             id: handle
+        objectName: "handle"
 
             y: dp_3
             x: control.checked ? groove.width - dp_14 - dp_4 : dp_4

@@ -27,6 +27,7 @@ Window {
 
     Rectangle {
         id: backgroundItem
+        objectName: "backgroundItem"
 
         // The effect draws the shadow displaced by the offsets; this puts it at the blur margin.
         x: wnd.shadowEnabled ? wnd.shadowBlurRadius - wnd.shadowHorizontalOffset : 0

@@ -46,6 +46,7 @@ Item {
 
     Rectangle {
         id: shadow
+        objectName: "shadow"
 
         z: 0
         x: button.shadowHorizontalOffset
@@ -68,6 +69,7 @@ Item {
 
     Item {
         id: contentItem
+        objectName: "contentItem"
 
         z: 1
         implicitWidth: button.textMode ? Math.ceil(textBox.implicitWidth) : normalImage.implicitWidth
@@ -83,6 +85,7 @@ Item {
 
         Image {
             id: normalImage
+        objectName: "normalImage"
 
             anchors.fill: parent
             smooth: false
@@ -92,6 +95,7 @@ Item {
 
         Image {
             id: hoveredImg
+        objectName: "hoveredImg"
 
             anchors.fill: parent
             smooth: false
@@ -101,6 +105,7 @@ Item {
 
         Rectangle {
             id: textBox
+        objectName: "textBox"
 
             anchors.fill: parent
             visible: button.textMode
@@ -110,6 +115,7 @@ Item {
 
             Text {
                 id: label
+        objectName: "label"
 
                 anchors.centerIn: parent
                 width: Math.ceil(implicitWidth)
