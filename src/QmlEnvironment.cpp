@@ -8,6 +8,6 @@
 void QmlEnvironment::publish(QQmlContext* context)
 {
     context->setContextProperty(QStringLiteral("compositingAvailable"), compositingManagerRunning());
-    context->setContextProperty(
-        QStringLiteral("donationPageUrl"), QStringLiteral(CORVALA_DONATION_HOST) + QStringLiteral("/donate"));
+    context->setContextProperty(QStringLiteral("donationPageUrl"),
+                                QStringLiteral(CORVALA_DONATION_HOST) + QStringLiteral("/donate"));
 }

@@ -18,49 +18,48 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
+namespace {
+// Searches the visual tree: list delegates are not object children of the window.
+QQuickItem* findInTree(QQuickItem* item, const QString& name)
 {
-    // Searches the visual tree: list delegates are not object children of the window.
-    QQuickItem* findInTree(QQuickItem* item, const QString& name)
-    {
-        if (item->objectName() == name) {
-            return item;
-        }
-        const auto children = item->childItems();
-        for (QQuickItem* child : children) {
-            if (QQuickItem* found = findInTree(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
-
-    QQuickItem* findItem(QQuickWindow* window, const char* name)
-    {
-        QQuickItem* item = findInTree(window->contentItem(), QString::fromLatin1(name));
-        if (!item) {
-            std::fprintf(stderr, "No item named %s\n", name);
-            std::exit(1);
-        }
+    if (item->objectName() == name) {
         return item;
     }
-
-    void click(QQuickWindow* window, QQuickItem* item)
-    {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
-
-    QWindow* openedMenu()
-    {
-        const auto windows = QGuiApplication::allWindows();
-        for (QWindow* window : windows) {
-            if (window->objectName() == QLatin1String("popupMenu") && window->isVisible()) {
-                return window;
-            }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = findInTree(child, name)) {
+            return found;
         }
-        return nullptr;
     }
+    return nullptr;
+}
+
+QQuickItem* findItem(QQuickWindow* window, const char* name)
+{
+    QQuickItem* item = findInTree(window->contentItem(), QString::fromLatin1(name));
+    if (!item) {
+        std::fprintf(stderr, "No item named %s\n", name);
+        std::exit(1);
+    }
+    return item;
+}
+
+void click(QQuickWindow* window, QQuickItem* item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+QWindow* openedMenu()
+{
+    const auto windows = QGuiApplication::allWindows();
+    for (QWindow* window : windows) {
+        if (window->objectName() == QLatin1String("popupMenu") && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -95,8 +94,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     auto* root = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    auto* popup = root->contentItem()->findChild<QQuickWindow*>(
-        QStringLiteral("notification"), Qt::FindDirectChildrenOnly);
+    auto* popup
+        = root->contentItem()->findChild<QQuickWindow*>(QStringLiteral("notification"), Qt::FindDirectChildrenOnly);
     if (!popup) {
         std::fprintf(stderr, "No notification popup\n");
         return 1;
@@ -129,9 +128,10 @@ int main(int argc, char* argv[])
         click(root, findItem(root, "settingsButton"));
     } else if (scene == QLatin1String("popup") || scene == QLatin1String("popup-action")) {
         const bool withAction = scene == QLatin1String("popup-action");
-        QMetaObject::invokeMethod(popup, "open",
-            Q_ARG(QVariant, QStringLiteral("Your link has been shortened successfully")),
-            Q_ARG(QVariant, withAction ? QStringLiteral("Install update") : QString()));
+        QMetaObject::invokeMethod(popup,
+                                  "open",
+                                  Q_ARG(QVariant, QStringLiteral("Your link has been shortened successfully")),
+                                  Q_ARG(QVariant, withAction ? QStringLiteral("Install update") : QString()));
         if (!QTest::qWaitForWindowExposed(popup)) {
             std::fprintf(stderr, "The notification did not show\n");
             return 1;
