@@ -29,6 +29,7 @@ private slots:
     void showingGrabsNothing_data();
     void showingGrabsNothing();
     void deactivationWithMenuOpenHidesBoth();
+    void showFromTrayRaises();
 
 private:
     QQuickWindow* m_root = nullptr;
@@ -76,6 +77,26 @@ GrabResult tryGrabFromAnotherClient()
     xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
     xcb_disconnect(connection);
     return result;
+}
+
+// Position among the root window's children, bottom to top; -1 when not found.
+int stackingIndex(WId window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    int index = -1;
+    if (tree) {
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            if (children[i] == window) {
+                index = i;
+            }
+        }
+    }
+    std::free(tree);
+    xcb_disconnect(connection);
+    return index;
 }
 
 QQuickItem* findVisualChild(QQuickItem* item, const QString& name)
@@ -168,6 +189,20 @@ void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTRY_VERIFY(!m_root->isVisible());
     QTRY_VERIFY(!menu->isVisible());
+}
+
+void TestWindowsX11::showFromTrayRaises()
+{
+    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    QVERIFY(QTest::qWaitForWindowExposed(m_root));
+    QWindow other;
+    other.setGeometry(m_root->geometry());
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTRY_VERIFY(stackingIndex(other.winId()) > stackingIndex(m_root->winId()));
+
+    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    QTRY_VERIFY(stackingIndex(m_root->winId()) > stackingIndex(other.winId()));
 }
 
 QTEST_MAIN(TestWindowsX11)
