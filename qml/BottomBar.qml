@@ -1,0 +1,49 @@
+import QtQuick 2.12
+
+// Donate on the left; settings and exit on the right.
+Rectangle {
+    id: bar
+
+    signal openSettings
+    signal exitApplication
+    signal donate
+
+    color: "#f4f5fb"
+
+    DonateButton {
+        id: donateButton
+
+        anchors.left: parent.left
+        anchors.leftMargin: dp_20
+        anchors.verticalCenter: parent.verticalCenter
+        onClicked: bar.donate()
+    }
+
+    UniButton {
+        id: exitButton
+
+        objectName: "exitButton"
+        anchors.right: parent.right
+        anchors.rightMargin: dp_16
+        anchors.verticalCenter: parent.verticalCenter
+        image: "qrc:/icon/i-exit.png"
+        hoveredImage: "qrc:/icon/i-exit_active.png"
+        contentWidth: dp_24
+        contentHeight: dp_24
+        onClicked: bar.exitApplication()
+    }
+
+    UniButton {
+        id: settingsButton
+
+        objectName: "settingsButton"
+        anchors.right: exitButton.left
+        anchors.rightMargin: dp_16
+        anchors.verticalCenter: parent.verticalCenter
+        image: "qrc:/icon/i-settings.png"
+        hoveredImage: "qrc:/icon/i-settings_active.png"
+        contentWidth: dp_24
+        contentHeight: dp_24
+        onClicked: bar.openSettings()
+    }
+}

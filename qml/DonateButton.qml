@@ -1,0 +1,46 @@
+import QtQuick 2.12
+import "components"
+
+// The "Donate" link of the bottom bar.
+BasicButton {
+    id: button
+
+    implicitWidth: row.width
+    implicitHeight: row.height
+    state: hovered ? "active" : ""
+    states: State {
+        name: "active"
+
+        PropertyChanges {
+            target: icon
+            source: "qrc:/icon/i-donate_active.png"
+        }
+
+        PropertyChanges {
+            target: label
+            color: "#3c83ff"
+        }
+    }
+
+    Row {
+        id: row
+
+        spacing: dp_7
+
+        Image {
+            id: icon
+
+            source: "qrc:/icon/i-donate.png"
+        }
+
+        Text {
+            id: label
+
+            anchors.verticalCenter: icon.verticalCenter
+            text: qsTr("Donate")
+            font.family: robotoMedium.name
+            font.pixelSize: dp_15
+            color: Qt.rgba(56 / 255, 76 / 255, 111 / 255, 0.6)
+        }
+    }
+}

@@ -1,0 +1,33 @@
+import QtQuick 2.12
+
+// White pill with a blue label, the action of a notification.
+Rectangle {
+    id: button
+
+    property alias text: label.text
+    // Colours the label only; the pill stays white.
+    property alias color: label.color
+
+    signal clicked
+
+    implicitHeight: dp_30
+    implicitWidth: Math.ceil(label.width) + 2 * dp_18
+    radius: dp_40
+
+    Text {
+        id: label
+
+        anchors.centerIn: parent
+        width: Math.ceil(implicitWidth)
+        color: "#3c83ff"
+        font.family: robotoBold.name
+        font.pixelSize: dp_13
+        font.bold: true
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
+}

@@ -1,0 +1,141 @@
+import QtQuick 2.12
+import QtQuick.Window 2.2
+import QtGraphicalEffects 1.0
+
+// The notification card near the top right of the desktop. It never takes the focus: the user keeps
+// typing in their own application while it shows.
+ShadowedWindow {
+    id: notificationWnd
+
+    property alias message: messageItem.text
+    property alias actionText: actionButton.text
+
+    signal actionClicked
+    signal closeClicked
+
+    function open(message, actionText) {
+        console.log("Opening notification: message=", message, " action text=", actionText)
+        notificationWnd.message = message
+        notificationWnd.actionText = actionText
+        showNormal()
+    }
+
+    x: Screen.desktopAvailableWidth - width - dp_20
+    y: dp_40
+    radius: dp_5
+    backgroundColor: Qt.rgba(1, 1, 1, 0.9)
+    shadowEnabled: appWnd.shadowEnabled
+    shadowColor: Qt.rgba(0, 0, 0, 0.3)
+    shadowBlurRadius: dp_10
+    shadowVerticalOffset: dp_3
+    shadowHorizontalOffset: 0
+    flags: recommendedFlags | Qt.Popup | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
+    content: wndContent
+
+    Item {
+        id: wndContent
+        objectName: "wndContent"
+
+        implicitWidth: dp_328
+        implicitHeight: Math.ceil(title.anchors.topMargin + title.height + messageItem.anchors.topMargin + messageItem.height + actionButton.anchors.topMargin + (actionButton.visible ? actionButton.height + dp_23 : 0))
+
+        LinearGradient {
+            id: backgroundGradient
+
+            anchors.fill: parent
+            start: Qt.point(0, height * 1 / 3)
+            end: Qt.point(width, height * 2 / 3)
+            cached: true
+            gradient: Gradient {
+                GradientStop {
+                    position: 0
+                    color: "#6cb0ff"
+                }
+
+                GradientStop {
+                    position: 1
+                    color: "#5d7aff"
+                }
+            }
+        }
+
+        Image {
+            id: logo
+
+            anchors.left: parent.left
+            anchors.leftMargin: dp_16
+            anchors.top: parent.top
+            anchors.topMargin: dp_16
+            width: dp_32
+            height: dp_32
+            source: "qrc:/icon/logo-notification.png"
+            smooth: false
+        }
+
+        Text {
+            id: title
+        objectName: "title"
+
+            anchors.left: logo.right
+            anchors.leftMargin: dp_16
+            anchors.top: parent.top
+            anchors.topMargin: dp_16
+            width: Math.ceil(implicitWidth)
+            text: "Corvala"
+            color: "#ffffff"
+            font.family: robotoMedium.name
+            font.pixelSize: dp_14
+        }
+
+        Text {
+            id: messageItem
+
+            objectName: "messageItem"
+            anchors.left: title.left
+            anchors.right: parent.right
+            anchors.rightMargin: dp_24
+            anchors.top: title.bottom
+            anchors.topMargin: dp_5
+            color: "#ffffff"
+            font.family: robotoMedium.name
+            font.pixelSize: dp_13
+            font.letterSpacing: 0.2 * dp_1
+            lineHeightMode: Text.FixedHeight
+            lineHeight: dp_16
+            wrapMode: Text.WordWrap
+        }
+
+        ImageButton {
+            id: closeBtn
+
+            objectName: "closeBtn"
+            anchors.top: parent.top
+            anchors.topMargin: dp_3
+            anchors.right: parent.right
+            anchors.rightMargin: dp_3
+            image: "qrc:/icon/i-cross.png"
+            imageWidth: dp_24
+            imageHeight: dp_24
+            radius: dp_3
+            backgroundColor: hovered ? Qt.rgba(0, 0, 0, 0.1) : "transparent"
+            onClicked: {
+                notificationWnd.close()
+                notificationWnd.closeClicked()
+            }
+        }
+
+        NotificationButton {
+            id: actionButton
+
+            objectName: "actionButton"
+            anchors.top: messageItem.bottom
+            anchors.topMargin: dp_16
+            anchors.left: messageItem.left
+            visible: text.length > 0
+            onClicked: {
+                notificationWnd.actionClicked()
+                notificationWnd.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,33 @@
+import QtQuick 2.12
+
+// One button of the window's system bar; a disabled one still shows but never reacts.
+Rectangle {
+    id: button
+
+    property url icon
+    property bool enabled: true
+
+    signal clicked
+
+    implicitWidth: dp_32
+    implicitHeight: dp_24
+    color: button.enabled && mouseArea.containsMouse ? Qt.rgba(0, 0, 0, 0.15) : "transparent"
+
+    Image {
+        anchors.fill: parent
+        source: button.icon
+        smooth: false
+    }
+
+    MouseArea {
+        id: mouseArea
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: button.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: {
+            if (button.enabled)
+                button.clicked()
+        }
+    }
+}

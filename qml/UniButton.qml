@@ -1,0 +1,144 @@
+import QtQuick 2.12
+import QtGraphicalEffects 1.0
+
+// Image button (with an optional hover image) or text on a coloured box, with an optional blurred shadow.
+Item {
+    id: button
+
+    property alias image: normalImage.source
+    property alias hoveredImage: hoveredImg.source
+    property alias text: label.text
+    readonly property bool textMode: label.text.length > 0
+    property alias textFont: label.font
+    property color textColor: "#ffffff"
+    property color textBackgroundColor: "transparent"
+    property int textHorizontalPadding: 0
+    property int textVerticalPadding: 0
+    property alias contentWidth: contentItem.width
+    property alias contentHeight: contentItem.height
+    readonly property alias hovered: mouseArea.containsMouse
+    property alias cursorShape: mouseArea.cursorShape
+    property bool shadowed: false
+    property color shadowColor: "#000000"
+    property int shadowWidth: 0
+    property int shadowHeight: 0
+    property int shadowHorizontalOffset: 0
+    property int shadowVerticalOffset: 0
+    property int shadowBlurRadius: 0
+    property int radius: 0
+    property real opacity_: 1
+
+    signal clicked
+
+    QtObject {
+        id: d
+
+        readonly property int horizontalOffset: button.shadowed ? Math.abs(button.shadowHorizontalOffset) + button.shadowWidth + button.shadowBlurRadius : 0
+        readonly property int verticalOffset: button.shadowed ? Math.abs(button.shadowVerticalOffset) + button.shadowHeight + button.shadowBlurRadius : 0
+
+        function withOpacity(c) {
+            return Qt.rgba(c.r, c.g, c.b, c.a * button.opacity_)
+        }
+    }
+
+    implicitWidth: Math.ceil(Math.max(contentItem.width, d.horizontalOffset))
+    implicitHeight: Math.ceil(Math.max(contentItem.height, d.verticalOffset))
+
+    Rectangle {
+        id: shadow
+        objectName: "shadow"
+
+        z: 0
+        x: button.shadowHorizontalOffset
+        y: button.shadowVerticalOffset
+        width: button.shadowWidth
+        height: button.shadowHeight
+        color: button.shadowColor
+        opacity: button.opacity_
+        radius: button.radius
+        visible: button.shadowed
+        layer.enabled: visible
+        layer.effect: GaussianBlur {
+            radius: button.shadowBlurRadius
+            deviation: 4
+            samples: 2 * radius + 1
+            transparentBorder: true
+            cached: true
+        }
+    }
+
+    Item {
+        id: contentItem
+        objectName: "contentItem"
+
+        z: 1
+        implicitWidth: button.textMode ? Math.ceil(textBox.implicitWidth) : normalImage.implicitWidth
+        implicitHeight: button.textMode ? Math.ceil(textBox.implicitHeight) : normalImage.implicitHeight
+        layer.enabled: button.radius > 0
+        layer.effect: OpacityMask {
+            maskSource: Rectangle {
+                width: contentItem.width
+                height: contentItem.height
+                radius: button.radius
+            }
+        }
+
+        Image {
+            id: normalImage
+        objectName: "normalImage"
+
+            anchors.fill: parent
+            smooth: false
+            opacity: button.opacity_
+            visible: !button.textMode && !hoveredImg.visible
+        }
+
+        Image {
+            id: hoveredImg
+        objectName: "hoveredImg"
+
+            anchors.fill: parent
+            smooth: false
+            opacity: button.opacity_
+            visible: !button.textMode && hoveredImg.source.toString().length > 0 && mouseArea.containsMouse
+        }
+
+        Rectangle {
+            id: textBox
+        objectName: "textBox"
+
+            anchors.fill: parent
+            visible: button.textMode
+            implicitWidth: Math.ceil(label.width + 2 * button.textHorizontalPadding)
+            implicitHeight: Math.ceil(label.height + 2 * button.textVerticalPadding)
+            color: d.withOpacity(button.textBackgroundColor)
+
+            Text {
+                id: label
+        objectName: "label"
+
+                anchors.centerIn: parent
+                width: Math.ceil(implicitWidth)
+                color: d.withOpacity(button.textColor)
+                font.family: robotoMedium.name
+            }
+        }
+
+        MouseArea {
+            id: mouseArea
+
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: button.clicked()
+        }
+    }
+
+    // Each part carries the opacity itself, so overlapping parts do not show through each other.
+    Component.onCompleted: {
+        if (opacity !== 1) {
+            opacity_ = opacity
+            opacity = 1
+        }
+    }
+}

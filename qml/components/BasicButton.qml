@@ -1,0 +1,23 @@
+import QtQuick 2.12
+
+// A button whose whole look is the one item declared inside it.
+Item {
+    id: button
+
+    default property var item
+    readonly property bool hovered: mouseArea.containsMouse
+    readonly property MouseArea mouseArea: MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
+
+    signal clicked
+
+    width: item ? item.width : 0
+    height: item ? item.height : 0
+
+    // The declared item only becomes a child here; the mouse area goes last so it lies on top.
+    Component.onCompleted: data = [item, mouseArea]
+}

@@ -1,0 +1,170 @@
+import QtQuick 2.12
+import QtQuick.Window 2.2
+import "patterns"
+import "settings"
+
+// The application's one panel, opened from the tray and hidden as soon as it loses activation.
+ShadowedWindow {
+    id: appWnd
+
+    // The popup menu open at the moment; the menus set and clear it themselves.
+    property var popupWnd
+
+    signal closePopup
+
+    function showFromTray(trayIconRect) {
+        if (Qt.platform.os === "osx") {
+            appWnd.x = trayIconRect.x + trayIconRect.width / 2 - appWnd.width / 2
+            appWnd.y = trayIconRect.height + 4
+        }
+        appWnd.showNormal()
+        appWnd.raise()
+    }
+
+    title: "Corvala"
+    visible: false
+    flags: recommendedFlags | Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    radius: dp_3
+    backgroundColor: "#e7e9f2"
+    // A transparent window without a compositing manager shows black where the shadow would be.
+    shadowEnabled: Qt.platform.os !== "osx" && compositingAvailable
+    shadowColor: Qt.rgba(0, 0, 0, 0.3)
+    shadowBlurRadius: dp_30
+    shadowVerticalOffset: dp_17
+    shadowHorizontalOffset: 0
+    content: appContent
+    onActiveChanged: {
+        if (!active) {
+            appWnd.visible = false
+            appWnd.closePopup()
+        }
+    }
+
+    FontLoader {
+        id: robotoMedium
+
+        source: "qrc:/font/Roboto-Medium.ttf"
+    }
+
+    FontLoader {
+        id: robotoRegular
+
+        source: "qrc:/font/Roboto-Regular.ttf"
+    }
+
+    FontLoader {
+        id: robotoBold
+
+        source: "qrc:/font/Roboto-Bold.ttf"
+    }
+
+    NotificationPopup {
+        id: notification
+
+        objectName: "notification"
+    }
+
+    Item {
+        id: appContent
+
+        objectName: "appContent"
+        implicitWidth: dp_300
+        implicitHeight: dp_468
+
+        SystemBar {
+            id: systemBar
+
+            objectName: "systemBar"
+            height: dp_24
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: dp_1
+            z: 1
+            visible: Qt.platform.os !== "osx"
+            onClose: appWnd.close()
+        }
+
+        LogoPanel {
+            id: logoPanel
+
+            objectName: "logoPanel"
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+        }
+
+        PatternsFragment {
+            id: patternsFragment
+
+            objectName: "patternsFragment"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: logoPanel.bottom
+            anchors.bottom: footerBorder.top
+        }
+
+        SettingsFragment {
+            id: settingsFragment
+
+            objectName: "settingsFragment"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: logoPanel.bottom
+            anchors.bottom: footerBorder.top
+            visible: false
+            onBack: {
+                settingsFragment.visible = false
+                patternsFragment.visible = true
+            }
+        }
+
+        Rectangle {
+            id: footerBorder
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: footer.top
+            height: dp_1
+            color: "#000000"
+            opacity: 0.06
+        }
+
+        BottomBar {
+            id: footer
+
+            objectName: "footer"
+            height: dp_54
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            onOpenSettings: {
+                patternsFragment.visible = false
+                settingsFragment.visible = true
+            }
+            onExitApplication: Qt.quit()
+            onDonate: Qt.openUrlExternally(donationPageUrl)
+        }
+    }
+
+    MouseArea {
+        id: popupCloseInterceptor
+
+        objectName: "popupCloseInterceptor"
+        anchors.fill: parent
+        z: 10
+        enabled: typeof appWnd.popupWnd === "object"
+        visible: enabled
+        onPressed: appWnd.closePopup()
+    }
+
+    // On macOS the notch at the top of the header image stands out above the window's background.
+    // The content is put back at the top, whichever completion handler ran first.
+    Component.onCompleted: {
+        if (Qt.platform.os === "osx") {
+            appWnd.backY = appWnd.backY + dp_15
+            appWnd.backHeight = appWnd.backHeight - dp_15
+            appContent.y = 0
+        }
+    }
+}

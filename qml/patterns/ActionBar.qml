@@ -1,0 +1,110 @@
+import QtQuick 2.12
+import ".." as Base
+
+// "Add website" button, or the editor while a pattern is being added or edited.
+Base.ActionBar {
+    id: bar
+
+    property bool isEditorVisible: false
+
+    signal addPattern(var pattern)
+    signal replacePattern(var pattern, var prev)
+    signal cancelled
+
+    function openForNew() {
+        editor.reset()
+        isEditorVisible = true
+    }
+
+    function openForEdit(pattern) {
+        editor.reset()
+        editor.original = pattern
+        editor.text = pattern
+        isEditorVisible = true
+    }
+
+    function closeEditor() {
+        isEditorVisible = false
+    }
+
+    onIsEditorVisibleChanged: {
+        if (isEditorVisible)
+            inputFocusScope.forceActiveFocus()
+    }
+
+    Item {
+        id: addButtonNormal
+
+        objectName: "addButtonNormal"
+        anchors.fill: parent
+        visible: !bar.isEditorVisible
+
+        Image {
+            id: addIcon
+
+            anchors.left: parent.left
+            anchors.leftMargin: dp_24
+            anchors.verticalCenter: parent.verticalCenter
+            width: dp_16
+            height: dp_16
+            source: "qrc:/icon/i-add.png"
+            smooth: false
+        }
+
+        Text {
+            anchors.left: addIcon.right
+            anchors.leftMargin: dp_11
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Add website")
+            color: "#3c83ff"
+            font.family: robotoBold.name
+            font.weight: Font.Bold
+            font.pixelSize: dp_15
+            font.letterSpacing: 0.4 * dp_1
+            font.capitalization: Font.AllUppercase
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: bar.openForNew()
+        }
+    }
+
+    FocusScope {
+        id: inputFocusScope
+
+        anchors.fill: parent
+        anchors.leftMargin: dp_24
+        anchors.rightMargin: dp_24
+
+        ActionBarUrlEditor {
+            id: editor
+
+            objectName: "editor"
+            anchors.fill: parent
+            focus: true
+            visible: bar.isEditorVisible
+            onAccepted: {
+                bar.closeEditor()
+                if (prev.length === 0)
+                    bar.addPattern(pattern)
+                else
+                    bar.replacePattern(pattern, prev)
+            }
+            onCancelled: {
+                bar.closeEditor()
+                bar.cancelled()
+            }
+
+            // Losing or regaining the window's activation abandons the edit.
+            Connections {
+                target: appWnd
+
+                function onActiveChanged() {
+                    editor.cancelled()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,88 @@
+import QtQuick 2.12
+
+// One pattern row: link glyph, the pattern, and a menu handle shown while hovered.
+Rectangle {
+    id: row
+
+    signal editMe(var pattern)
+    signal deleteMe(var pattern)
+
+    implicitHeight: dp_40
+    color: hoverInterceptor.containsMouse || itemMenuMouseArea.containsMouse ? "#14295cb5" : "transparent"
+
+    Image {
+        id: favicon
+
+        x: dp_24
+        anchors.verticalCenter: parent.verticalCenter
+        width: dp_16
+        height: dp_16
+        source: "qrc:/icon/placeholder-link.png"
+        smooth: false
+    }
+
+    Text {
+        id: urlText
+
+        anchors.left: favicon.right
+        anchors.leftMargin: dp_11
+        anchors.right: itemMenu.right
+        anchors.rightMargin: dp_31
+        anchors.verticalCenter: parent.verticalCenter
+        z: 1
+        text: modelData
+        elide: Text.ElideRight
+        color: "#394c6d"
+        font.family: robotoRegular.name
+        font.pixelSize: dp_15
+    }
+
+    Image {
+        id: itemMenu
+
+        anchors.right: parent.right
+        anchors.rightMargin: dp_8
+        anchors.verticalCenter: parent.verticalCenter
+        width: dp_24
+        height: dp_24
+        z: 1
+        smooth: false
+        source: itemMenuMouseArea.containsMouse ? "qrc:/icon/i-drop-menu-hover.png" : "qrc:/icon/i-drop-menu.png"
+        visible: hoverInterceptor.containsMouse || itemMenuMouseArea.containsMouse
+    }
+
+    MouseArea {
+        id: hoverInterceptor
+
+        anchors.fill: parent
+        hoverEnabled: true
+    }
+
+    MouseArea {
+        id: itemMenuMouseArea
+
+        objectName: "itemMenuMouseArea"
+        x: itemMenu.x
+        y: itemMenu.y
+        width: itemMenu.width
+        height: itemMenu.height
+        z: 2
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        // The menu's top-right corner lands on the handle's top-right corner on screen.
+        onClicked: {
+            var p = itemMenuMouseArea.mapToItem(appWnd.contentItem, 0, 0)
+            popupMenu.x = appWnd.x + p.x + itemMenuMouseArea.width - popupMenu.width
+            popupMenu.y = appWnd.y + p.y
+            popupMenu.show()
+        }
+    }
+
+    PopupMenu {
+        id: popupMenu
+
+        objectName: "popupMenu"
+        onEditLink: row.editMe(modelData)
+        onDeleteItem: row.deleteMe(modelData)
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick 2.12
+import "../components"
+
+// "Add"/"Save" pill that fills with blue while hovered.
+BasicButton {
+    id: button
+
+    property string text
+    property int horizontalMargin: dp_10
+    property real hoverFactor: 0
+
+    opacity: enabled ? 1 : 0.4
+    state: hovered ? "hovered" : ""
+    states: State {
+        name: "hovered"
+
+        PropertyChanges {
+            target: button
+            hoverFactor: 1
+        }
+    }
+    transitions: Transition {
+        NumberAnimation {
+            property: "hoverFactor"
+            duration: 150
+        }
+    }
+
+    Rectangle {
+        height: dp_24
+        width: label.width + 2 * button.horizontalMargin
+        radius: dp_40
+        border.width: dp_2
+        border.color: Qt.rgba(60 / 255, 131 / 255, 1, 1)
+        color: Qt.rgba(60 / 255, 131 / 255, 1, button.hoverFactor)
+
+        Text {
+            id: label
+
+            anchors.centerIn: parent
+            width: Math.ceil(implicitWidth)
+            text: button.text
+            font.family: robotoBold.name
+            font.weight: Font.Bold
+            font.pixelSize: dp_13
+            color: Qt.rgba((60 + 195 * button.hoverFactor) / 255, (131 + 124 * button.hoverFactor) / 255, 1, 1)
+        }
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick 2.12
+import net.corvala 1.0
+
+// One check box per option, each bound both ways to its setting.
+Item {
+    implicitHeight: content.height
+
+    Column {
+        id: content
+
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: dp_24
+        spacing: dp_12
+
+        SettingsCheckBox {
+            id: startOnLogin
+
+            objectName: "startOnLogin"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            text: qsTr("Start on login")
+            checked: Settings.startOnLoginEnabled
+            onToggled: Settings.startOnLoginEnabled = checked
+        }
+
+        SettingsCheckBox {
+            id: showNotifications
+
+            objectName: "showNotifications"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            text: qsTr("Show notifications")
+            checked: Settings.notificationsEnabled
+            onToggled: Settings.notificationsEnabled = checked
+        }
+
+        SettingsCheckBox {
+            id: updateOnStartup
+
+            objectName: "updateOnStartup"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            text: qsTr("Check for updates on startup")
+            checked: Settings.checkUpdateOnStartup
+            onToggled: Settings.checkUpdateOnStartup = checked
+        }
+
+        // The hotkey is not offered yet: shown, never checked, never reacting.
+        SettingsCheckBox {
+            id: useShortenHotkey
+
+            objectName: "useShortenHotkey"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            enabled: false
+            text: Qt.platform.os === "windows" ? qsTr("Use Ctrl+Alt+V to enter shortened URL from any website") : qsTr("Use ⌘+⌥+V to enter shortened URL from any website")
+        }
+
+        SettingsCheckBox {
+            id: disableSubdomainsMatch
+
+            objectName: "disableSubdomainsMatch"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            text: qsTr("Disable subdomains matching")
+            checked: Settings.subdomainsDisabled
+            onToggled: Settings.subdomainsDisabled = checked
+        }
+
+        Rectangle {
+            id: separator
+
+            width: content.width
+            height: dp_1
+            color: Qt.rgba(0, 0, 0, 0.11)
+        }
+    }
+}

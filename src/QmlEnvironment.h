@@ -1,0 +1,12 @@
+#pragma once
+
+class QQmlContext;
+
+// Values the QML documents read as context properties, besides the dp_N sizes.
+class QmlEnvironment
+{
+public:
+    // "compositingAvailable" (bool): whether windows may draw transparent shadows, decided once at start.
+    // "donationPageUrl" (string): the web page the donate button opens.
+    static void publish(QQmlContext* context);
+};

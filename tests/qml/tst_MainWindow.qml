@@ -1,0 +1,147 @@
+import QtQuick 2.12
+import QtQuick.Window 2.2
+import QtTest 1.2
+import net.corvala 1.0
+
+Item {
+    id: scene
+
+    width: 100
+    height: 100
+
+    TestCase {
+        id: testCase
+
+        property var wnd
+
+        name: "MainWindow"
+        when: windowShown
+
+        function part(name) {
+            var found = findChild(wnd.contentItem, name)
+            verify(found, name)
+            return found
+        }
+
+        function clickAt(name) {
+            var item = part(name)
+            mouseClick(item, item.width / 2, item.height / 2)
+        }
+
+        function showActive() {
+            wnd.showFromTray(Qt.rect(900, 0, 24, 24))
+            wnd.requestActivate()
+            tryCompare(wnd, "active", true)
+        }
+
+        function init() {
+            while (Settings.patternStrings.length > 0)
+                Settings.removePattern(Settings.patternStrings[0])
+            Settings.linkHammerEnabled = true
+            // No parent: a window inside the test window would count as active with it.
+            wnd = createTemporaryObject(Qt.createComponent("qrc:/qml/main.qml"), null)
+            verify(wnd)
+        }
+
+        function test_startsHidden() {
+            verify(!wnd.visible)
+            verify(part("patternsFragment").visible)
+            verify(!part("settingsFragment").visible)
+            var popup = findChild(wnd.contentItem, "notification")
+            verify(popup)
+            verify(!popup.visible)
+        }
+
+        // Elsewhere than on macOS the window comes back where it was left.
+        function test_showFromTrayShowsWhereItWas() {
+            wnd.x = 123
+            wnd.y = 45
+            wnd.showFromTray(Qt.rect(900, 0, 24, 24))
+            verify(wnd.visible)
+            compare(wnd.visibility, Window.Windowed)
+            compare(wnd.x, 123)
+            compare(wnd.y, 45)
+        }
+
+        function test_hidesOnDeactivation() {
+            showActive()
+            scene.Window.window.requestActivate()
+            tryCompare(wnd, "visible", false)
+        }
+
+        function test_screenSurvivesHideAndShow() {
+            showActive()
+            clickAt("settingsButton")
+            verify(part("settingsFragment").visible)
+            verify(!part("patternsFragment").visible)
+            wnd.close()
+            verify(!wnd.visible)
+            showActive()
+            verify(part("settingsFragment").visible)
+            verify(!part("patternsFragment").visible)
+            var bar = part("settingsActionBar")
+            mouseClick(bar, bar.width / 2, bar.height / 2)
+            verify(part("patternsFragment").visible)
+            verify(!part("settingsFragment").visible)
+        }
+
+        function test_systemBar_data() {
+            return [
+                { tag: "close hides", button: 2, hides: true },
+                { tag: "minimize never reacts", button: 0, hides: false }
+            ]
+        }
+
+        function test_systemBar(data) {
+            showActive()
+            var bar = part("systemBar")
+            // The three buttons are 32 wide, right-aligned.
+            mouseClick(bar, bar.width - 3 * 32 + data.button * 32 + 16, bar.height / 2)
+            compare(wnd.visible, !data.hides)
+        }
+
+        // A press anywhere in the window while a row menu is open only closes the menu.
+        function test_interceptorClosesMenu() {
+            Settings.addPattern("example.com")
+            showActive()
+            var list = part("clipsListView")
+            list.forceLayout()
+            var row = list.itemAtIndex(0)
+            mouseClick(findChild(row, "itemMenuMouseArea"))
+            var menu = findChild(row, "popupMenu")
+            tryCompare(menu, "visible", true)
+            compare(wnd.popupWnd, menu)
+            verify(part("popupCloseInterceptor").enabled)
+            clickAt("settingsButton")
+            tryCompare(menu, "visible", false)
+            compare(wnd.popupWnd, undefined)
+            verify(!part("popupCloseInterceptor").enabled)
+            verify(part("patternsFragment").visible)
+            // With the menu gone, the same press reaches the button.
+            clickAt("settingsButton")
+            verify(part("settingsFragment").visible)
+        }
+
+        function test_switchWritesSetting() {
+            showActive()
+            clickAt("onOffSwitch")
+            compare(Settings.linkHammerEnabled, false)
+            // The switch lies above the drag area: the press moved nothing.
+            compare(part("onOffSwitch").checked, false)
+            Settings.linkHammerEnabled = true
+            compare(part("onOffSwitch").checked, true)
+        }
+
+        function test_dragMovesWindow() {
+            showActive()
+            wnd.x = 100
+            wnd.y = 100
+            var panel = part("logoPanel")
+            mousePress(panel, 50, 40)
+            mouseMove(panel, 70, 55)
+            mouseRelease(panel, 70, 55)
+            tryCompare(wnd, "x", 120)
+            tryCompare(wnd, "y", 115)
+        }
+    }
+}

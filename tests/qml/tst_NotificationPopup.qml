@@ -1,0 +1,115 @@
+import QtQuick 2.12
+import QtQuick.Window 2.2
+import QtTest 1.2
+import "qrc:/qml"
+
+Item {
+    id: scene
+
+    width: 100
+    height: 100
+
+    QtObject {
+        id: appWnd
+
+        property bool shadowEnabled: true
+    }
+
+    FontLoader {
+        id: robotoMedium
+
+        source: "qrc:/font/Roboto-Medium.ttf"
+    }
+
+    FontLoader {
+        id: robotoBold
+
+        source: "qrc:/font/Roboto-Bold.ttf"
+    }
+
+    Component {
+        id: popupComponent
+
+        NotificationPopup {
+            // Records, at each signal, whether the card was still shown.
+            property var events: []
+
+            onActionClicked: events.push("actionClicked shown=" + visible)
+            onCloseClicked: events.push("closeClicked shown=" + visible)
+        }
+    }
+
+    TestCase {
+        id: testCase
+
+        property var popup
+
+        name: "NotificationPopup"
+        when: windowShown
+
+        function part(name) {
+            var found = findChild(popup, name)
+            verify(found, name)
+            return found
+        }
+
+        function init() {
+            popup = createTemporaryObject(popupComponent, testCase)
+        }
+
+        function test_cardHeight_data() {
+            return [
+                { tag: "without action", actionText: "", extra: 0 },
+                { tag: "with action", actionText: "Install", extra: 30 + 23 }
+            ]
+        }
+
+        function test_cardHeight(data) {
+            popup.open("Your link has been shortened successfully", data.actionText)
+            tryCompare(popup, "visible", true)
+            var title = part("title")
+            var message = part("messageItem")
+            compare(part("actionButton").visible, data.actionText.length > 0)
+            compare(part("wndContent").height, Math.ceil(16 + title.height + 5 + message.height + 16 + data.extra))
+            // The shadow's margin surrounds the card; the window follows the card.
+            compare(popup.height, part("wndContent").height + 2 * 10)
+            compare(popup.x, Screen.desktopAvailableWidth - popup.width - 20)
+            compare(popup.y, 40)
+        }
+
+        function test_longMessageWraps() {
+            popup.open("A message long enough that it cannot fit into one line of the card at all", "")
+            var message = part("messageItem")
+            compare(message.width, 240)
+            verify(message.lineCount > 1)
+            compare(message.height, 16 * message.lineCount)
+        }
+
+        function test_signalOrder_data() {
+            return [
+                { tag: "action button", button: "actionButton", events: ["actionClicked shown=true"] },
+                { tag: "close button", button: "closeBtn", events: ["closeClicked shown=false"] }
+            ]
+        }
+
+        function test_signalOrder(data) {
+            popup.open("Update found", "Install")
+            tryCompare(popup, "visible", true)
+            mouseClick(part(data.button))
+            compare(popup.events, data.events)
+            verify(!popup.visible)
+        }
+
+        function test_openAgainReplacesTexts() {
+            popup.open("First", "Install")
+            tryCompare(popup, "visible", true)
+            popup.open("Second", "")
+            compare(popup.message, "Second")
+            verify(!part("actionButton").visible)
+            verify(popup.visible)
+            popup.close()
+            verify(!popup.visible)
+            compare(popup.message, "Second")
+        }
+    }
+}

@@ -1,0 +1,276 @@
+import QtQuick 2.12
+import QtQuick.Window 2.2
+import QtTest 1.2
+import net.corvala 1.0
+import "qrc:/qml/patterns"
+
+Item {
+    id: scene
+
+    width: 300
+    height: 400
+
+    // Stand-in for the main window: the names the patterns screen reaches through its context.
+    QtObject {
+        id: appWnd
+
+        property var popupWnd
+        property bool active: true
+        property bool shadowEnabled: false
+        // Where the main window would be on the screen.
+        readonly property int x: 40
+        readonly property int y: 60
+        readonly property Item contentItem: scene.Window.window ? scene.Window.window.contentItem : null
+
+        signal closePopup
+    }
+
+    FontLoader {
+        id: robotoMedium
+
+        source: "qrc:/font/Roboto-Medium.ttf"
+    }
+
+    FontLoader {
+        id: robotoRegular
+
+        source: "qrc:/font/Roboto-Regular.ttf"
+    }
+
+    FontLoader {
+        id: robotoBold
+
+        source: "qrc:/font/Roboto-Bold.ttf"
+    }
+
+    Component {
+        id: fragmentComponent
+
+        PatternsFragment {
+            anchors.fill: parent
+        }
+    }
+
+    SignalSpy {
+        id: settingsSpy
+
+        target: Settings
+        signalName: "changed"
+    }
+
+    TestCase {
+        id: testCase
+
+        property var fragment
+
+        name: "PatternsFragment"
+        when: windowShown
+
+        function part(name) {
+            var found = findChild(fragment, name)
+            verify(found, name)
+            return found
+        }
+
+        function typeText(text) {
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        function rowHandles() {
+            var handles = []
+            var list = part("clipsListView")
+            for (var i = 0; i < list.contentItem.children.length; ++i) {
+                var handle = findChild(list.contentItem.children[i], "itemMenuMouseArea")
+                if (handle)
+                    handles.push(handle)
+            }
+            return handles
+        }
+
+        function openRowMenu(row) {
+            var list = part("clipsListView")
+            list.forceLayout()
+            var handle = findChild(list.itemAtIndex(row), "itemMenuMouseArea")
+            mouseClick(handle)
+            var menu = findChild(list.itemAtIndex(row), "popupMenu")
+            tryCompare(menu, "visible", true)
+            return menu
+        }
+
+        function init() {
+            while (Settings.patternStrings.length > 0)
+                Settings.removePattern(Settings.patternStrings[0])
+            Settings.linkHammerEnabled = true
+            fragment = createTemporaryObject(fragmentComponent, scene)
+            settingsSpy.clear()
+        }
+
+        function test_validator_data() {
+            return [
+                { tag: "two labels", typed: "example.com", text: "example.com", acceptable: true },
+                { tag: "wildcard label first", typed: "*.example.com", text: "*.example.com", acceptable: true },
+                { tag: "scheme and path", typed: "https://example.com/a/b?c=d", text: "https://example.com/a/b?c=d", acceptable: true },
+                { tag: "last label a wildcard", typed: "example.*", text: "example.*", acceptable: true },
+                { tag: "single label", typed: "localhost", text: "localhost", acceptable: true },
+                { tag: "ending in a dot is not yet accepted", typed: "example.", text: "example.", acceptable: false },
+                { tag: "hyphen before the slash is refused", typed: "my-site.com", text: "mysite.com", acceptable: true },
+                { tag: "hyphen after the slash is kept", typed: "site.com/a-b", text: "site.com/a-b", acceptable: true },
+                { tag: "space in the host is refused", typed: "ex ample.com", text: "example.com", acceptable: true }
+            ]
+        }
+
+        function test_validator(data) {
+            mouseClick(part("addButtonNormal"))
+            tryCompare(part("input"), "activeFocus", true)
+            typeText(data.typed)
+            compare(part("input").text, data.text)
+            compare(part("input").acceptableInput, data.acceptable)
+            compare(part("saveButton").enabled, data.acceptable)
+            compare(part("saveButton").opacity, data.acceptable ? 1 : 0.4)
+            // Enter saves only what is accepted; otherwise the editor stays open with the text.
+            keyClick(Qt.Key_Return)
+            compare(Settings.patternStrings, data.acceptable ? [data.text] : [])
+            compare(part("actionBar").isEditorVisible, !data.acceptable)
+        }
+
+        function test_wordCharactersOfAnyScript() {
+            part("actionBar").openForNew()
+            part("editor").text = "пример.испытание"
+            verify(part("input").acceptableInput)
+        }
+
+        function test_lengthLimit() {
+            part("actionBar").openForNew()
+            part("editor").text = "example.com/" + new Array(3000).join("x")
+            compare(part("input").text.length, 2083)
+            verify(part("input").acceptableInput)
+        }
+
+        function test_addWithSaveButton() {
+            mouseClick(part("addButtonNormal"))
+            compare(part("saveButton").text, "Add")
+            typeText("example.com")
+            mouseClick(part("saveButton"))
+            compare(Settings.patternStrings, ["example.com"])
+            compare(settingsSpy.count, 1)
+            verify(!part("actionBar").isEditorVisible)
+            verify(part("addButtonNormal").visible)
+        }
+
+        function test_edit_data() {
+            return [
+                { tag: "unchanged text", text: "first.com", result: "first.com" },
+                { tag: "new text", text: "first.com/path", result: "first.com/path" }
+            ]
+        }
+
+        function test_edit(data) {
+            Settings.addPattern("first.com")
+            Settings.addPattern("second.com")
+            settingsSpy.clear()
+            var replaceSpy = createTemporaryObject(spyComponent, testCase, { target: part("actionBar"), signalName: "replacePattern" })
+            var menu = openRowMenu(0)
+            mouseClick(findChild(menu, "editMenuItem"))
+            verify(!menu.visible)
+            compare(part("editor").text, "first.com")
+            compare(part("saveButton").text, "Save")
+            // Set, not typed: the test platform keeps the closed menu as its focus window.
+            part("editor").text = data.text
+            mouseClick(part("saveButton"))
+            compare(replaceSpy.count, 1)
+            compare(replaceSpy.signalArguments[0][0], data.result)
+            compare(replaceSpy.signalArguments[0][1], "first.com")
+            // The store was asked to replace, also with two equal texts.
+            compare(settingsSpy.count, 1)
+            compare(Settings.patternStrings, [data.result, "second.com"])
+        }
+
+        Component {
+            id: spyComponent
+
+            SignalSpy {}
+        }
+
+        function test_delete() {
+            Settings.addPattern("first.com")
+            Settings.addPattern("second.com")
+            var menu = openRowMenu(1)
+            compare(appWnd.popupWnd, menu)
+            mouseClick(findChild(menu, "deleteMenuItem"))
+            verify(!menu.visible)
+            compare(appWnd.popupWnd, undefined)
+            compare(Settings.patternStrings, ["first.com"])
+        }
+
+        function test_cancelEmptiesAndCloses() {
+            mouseClick(part("addButtonNormal"))
+            typeText("example.com")
+            mouseClick(part("cancelButton"))
+            verify(!part("actionBar").isEditorVisible)
+            compare(part("editor").text, "")
+            compare(Settings.patternStrings, [])
+        }
+
+        function test_activationChangeClosesEditor() {
+            mouseClick(part("addButtonNormal"))
+            appWnd.active = false
+            verify(!part("actionBar").isEditorVisible)
+            appWnd.active = true
+        }
+
+        function test_placeholder() {
+            verify(part("emptyPlaceholder").visible)
+            verify(!part("clipsListView").visible)
+            Settings.addPattern("example.com")
+            verify(!part("emptyPlaceholder").visible)
+            verify(part("clipsListView").visible)
+            Settings.removePattern("example.com")
+            verify(part("emptyPlaceholder").visible)
+        }
+
+        function test_listEnabled_data() {
+            return [
+                { tag: "editor closed, switch on", editor: false, hammer: true, enabled: true },
+                { tag: "editor open", editor: true, hammer: true, enabled: false },
+                { tag: "switch off", editor: false, hammer: false, enabled: false }
+            ]
+        }
+
+        function test_listEnabled(data) {
+            Settings.addPattern("example.com")
+            Settings.linkHammerEnabled = data.hammer
+            if (data.editor)
+                part("actionBar").openForNew()
+            compare(part("patternsList").enabled, data.enabled)
+            compare(part("clipsListView").opacity, data.enabled ? 1 : 0.4)
+            var list = part("clipsListView")
+            list.forceLayout()
+            var row = list.itemAtIndex(0)
+            mouseMove(row, row.width / 2, row.height / 2)
+            compare(Qt.colorEqual(row.color, "transparent"), !data.enabled)
+            mouseClick(findChild(row, "itemMenuMouseArea"))
+            compare(findChild(row, "popupMenu").visible, data.enabled)
+            appWnd.closePopup()
+            // "Add website" still works with the switch off.
+            if (!data.editor) {
+                mouseClick(part("addButtonNormal"))
+                verify(part("actionBar").isEditorVisible)
+            }
+        }
+
+        // The menu's top-right corner lands on the handle's top-right corner on screen.
+        function test_menuPosition() {
+            Settings.addPattern("first.com")
+            Settings.addPattern("second.com")
+            var list = part("clipsListView")
+            var menu = openRowMenu(1)
+            var handle = findChild(list.itemAtIndex(1), "itemMenuMouseArea")
+            var topLeft = handle.mapToItem(null, 0, 0)
+            compare(menu.x + menu.width, 40 + topLeft.x + handle.width)
+            compare(menu.y, 60 + topLeft.y)
+            appWnd.closePopup()
+            tryCompare(menu, "visible", false)
+        }
+    }
+}

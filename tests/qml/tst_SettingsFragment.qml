@@ -1,0 +1,111 @@
+import QtQuick 2.12
+import QtTest 1.2
+import net.corvala 1.0
+import "qrc:/qml/settings"
+
+Item {
+    id: scene
+
+    width: 300
+    height: 400
+
+    FontLoader {
+        id: robotoRegular
+
+        source: "qrc:/font/Roboto-Regular.ttf"
+    }
+
+    FontLoader {
+        id: robotoBold
+
+        source: "qrc:/font/Roboto-Bold.ttf"
+    }
+
+    Component {
+        id: fragmentComponent
+
+        SettingsFragment {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        id: testCase
+
+        property var fragment
+
+        name: "SettingsFragment"
+        when: windowShown
+
+        function box(name) {
+            var found = findChild(fragment, name)
+            verify(found, name)
+            return found
+        }
+
+        function init() {
+            Settings.startOnLoginEnabled = false
+            Settings.notificationsEnabled = false
+            Settings.checkUpdateOnStartup = false
+            Settings.subdomainsDisabled = false
+            fragment = createTemporaryObject(fragmentComponent, scene)
+        }
+
+        function test_boxes_data() {
+            return [
+                { tag: "start on login", box: "startOnLogin", property: "startOnLoginEnabled" },
+                { tag: "notifications", box: "showNotifications", property: "notificationsEnabled" },
+                { tag: "update check", box: "updateOnStartup", property: "checkUpdateOnStartup" },
+                { tag: "subdomains", box: "disableSubdomainsMatch", property: "subdomainsDisabled" }
+            ]
+        }
+
+        // A click writes the setting at once; a change of the setting moves the box.
+        function test_boxes(data) {
+            var checkBox = box(data.box)
+            verify(!checkBox.checked)
+            // On the label, away from the indicator: the whole row toggles.
+            mouseClick(checkBox, checkBox.width - 5, checkBox.height / 2)
+            compare(Settings[data.property], true)
+            compare(checkBox.checked, true)
+            mouseClick(checkBox, 8, 8)
+            compare(Settings[data.property], false)
+            Settings[data.property] = true
+            compare(checkBox.checked, true)
+            Settings[data.property] = false
+            compare(checkBox.checked, false)
+        }
+
+        function test_hotkeyRowIsInert() {
+            var checkBox = box("useShortenHotkey")
+            verify(!checkBox.enabled)
+            compare(checkBox.opacity, 0.4)
+            compare(checkBox.text, "Use ⌘+⌥+V to enter shortened URL from any website")
+            mouseClick(checkBox, 8, 8)
+            verify(!checkBox.checked)
+        }
+
+        function test_longLabelWraps() {
+            var checkBox = box("useShortenHotkey")
+            var label = findChild(checkBox, "label")
+            // Two lines at the column's width; the indicator stays with the first one.
+            verify(label.lineCount > 1)
+            compare(checkBox.height, Math.ceil(label.implicitHeight))
+            compare(checkBox.indicator.y, label.y)
+            verify(label.x + label.width <= checkBox.width)
+        }
+
+        function test_titleBarGoesBack() {
+            var spy = createTemporaryObject(spyComponent, testCase, { target: fragment, signalName: "back" })
+            var bar = box("settingsActionBar")
+            mouseClick(bar, bar.width - 10, bar.height / 2)
+            compare(spy.count, 1)
+        }
+
+        Component {
+            id: spyComponent
+
+            SignalSpy {}
+        }
+    }
+}

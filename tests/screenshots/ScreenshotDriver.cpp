@@ -1,0 +1,147 @@
+// Starts the real main window and notification popup, puts them into one named scene, and writes a
+// screenshot of the whole X screen. Run through scripts/screenshots, never by ctest.
+
+#include "AppContext.h"
+#include "QmlEnvironment.h"
+#include "Settings.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+// Searches the visual tree: list delegates are not object children of the window.
+QQuickItem* findInTree(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name) {
+        return item;
+    }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = findInTree(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+QQuickItem* findItem(QQuickWindow* window, const char* name)
+{
+    QQuickItem* item = findInTree(window->contentItem(), QString::fromLatin1(name));
+    if (!item) {
+        std::fprintf(stderr, "No item named %s\n", name);
+        std::exit(1);
+    }
+    return item;
+}
+
+void click(QQuickWindow* window, QQuickItem* item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+QWindow* openedMenu()
+{
+    const auto windows = QGuiApplication::allWindows();
+    for (QWindow* window : windows) {
+        if (window->objectName() == QLatin1String("popupMenu") && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    setApplicationIdentity();
+    if (argc < 3) {
+        std::fprintf(stderr, "Usage: %s SCENE OUTPUT.png\n", argv[0]);
+        return 2;
+    }
+    const QString scene = QString::fromLatin1(argv[1]);
+    const QString output = QString::fromLocal8Bit(argv[2]);
+
+    // The same engine set-up as the application's.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    qmlRegisterSingletonType<Settings>(
+        "net.corvala", 1, 0, "Settings", [](QQmlEngine*, QJSEngine*) -> QObject* { return new Settings; });
+    QQmlApplicationEngine engine;
+    AppContext::setSizeProperties(engine.rootContext());
+    QmlEnvironment::publish(engine.rootContext());
+
+    Settings settings;
+    settings.setLinkHammerEnabled(true);
+    if (scene != QLatin1String("patterns-empty")) {
+        for (const char* pattern : {"example.com", "*.wikipedia.org", "https://news.example.org/world"}) {
+            settings.addPattern(QString::fromLatin1(pattern));
+        }
+    }
+
+    engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        return 1;
+    }
+    auto* root = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    auto* popup
+        = root->contentItem()->findChild<QQuickWindow*>(QStringLiteral("notification"), Qt::FindDirectChildrenOnly);
+    if (!popup) {
+        std::fprintf(stderr, "No notification popup\n");
+        return 1;
+    }
+
+    QMetaObject::invokeMethod(root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    root->requestActivate();
+    if (!QTest::qWaitForWindowExposed(root) || !QTest::qWaitForWindowActive(root)) {
+        std::fprintf(stderr, "The main window did not become active\n");
+        return 1;
+    }
+
+    if (scene == QLatin1String("editor-valid") || scene == QLatin1String("editor-invalid")) {
+        click(root, findItem(root, "addButtonNormal"));
+        const QByteArray typed = scene == QLatin1String("editor-valid") ? "*.example.com/path" : "example.";
+        for (const char key : typed) {
+            QTest::keyClick(root, key);
+        }
+    } else if (scene == QLatin1String("row-menu")) {
+        QQuickItem* handle = findItem(root, "itemMenuMouseArea");
+        const QPointF centre = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2));
+        QTest::mouseMove(root, centre.toPoint());
+        click(root, handle);
+        QWindow* menu = openedMenu();
+        if (!menu || !QTest::qWaitForWindowExposed(menu)) {
+            std::fprintf(stderr, "The row menu did not open\n");
+            return 1;
+        }
+    } else if (scene == QLatin1String("settings")) {
+        click(root, findItem(root, "settingsButton"));
+    } else if (scene == QLatin1String("popup") || scene == QLatin1String("popup-action")) {
+        const bool withAction = scene == QLatin1String("popup-action");
+        QMetaObject::invokeMethod(popup,
+                                  "open",
+                                  Q_ARG(QVariant, QStringLiteral("Your link has been shortened successfully")),
+                                  Q_ARG(QVariant, withAction ? QStringLiteral("Install update") : QString()));
+        if (!QTest::qWaitForWindowExposed(popup)) {
+            std::fprintf(stderr, "The notification did not show\n");
+            return 1;
+        }
+    }
+
+    // Leaves the window system and the compositing manager time to draw the last frame.
+    QTimer::singleShot(800, &app, [&app, output] {
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        app.exit(shot.save(output) ? 0 : 1);
+    });
+    return app.exec();
+}

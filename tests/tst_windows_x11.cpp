@@ -1,0 +1,209 @@
+// The windows on a real X server, where window flags decide about grabs and focus: showing the
+// notification must leave the pointer and the keyboard with the user's application, and a row menu
+// must not take the activation from the main window, which hides when the user clicks elsewhere.
+
+#include "AppContext.h"
+#include "QmlEnvironment.h"
+#include "Settings.h"
+#include "TestSupport.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+class TestWindowsX11 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void showingGrabsNothing_data();
+    void showingGrabsNothing();
+    void deactivationWithMenuOpenHidesBoth();
+    void showFromTrayRaises();
+
+private:
+    QQuickWindow* m_root = nullptr;
+    QQuickWindow* m_popup = nullptr;
+    QQmlApplicationEngine* m_engine = nullptr;
+};
+
+namespace {
+// Another client's grab fails with AlreadyGrabbed while this process holds one.
+struct GrabResult
+{
+    bool pointerFree = false;
+    bool keyboardFree = false;
+};
+
+GrabResult tryGrabFromAnotherClient()
+{
+    GrabResult result;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return result;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto* pointer = xcb_grab_pointer_reply(connection,
+                                           xcb_grab_pointer(connection,
+                                                            0,
+                                                            root,
+                                                            XCB_EVENT_MASK_BUTTON_PRESS,
+                                                            XCB_GRAB_MODE_ASYNC,
+                                                            XCB_GRAB_MODE_ASYNC,
+                                                            XCB_NONE,
+                                                            XCB_NONE,
+                                                            XCB_CURRENT_TIME),
+                                           nullptr);
+    result.pointerFree = pointer && pointer->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(pointer);
+    auto* keyboard = xcb_grab_keyboard_reply(
+        connection,
+        xcb_grab_keyboard(connection, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    result.keyboardFree = keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(keyboard);
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    xcb_disconnect(connection);
+    return result;
+}
+
+// Position among the root window's children, bottom to top; -1 when not found.
+int stackingIndex(WId window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    int index = -1;
+    if (tree) {
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            if (children[i] == window) {
+                index = i;
+            }
+        }
+    }
+    std::free(tree);
+    xcb_disconnect(connection);
+    return index;
+}
+
+QQuickItem* findVisualChild(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name) {
+        return item;
+    }
+    const auto children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = findVisualChild(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+void TestWindowsX11::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        QSKIP("Needs an X server");
+    }
+    setApplicationIdentity();
+    qmlRegisterSingletonType<Settings>(
+        "net.corvala", 1, 0, "Settings", [](QQmlEngine*, QJSEngine*) -> QObject* { return new Settings; });
+    // One row, so that a row menu can be opened.
+    Settings().addPattern(QStringLiteral("example.com"));
+    m_engine = new QQmlApplicationEngine(this);
+    AppContext::setSizeProperties(m_engine->rootContext());
+    QmlEnvironment::publish(m_engine->rootContext());
+    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    QVERIFY(!m_engine->rootObjects().isEmpty());
+    m_root = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
+    QVERIFY(m_root);
+    m_popup
+        = m_root->contentItem()->findChild<QQuickWindow*>(QStringLiteral("notification"), Qt::FindDirectChildrenOnly);
+    QVERIFY(m_popup);
+}
+
+void TestWindowsX11::showingGrabsNothing_data()
+{
+    QTest::addColumn<bool>("mainWindowShown");
+    QTest::newRow("main window hidden") << false;
+    QTest::newRow("main window active") << true;
+}
+
+void TestWindowsX11::showingGrabsNothing()
+{
+    QFETCH(bool, mainWindowShown);
+    if (mainWindowShown) {
+        QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+        m_root->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_root));
+    }
+    QWindow* focusBefore = QGuiApplication::focusWindow();
+
+    QMetaObject::invokeMethod(
+        m_popup, "open", Q_ARG(QVariant, QStringLiteral("Link shortened")), Q_ARG(QVariant, QStringLiteral("Update")));
+    QVERIFY(QTest::qWaitForWindowExposed(m_popup));
+
+    const GrabResult grab = tryGrabFromAnotherClient();
+    QVERIFY2(grab.pointerFree, "showing the popup grabbed the pointer");
+    QVERIFY2(grab.keyboardFree, "showing the popup grabbed the keyboard");
+    QCOMPARE(QGuiApplication::focusWindow(), focusBefore);
+    QCOMPARE(m_root->isVisible(), mainWindowShown);
+
+    QMetaObject::invokeMethod(m_popup, "close");
+    QTRY_VERIFY(!m_popup->isVisible());
+}
+
+void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
+{
+    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    m_root->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_root));
+
+    QQuickItem* handle = nullptr;
+    QTRY_VERIFY((handle = findVisualChild(m_root->contentItem(), QStringLiteral("itemMenuMouseArea"))));
+    const QPointF centre = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2));
+    QTest::mouseClick(m_root, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QWindow* menu = handle->parentItem()->findChild<QWindow*>(QStringLiteral("popupMenu"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(QGuiApplication::focusWindow(), m_root);
+
+    QWindow other;
+    other.resize(50, 50);
+    other.show();
+    other.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTRY_VERIFY(!m_root->isVisible());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void TestWindowsX11::showFromTrayRaises()
+{
+    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    QVERIFY(QTest::qWaitForWindowExposed(m_root));
+    QWindow other;
+    other.setGeometry(m_root->geometry());
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTRY_VERIFY(stackingIndex(other.winId()) > stackingIndex(m_root->winId()));
+
+    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    QTRY_VERIFY(stackingIndex(m_root->winId()) > stackingIndex(other.winId()));
+}
+
+QTEST_MAIN(TestWindowsX11)
+#include "tst_windows_x11.moc"
