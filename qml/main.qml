@@ -19,6 +19,9 @@ ShadowedWindow {
         }
         appWnd.showNormal()
         appWnd.raise()
+        // Showing does not activate a window on every desktop; the window hides itself again
+        // when it loses activation, so it has to have it.
+        appWnd.requestActivate()
     }
 
     title: "Corvala"

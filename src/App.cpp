@@ -11,9 +11,9 @@ App::App(int& argc, char** argv)
     qInfo() << QCoreApplication::applicationName() << QCoreApplication::applicationVersion();
 }
 
-void App::initialize()
+bool App::initialize()
 {
-    m_context->initialize();
+    return m_context->initialize();
 }
 
 AppContext* App::context()

@@ -12,7 +12,8 @@ class App : public QApplication
 public:
     App(int& argc, char** argv);
 
-    void initialize();
+    // Runs the start-up wiring; false when the application cannot start.
+    bool initialize();
 
     // The context of the running application; valid while the App exists.
     static AppContext* context();

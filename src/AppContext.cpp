@@ -1,10 +1,19 @@
 #include "AppContext.h"
 
 #include "App.h"
+#include "AppNotificationSender.h"
+#include "AppStartupConfig.h"
+#include "EventBasedLinkMonitor.h"
+#include "Notifier.h"
+#include "QmlEnvironment.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
+#include "TrayIcon.h"
+#include "updater/WinUpdater.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -14,10 +23,70 @@ AppContext::AppContext(QObject* parent)
     : QObject(parent)
 { }
 
-void AppContext::initialize()
+bool AppContext::initialize()
 {
-    // The objects of the application are created and connected here as they arrive.
+    m_startupConfig = new AppStartupConfig(this);
     m_settingsFactory = new SharedSettingsFactory(this);
+    m_notifier = new Notifier(this);
+    m_trayIcon = new TrayIcon(m_settingsFactory, this);
+    m_updater = new WinUpdater(this);
+    m_engine = createQmlEngine();
+    // The monitor takes its settings through this context, so the factory must exist already.
+    m_linkMonitor = new EventBasedLinkMonitor();
+    m_linkMonitor->setParent(this);
+    m_settings = m_settingsFactory->create(this);
+
+    // The shortcut on disk is the truth; copied before the connection below, so it is not written back.
+    m_settings->setStartOnLoginEnabled(m_startupConfig->isStartOnLoginEnabled());
+    connect(m_settings, &Settings::changed, m_startupConfig, [this] {
+        m_startupConfig->setStartOnLoginEnabled(m_settings->startOnLoginEnabled());
+    });
+
+    connect(m_linkMonitor, &LinkMonitor::linkClipped, m_notifier, [this](const QUrl& shortLink) {
+        m_notifier->notifyClipboardShortened([shortLink] { QDesktopServices::openUrl(shortLink); });
+    });
+    connect(m_linkMonitor, &LinkMonitor::error, m_notifier, [this](const QString& error) {
+        m_notifier->notifyError(tr("Shortening error"), tr(error.toUtf8().constData()));
+    });
+    connect(m_updater, &Updater::updateFound, m_notifier, [this](const Version& version) {
+        m_notifier->notifyUpdateFound(version, [this, version] { updater()->startUpdate(version); });
+    });
+    connect(m_updater, &Updater::updateNotFound, m_notifier, &Notifier::notifyUpdateNotFound);
+    connect(m_updater, &Updater::error, m_notifier, [this](const QString& message) {
+        m_notifier->notifyError(tr("Update failed: "), message);
+    });
+
+    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    if (!rootWindow()) {
+        qWarning() << "Failed to load the main window"
+                   << "qrc:/qml/main.qml";
+        return false;
+    }
+
+    connect(m_trayIcon, &TrayIcon::appActivated, this, &AppContext::onTrayActivated);
+    connect(m_engine, &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_engine, &QObject::deleteLater);
+
+    // Owned by nobody: it lives until the process ends.
+    m_notifier->setSender(new AppNotificationSender(nullptr));
+    m_startupConfig->onAppStarted();
+    m_linkMonitor->start();
+    m_trayIcon->setVisible(true);
+    qInfo() << "Application started";
+    return true;
+}
+
+void AppContext::onTrayActivated()
+{
+    QQuickWindow* window = rootWindow();
+    if (!window) {
+        return;
+    }
+    if (window->isActive()) {
+        window->close();
+        return;
+    }
+    QMetaObject::invokeMethod(window, "showFromTray", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
 }
 
 QQmlApplicationEngine* AppContext::createQmlEngine()
@@ -29,6 +98,7 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
     const int scalingRatio = 1;
     qInfo() << "Scaling ratio is" << scalingRatio;
     setSizeProperties(engine->rootContext());
+    QmlEnvironment::publish(engine->rootContext());
     return engine;
 }
 

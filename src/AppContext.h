@@ -24,7 +24,9 @@ class AppContext : public QObject
 public:
     explicit AppContext(QObject* parent);
 
-    void initialize();
+    // Creates and connects every long-lived object and loads the main window; false when the
+    // window cannot be loaded.
+    bool initialize();
 
     QQmlApplicationEngine* createQmlEngine();
     Settings* createSettings(QObject* parent);
@@ -39,9 +41,10 @@ public:
     static void setSizeProperties(QQmlContext* context);
 
 private:
-    // Tests put the objects in place that the start-up wiring would make.
-    friend class TestQmlEngineHost;
-    friend class TestAppStartupConfig;
+    // Tests put in place the objects that the start-up wiring would make.
+    friend class AppContextAccess;
+
+    void onTrayActivated();
 
     QQmlApplicationEngine* m_engine = nullptr;
     TrayIcon* m_trayIcon = nullptr;

@@ -39,7 +39,9 @@ int main(int argc, char** argv)
         // SIGTERM and SIGINT end the event loop like a quit from the window, with exit code 0.
         UnixSignalBridge signalBridge;
         QObject::connect(&signalBridge, &UnixSignalBridge::terminationRequested, &app, &QCoreApplication::quit);
-        app.initialize();
+        if (!app.initialize()) {
+            return 1;
+        }
         QGuiApplication::setQuitOnLastWindowClosed(false);
         result = App::exec();
     }

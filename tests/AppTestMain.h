@@ -1,3 +1,4 @@
+#include "AppContextAccess.h"
 #pragma once
 
 #include "App.h"
@@ -12,7 +13,7 @@
     {                                                                                                                  \
         setApplicationIdentity();                                                                                      \
         App app(argc, argv);                                                                                           \
-        app.initialize();                                                                                              \
+        AppContextAccess::createSettingsFactory(App::context());                                                       \
         TestObject test;                                                                                               \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&test, argc, argv);                                                                        \

@@ -1,5 +1,6 @@
 #include "App.h"
 #include "AppContext.h"
+#include "AppContextAccess.h"
 #include "AppStartupConfig.h"
 #include "DesktopEntry.h"
 #include "Settings.h"
@@ -291,10 +292,10 @@ void TestAppStartupConfig::updateCheckAtStart()
     QFETCH(QList<bool>, checks);
     Settings().setCheckUpdateOnStartup(checkUpdateOnStartup);
     RecordingUpdater updater(nullptr);
-    App::context()->m_updater = &updater;
+    AppContextAccess::setUpdater(App::context(), &updater);
     AppStartupConfig config(nullptr);
     config.onAppStarted();
-    App::context()->m_updater = nullptr;
+    AppContextAccess::setUpdater(App::context(), nullptr);
     QCOMPARE(updater.checks, checks);
     QVERIFY(!QFileInfo::exists(autostartFolder()));
 }
@@ -311,7 +312,7 @@ int main(int argc, char** argv)
         printf("before=%s after=%s\n", before ? "true" : "false", after ? "true" : "false");
         return 0;
     }
-    app.initialize();
+    AppContextAccess::createSettingsFactory(App::context());
     TestAppStartupConfig test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -97,7 +97,7 @@ void TestInstanceGuard::secondStartExitsAtOnceWithoutLogging()
 {
     m_processes.push_back(start());
     QProcess& first = *m_processes.back();
-    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Info - \"Corvala\" \"0.13.1\""), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Info - Application started"), 20000);
     const QByteArray logBefore = readLog();
 
     auto second = start();

@@ -1,5 +1,6 @@
 #include "App.h"
 #include "AppContext.h"
+#include "AppContextAccess.h"
 #include "DeploymentConfig.h"
 #include "EventBasedLinkMonitor.h"
 #include "FileMessageHandler.h"
@@ -569,7 +570,7 @@ int main(int argc, char** argv)
 {
     setApplicationIdentity();
     App app(argc, argv);
-    App::context()->initialize();
+    AppContextAccess::createSettingsFactory(App::context());
     TestLinkMonitor test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

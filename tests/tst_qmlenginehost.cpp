@@ -1,5 +1,6 @@
 #include "App.h"
 #include "AppContext.h"
+#include "AppContextAccess.h"
 #include "AppTestMain.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
@@ -36,7 +37,7 @@ private:
 void TestQmlEngineHost::initTestCase()
 {
     AppContext* context = App::context();
-    context->m_settings = context->m_settingsFactory->create(context);
+    AppContextAccess::setSettings(context, AppContextAccess::settingsFactory(context)->create(context));
     {
         LogCapture log;
         m_engine = context->createQmlEngine();
@@ -125,7 +126,7 @@ QtObject {
 
     // A switch changed in QML reaches the listeners of the instance and, through the factory,
     // the other instances.
-    Settings* monitors = App::context()->m_settingsFactory->create(this);
+    Settings* monitors = AppContextAccess::settingsFactory(App::context())->create(this);
     QSignalSpy contextChanged(settings, &Settings::changed);
     QSignalSpy otherChanged(monitors, &Settings::changed);
     QVERIFY(settings->linkHammerEnabled());

@@ -1,5 +1,6 @@
 #include "App.h"
 #include "AppContext.h"
+#include "AppContextAccess.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
 #include "TestSupport.h"
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
 {
     setApplicationIdentity();
     App app(argc, argv);
-    App::context()->initialize();
+    AppContextAccess::createSettingsFactory(App::context());
     TestSharedSettingsFactory test;
     return QTest::qExec(&test, argc, argv);
 }
