@@ -23,6 +23,8 @@ AppContext::AppContext(QObject* parent)
     : QObject(parent)
 { }
 
+AppContext::~AppContext() = default;
+
 bool AppContext::initialize()
 {
     m_startupConfig = new AppStartupConfig(this);
@@ -67,8 +69,9 @@ bool AppContext::initialize()
     connect(m_engine, &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_engine, &QObject::deleteLater);
 
-    // Owned by nobody: it lives until the process ends.
-    m_notifier->setSender(new AppNotificationSender(nullptr));
+    // No QObject parent: it lives until the context itself goes, after the event loop has ended.
+    m_notificationSender = std::make_unique<AppNotificationSender>(nullptr);
+    m_notifier->setSender(m_notificationSender.get());
     m_startupConfig->onAppStarted();
     m_linkMonitor->start();
     m_trayIcon->setVisible(true);

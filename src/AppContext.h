@@ -2,9 +2,12 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QJSEngine;
 class QQmlEngine;
 
+class AppNotificationSender;
 class AppStartupConfig;
 class QQmlContext;
 class LinkMonitor;
@@ -23,6 +26,7 @@ class AppContext : public QObject
 
 public:
     explicit AppContext(QObject* parent);
+    ~AppContext() override;
 
     // Creates and connects every long-lived object and loads the main window; false when the
     // window cannot be loaded.
@@ -54,6 +58,8 @@ private:
     SharedSettingsFactory* m_settingsFactory = nullptr;
     Settings* m_settings = nullptr;
     AppStartupConfig* m_startupConfig = nullptr;
+    // Outlives every window and is released only when the context goes at the very end.
+    std::unique_ptr<AppNotificationSender> m_notificationSender;
 };
 
 QObject* settingsSingletonProvider(QQmlEngine* engine, QJSEngine* scriptEngine);
