@@ -11,6 +11,14 @@ App::App(int& argc, char** argv)
     qInfo() << QCoreApplication::applicationName() << QCoreApplication::applicationVersion();
 }
 
+App::~App()
+{
+    // The context's objects (the tray icon above all) must go while the application object is
+    // still whole: as a plain child it would be deleted after the window system is torn down.
+    delete m_context;
+    m_context = nullptr;
+}
+
 bool App::initialize()
 {
     return m_context->initialize();

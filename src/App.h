@@ -11,6 +11,7 @@ class App : public QApplication
 
 public:
     App(int& argc, char** argv);
+    ~App() override;
 
     // Runs the start-up wiring; false when the application cannot start.
     bool initialize();

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDir>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One user's desktop for an end-to-end test: a virtual X server of its own, an X11 tray host,
+// the local stand-in of the shortening service and a home folder, all stopped with the session.
+class DesktopSession
+{
+public:
+    struct Window
+    {
+        QString id;
+        QRect geometry;
+    };
+
+    DesktopSession() = default;
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    static constexpr QSize ScreenSize{1280, 800};
+    static constexpr const char* Token = "e2e0token0that0must0never0be0logged0000";
+
+    // Starts the X server, the tray host and the stand-in, whose replies follow `script` (a JSON
+    // array; empty: the service's own answers). Empty result on success, else what failed.
+    QString start(const QByteArray& script = QByteArray());
+
+    // The settings file the application will read, written before it starts.
+    void writeSettings(const QByteArray& ini);
+    QString settingsPath() const;
+    QString autostartPath() const;
+
+    // Starts Corvala in this session with the given API version.
+    QProcess* startApp(const QString& api = QStringLiteral("v4"));
+    bool appStarted() const;
+    QByteArray appLog() const;
+    QList<QByteArray> requests() const;
+
+    // Desktop actions, as a user does them.
+    void copy(const QString& text);
+    QString clipboard() const;
+    void click(QPoint point) const;
+    void type(const QString& text) const;
+    void key(const QString& name) const;
+    QList<Window> visibleAppWindows() const;
+    std::optional<Window> trayIcon() const;
+    std::optional<Window> mainWindow() const;
+    std::optional<Window> notificationPopup() const;
+
+    QProcessEnvironment environment() const { return m_environment; }
+
+private:
+    QString runX(const QString& program, const QStringList& arguments) const;
+    QProcess* spawn(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment);
+
+    QTemporaryDir m_root;
+    QProcessEnvironment m_environment;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+    QString m_recordPath;
+};

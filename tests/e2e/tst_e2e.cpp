@@ -1,0 +1,240 @@
+#include "DesktopSession.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <memory>
+
+// Drives the real application on a desktop of its own, as a user would: copies with xclip,
+// clicks and types with xdotool, reads the clipboard back.
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void matchingLinkIsShortenedWithNotification();
+    void otherCopiesStayAsTheyWere();
+    void trayClickTogglesWindow();
+    void patternTypedInWindowTakesEffect();
+    void startOnLoginFollowsSettingsScreen();
+    void serviceErrorShowsPopup_data();
+    void serviceErrorShowsPopup();
+    void exhaustedQuotaShowsPopup();
+    void secondStartLeavesFirstAndExitButtonQuits();
+
+private:
+    // Starts the session and the application; the pattern list holds example.com.
+    bool startDesktop(const QByteArray& script = QByteArray(),
+                      const QByteArray& extraSettings = QByteArray(),
+                      const QString& api = QStringLiteral("v4"));
+    bool openWindow();
+    QPoint inWindow(int x, int y) const;
+    bool settingsContain(const QByteArray& text) const;
+
+    std::unique_ptr<DesktopSession> m_session;
+    QProcess* m_app = nullptr;
+};
+
+void TestEndToEnd::init()
+{
+    m_session = std::make_unique<DesktopSession>();
+}
+
+void TestEndToEnd::cleanup()
+{
+    if (m_session) {
+        // Whatever happened, the token never reaches the log.
+        QVERIFY(!m_session->appLog().contains(DesktopSession::Token));
+    }
+    m_session.reset();
+    m_app = nullptr;
+}
+
+bool TestEndToEnd::startDesktop(const QByteArray& script, const QByteArray& extraSettings, const QString& api)
+{
+    const QString failure = m_session->start(script);
+    if (!failure.isEmpty()) {
+        qWarning() << "The desktop did not start:" << failure;
+        return false;
+    }
+    m_session->writeSettings("[General]\n" + extraSettings + "\n[clips]\n1\\url=example.com\nsize=1\n");
+    m_app = m_session->startApp(api);
+    if (!QTest::qWaitFor([this] { return m_session->appStarted(); }, 30000)) {
+        qWarning() << "Corvala did not start:" << m_session->appLog();
+        return false;
+    }
+    return true;
+}
+
+QPoint TestEndToEnd::inWindow(int x, int y) const
+{
+    const auto window = m_session->mainWindow();
+    return window ? window->geometry.topLeft() + QPoint(x, y) : QPoint();
+}
+
+bool TestEndToEnd::settingsContain(const QByteArray& text) const
+{
+    QFile ini(m_session->settingsPath());
+    return ini.open(QIODevice::ReadOnly) && ini.readAll().contains(text);
+}
+
+bool TestEndToEnd::openWindow()
+{
+    const auto icon = m_session->trayIcon();
+    if (!icon) {
+        return false;
+    }
+    m_session->click(icon->geometry.center());
+    return QTest::qWaitFor([this] { return m_session->mainWindow().has_value(); }, 10000);
+}
+
+void TestEndToEnd::matchingLinkIsShortenedWithNotification()
+{
+    QVERIFY(startDesktop());
+    const QString link = QStringLiteral("https://docs.example.com/guide?page=2&lang=en");
+    m_session->copy(link);
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 10000);
+    const QList<QByteArray> requests = m_session->requests();
+    QCOMPARE(requests.size(), 1);
+    const QJsonObject request = QJsonDocument::fromJson(requests.constFirst()).object();
+    QCOMPARE(request.value("path").toString(), QStringLiteral("/v4/shorten"));
+    const QJsonObject body = QJsonDocument::fromJson(request.value("body").toString().toUtf8()).object();
+    QCOMPARE(body.value("long_url").toString(), link);
+}
+
+void TestEndToEnd::otherCopiesStayAsTheyWere()
+{
+    QVERIFY(startDesktop());
+    // Not in the pattern list.
+    m_session->copy(QStringLiteral("https://other.org/page"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Clipboard update is verified as a correct URL."), 15000);
+
+    // The master switch, turned off in the window: a matching link is left alone.
+    QVERIFY(openWindow());
+    m_session->click(inWindow(258, 58));
+    QTRY_VERIFY_WITH_TIMEOUT(settingsContain("link_hammer=false"), 10000);
+    const QString whileOff = QStringLiteral("https://example.com/while-off");
+    m_session->copy(whileOff);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->clipboard(), whileOff, 10000);
+
+    // Back on; the same text again is not examined, a new one is: the one request the service
+    // sees is for the new link.
+    m_session->click(inWindow(258, 58));
+    QTRY_VERIFY_WITH_TIMEOUT(settingsContain("link_hammer=true"), 10000);
+    m_session->copy(QStringLiteral("https://other.org/page"));
+    const QString control = QStringLiteral("https://example.com/control");
+    m_session->copy(control);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
+    const QList<QByteArray> requests = m_session->requests();
+    QCOMPARE(requests.size(), 1);
+    QVERIFY(requests.constFirst().contains("control"));
+    QCOMPARE(m_session->appLog().count("Clipboard update is verified as a correct URL."), 2);
+}
+
+void TestEndToEnd::trayClickTogglesWindow()
+{
+    QVERIFY(startDesktop());
+    QVERIFY(!m_session->mainWindow());
+    QVERIFY(openWindow());
+    const auto icon = m_session->trayIcon();
+    QVERIFY(icon);
+    m_session->click(icon->geometry.center());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
+    m_session->click(icon->geometry.center());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->mainWindow().has_value(), 10000);
+}
+
+void TestEndToEnd::patternTypedInWindowTakesEffect()
+{
+    QVERIFY(startDesktop());
+    QVERIFY(openWindow());
+    m_session->click(inWindow(100, 117)); // "Add website"
+    m_session->type(QStringLiteral("newsite.org"));
+    m_session->key(QStringLiteral("Return"));
+    QTRY_VERIFY_WITH_TIMEOUT(settingsContain("url=newsite.org"), 10000);
+
+    m_session->copy(QStringLiteral("https://www.newsite.org/article"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
+    QCOMPARE(m_session->requests().size(), 1);
+}
+
+void TestEndToEnd::startOnLoginFollowsSettingsScreen()
+{
+    QVERIFY(startDesktop());
+    QVERIFY(openWindow());
+    m_session->click(inWindow(232, 441)); // settings
+    m_session->click(inWindow(32, 175)); // "Start on login"
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_session->autostartPath()), 10000);
+    QFile entry(m_session->autostartPath());
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QByteArray content = entry.readAll();
+    QVERIFY(content.contains("Exec="));
+    QVERIFY(content.contains("corvala"));
+
+    m_session->click(inWindow(32, 175));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(m_session->autostartPath()), 10000);
+}
+
+void TestEndToEnd::serviceErrorShowsPopup_data()
+{
+    QTest::addColumn<QString>("api");
+    QTest::addColumn<int>("status");
+    // With v3 the token travels in the address that Qt's error text repeats.
+    QTest::newRow("v3 server error") << "v3" << 500;
+    QTest::newRow("v4 forbidden") << "v4" << 403;
+}
+
+void TestEndToEnd::serviceErrorShowsPopup()
+{
+    QFETCH(QString, api);
+    QFETCH(int, status);
+    const QByteArray script
+        = QStringLiteral("[{\"status\": %1, \"body\": \"{\\\"message\\\": \\\"FORBIDDEN\\\"}\"}]").arg(status).toUtf8();
+    QVERIFY(startDesktop(script, QByteArray(), api));
+    const QString link = QStringLiteral("https://example.com/fails");
+    m_session->copy(link);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Emitting error:"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 10000);
+    QCOMPARE(m_session->clipboard(), link);
+    QCOMPARE(m_session->requests().size(), 1);
+}
+
+void TestEndToEnd::exhaustedQuotaShowsPopup()
+{
+    const QByteArray now = QByteArray::number(QDateTime::currentSecsSinceEpoch());
+    QVERIFY(startDesktop(QByteArray(), "r1=" + now + "\nr2=0"));
+    const QString link = QStringLiteral("https://example.com/over-quota");
+    m_session->copy(link);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Queries per day limit reached, shortening aborted."), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 10000);
+    QCOMPARE(m_session->clipboard(), link);
+    QVERIFY(m_session->requests().isEmpty());
+}
+
+void TestEndToEnd::secondStartLeavesFirstAndExitButtonQuits()
+{
+    QVERIFY(startDesktop());
+    QProcess* second = m_session->startApp();
+    QVERIFY(second->waitForFinished(20000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(m_app->state(), QProcess::Running);
+    QCOMPARE(m_session->appLog().count("Info - Application started"), 1);
+
+    QVERIFY(openWindow());
+    m_session->click(inWindow(272, 441)); // exit
+    QVERIFY(m_app->waitForFinished(20000));
+    QCOMPARE(m_app->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_app->exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_e2e.moc"
