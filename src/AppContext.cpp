@@ -18,6 +18,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSystemTrayIcon>
 
 AppContext::AppContext(QObject* parent)
     : QObject(parent)
@@ -75,6 +76,10 @@ bool AppContext::initialize()
     m_startupConfig->onAppStarted();
     m_linkMonitor->start();
     m_trayIcon->setVisible(true);
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Links are still shortened; the window opens once a tray appears and shows the icon.
+        qWarning() << "No system tray is available; the window cannot be opened until one appears";
+    }
     qInfo() << "Application started";
     return true;
 }
