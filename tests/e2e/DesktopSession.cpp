@@ -1,6 +1,7 @@
 #include "DesktopSession.h"
 
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -87,26 +88,35 @@ QString DesktopSession::start(const QByteArray& script)
     m_environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
-    spawn(QStringLiteral("trayer"),
-          {QStringLiteral("--edge"),
-           QStringLiteral("top"),
-           QStringLiteral("--align"),
-           QStringLiteral("right"),
-           QStringLiteral("--widthtype"),
-           QStringLiteral("pixel"),
-           QStringLiteral("--width"),
-           QStringLiteral("120"),
-           QStringLiteral("--height"),
-           QStringLiteral("32"),
-           QStringLiteral("--SetDockType"),
-           QStringLiteral("true")},
-          m_environment);
-    deadline.setRemainingTime(20000);
+    const QStringList trayArguments{QStringLiteral("--edge"),
+                                    QStringLiteral("top"),
+                                    QStringLiteral("--align"),
+                                    QStringLiteral("right"),
+                                    QStringLiteral("--widthtype"),
+                                    QStringLiteral("pixel"),
+                                    QStringLiteral("--width"),
+                                    QStringLiteral("120"),
+                                    QStringLiteral("--height"),
+                                    QStringLiteral("32"),
+                                    QStringLiteral("--SetDockType"),
+                                    QStringLiteral("true")};
+    // A tray host that gives up while the new X server settles gets two more chances.
+    QProcess* tray = spawn(QStringLiteral("trayer"), trayArguments, m_environment);
+    int trayStarts = 1;
+    deadline.setRemainingTime(30000);
     while (
         runX(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^panel$")})
             .isEmpty()) {
-        if (deadline.hasExpired()) {
-            return QStringLiteral("the tray host did not start");
+        if (tray->state() == QProcess::NotRunning && trayStarts < 3 && !deadline.hasExpired()) {
+            qWarning() << "The tray host ended, starting it again:" << tray->readAllStandardError();
+            tray = spawn(QStringLiteral("trayer"), trayArguments, m_environment);
+            ++trayStarts;
+        } else if (deadline.hasExpired() || tray->state() == QProcess::NotRunning) {
+            return QStringLiteral("the tray host did not start on :%1: %2 (X server %3)")
+                .arg(display,
+                     QString::fromLocal8Bit(tray->readAllStandardError()),
+                     xserver->state() == QProcess::Running ? QStringLiteral("running")
+                                                           : QString::fromLocal8Bit(xserver->readAllStandardError()));
         }
         QTest::qWait(50);
     }
