@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QX11Info>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +32,9 @@ int main(int argc, char** argv)
     poll.setInterval(1);
     auto copyNext = [&] {
         copied = prefix + QString::number(index);
+        // A user's copy carries the time of a fresh key press; without one the X server would
+        // keep the previous owner (the short link Corvala wrote) and the copy would be lost.
+        QX11Info::setAppTime(QX11Info::getTimestamp());
         clipboard->setText(copied, QClipboard::Clipboard);
         timer.start();
     };

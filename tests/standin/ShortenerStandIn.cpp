@@ -112,6 +112,11 @@ void ShortenerStandIn::setFallback(const Reply& reply)
     m_fallback = reply;
 }
 
+void ShortenerStandIn::setKeepAlive(bool keepAlive)
+{
+    m_keepAlive = keepAlive;
+}
+
 void ShortenerStandIn::setExpectedToken(const QByteArray& token)
 {
     m_expectedToken = token;
@@ -157,15 +162,18 @@ void ShortenerStandIn::respond(QSslSocket* socket, const Request& request)
         break;
     }
     QPointer<QSslSocket> guarded(socket);
-    QTimer::singleShot(reply.delayMs, this, [guarded, reply] {
+    const bool keepAlive = m_keepAlive;
+    QTimer::singleShot(reply.delayMs, this, [guarded, reply, keepAlive] {
         if (!guarded) {
             return;
         }
         QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status)
             + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size())
-            + "\r\nConnection: close\r\n\r\n" + reply.body;
+            + (keepAlive ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n") + reply.body;
         guarded->write(response);
-        guarded->disconnectFromHost();
+        if (!keepAlive) {
+            guarded->disconnectFromHost();
+        }
     });
 }
 

@@ -50,6 +50,8 @@ public:
     // Used instead of the service's own answers once the script is used up.
     void setFallback(const Reply& reply);
     // Requests without "Bearer TOKEN" (v4) or "access_token=TOKEN" (v3) get 403; empty: any token.
+    // Keeps connections open after a reply, as the real service does (default: one request each).
+    void setKeepAlive(bool keepAlive);
     void setExpectedToken(const QByteArray& token);
 
     const QVector<Request>& requests() const { return m_requests; }
@@ -78,4 +80,5 @@ private:
     std::optional<Reply> m_fallback;
     QByteArray m_expectedToken;
     QVector<Request> m_requests;
+    bool m_keepAlive = false;
 };

@@ -5,6 +5,7 @@
 //   --fallback JSON          one reply used after the script instead of the service's own answers
 //   --token TOKEN            the only access token accepted
 //   --record FILE            appends each request as one JSON line
+//   --keep-alive             keeps connections open after a reply, as the real service does
 // Prints the port on standard output when it listens; runs until it is terminated.
 #include "ShortenerStandIn.h"
 
@@ -35,10 +36,19 @@ int main(int argc, char** argv)
         QStringLiteral("fallback"), QStringLiteral("Reply after the script."), QStringLiteral("json"));
     const QCommandLineOption tokenOption(
         QStringLiteral("token"), QStringLiteral("Accepted token."), QStringLiteral("token"));
+    const QCommandLineOption keepAliveOption(QStringLiteral("keep-alive"),
+                                             QStringLiteral("Keep connections open after a reply."));
     const QCommandLineOption recordOption(
         QStringLiteral("record"), QStringLiteral("Request log."), QStringLiteral("file"));
-    parser.addOptions(
-        {certOption, keyOption, makeCertOption, portOption, scriptOption, fallbackOption, tokenOption, recordOption});
+    parser.addOptions({certOption,
+                       keyOption,
+                       makeCertOption,
+                       portOption,
+                       scriptOption,
+                       fallbackOption,
+                       tokenOption,
+                       recordOption,
+                       keepAliveOption});
     parser.process(app);
 
     QString certPath = parser.value(certOption);
@@ -75,6 +85,7 @@ int main(int argc, char** argv)
         standIn.setFallback(fallback->constFirst());
     }
     standIn.setExpectedToken(parser.value(tokenOption).toUtf8());
+    standIn.setKeepAlive(parser.isSet(keepAliveOption));
 
     if (parser.isSet(recordOption)) {
         auto* record = new QFile(parser.value(recordOption), &standIn);
