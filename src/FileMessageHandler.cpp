@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QString>
 
@@ -58,13 +59,17 @@ void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const
     localtime_r(&now, &local);
     std::strftime(timeStamp, sizeof(timeStamp), "%F %T", &local);
 
-    if (logFile.fileName().isEmpty()) {
-        setUpLogFile(logFile);
-    }
-
     const QByteArray text = message.toUtf8();
     const char* file = context.file ? context.file : "";
     const auto line = static_cast<unsigned>(context.line);
+
+    // Qt's render and network threads log too: one message at a time, or the set-up could run
+    // twice and lines could interleave. Recursive, because setting up may itself log.
+    static QRecursiveMutex mutex;
+    QMutexLocker locker(&mutex);
+    if (logFile.fileName().isEmpty()) {
+        setUpLogFile(logFile);
+    }
     if (logFile.isOpen()) {
         logFile.write(QString::asprintf(format, timeStamp, file, line, text.constData()).toUtf8());
     }

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 // The handler keeps one log file per process, so each case runs this program again as a child
@@ -21,6 +22,7 @@ private slots:
     void eachRunTruncatesAtFirstMessage();
     void noMessageLeavesLogAlone();
     void uncreatableFolderCostsOnlyTheFile();
+    void threadsWriteWholeLines();
 
 private:
     struct Run
@@ -133,6 +135,20 @@ void TestFileMessageHandler::uncreatableFolderCostsOnlyTheFile()
     QVERIFY(run.err.contains("Warning - Second"));
 }
 
+void TestFileMessageHandler::threadsWriteWholeLines()
+{
+    QTemporaryDir dataHome;
+    QCOMPARE(runChild(QStringLiteral("threads"), dataHome.path()).exitCode, 0);
+    QFile log(logPath(dataHome.path()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    QCOMPARE(lines.size(), 4 * 250 + 1);
+    const QRegularExpression line(QStringLiteral(R"(^\S+ \S+ \[.+:\d+\] Info - Thread \d \d+$)"));
+    for (int i = 0; i < lines.size() - 1; ++i) {
+        QVERIFY2(line.match(QString::fromUtf8(lines.at(i))).hasMatch(), lines.at(i).constData());
+    }
+}
+
 static int childMain(const QString& mode)
 {
     qInstallMessageHandler(fileMessageHandler);
@@ -145,6 +161,21 @@ static int childMain(const QString& mode)
         qWarning() << "Message" << text << 42;
     } else if (mode == QLatin1String("critical")) {
         qCritical() << "Message" << text << 42;
+    } else if (mode == QLatin1String("threads")) {
+        // Qt's own threads log too; lines must not interleave.
+        QVector<QThread*> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.append(QThread::create([t] {
+                for (int i = 0; i < 250; ++i) {
+                    qInfo().noquote() << "Thread" << t << i;
+                }
+            }));
+            threads.last()->start();
+        }
+        for (QThread* thread : threads) {
+            thread->wait();
+            delete thread;
+        }
     } else if (mode == QLatin1String("two")) {
         qInfo() << "Message" << text;
         qWarning() << "Second";

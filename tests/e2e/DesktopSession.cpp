@@ -213,7 +213,7 @@ QString DesktopSession::runX(const QString& program, const QStringList& argument
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-void DesktopSession::copy(const QString& text)
+bool DesktopSession::copy(const QString& text)
 {
     // xclip serves the selection until another client takes it; the session ends it at the latest.
     QProcess* xclip = spawn(
@@ -223,6 +223,9 @@ void DesktopSession::copy(const QString& text)
     xclip->waitForStarted();
     xclip->write(text.toUtf8());
     xclip->closeWriteChannel();
+    // Copies follow one another in order only once each has taken the clipboard (or already
+    // lost it to Corvala's short link, which ends xclip).
+    return QTest::qWaitFor([&] { return xclip->state() == QProcess::NotRunning || clipboard() == text; }, 10000);
 }
 
 QString DesktopSession::clipboard() const

@@ -45,7 +45,8 @@ public:
     QList<QByteArray> requests() const;
 
     // Desktop actions, as a user does them.
-    void copy(const QString& text);
+    // True once the text has taken the clipboard.
+    bool copy(const QString& text);
     QString clipboard() const;
     void click(QPoint point) const;
     void type(const QString& text) const;

@@ -98,7 +98,7 @@ void TestEndToEnd::matchingLinkIsShortenedWithNotification()
 {
     QVERIFY(startDesktop());
     const QString link = QStringLiteral("https://docs.example.com/guide?page=2&lang=en");
-    m_session->copy(link);
+    QVERIFY(m_session->copy(link));
 
     QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 10000);
@@ -114,7 +114,7 @@ void TestEndToEnd::otherCopiesStayAsTheyWere()
 {
     QVERIFY(startDesktop());
     // Not in the pattern list.
-    m_session->copy(QStringLiteral("https://other.org/page"));
+    QVERIFY(m_session->copy(QStringLiteral("https://other.org/page")));
     QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Clipboard update is verified as a correct URL."), 15000);
 
     // The master switch, turned off in the window: a matching link is left alone.
@@ -122,16 +122,16 @@ void TestEndToEnd::otherCopiesStayAsTheyWere()
     m_session->click(inWindow(258, 58));
     QTRY_VERIFY_WITH_TIMEOUT(settingsContain("link_hammer=false"), 10000);
     const QString whileOff = QStringLiteral("https://example.com/while-off");
-    m_session->copy(whileOff);
+    QVERIFY(m_session->copy(whileOff));
     QTRY_COMPARE_WITH_TIMEOUT(m_session->clipboard(), whileOff, 10000);
 
     // Back on; the same text again is not examined, a new one is: the one request the service
     // sees is for the new link.
     m_session->click(inWindow(258, 58));
     QTRY_VERIFY_WITH_TIMEOUT(settingsContain("link_hammer=true"), 10000);
-    m_session->copy(QStringLiteral("https://other.org/page"));
+    QVERIFY(m_session->copy(QStringLiteral("https://other.org/page")));
     const QString control = QStringLiteral("https://example.com/control");
-    m_session->copy(control);
+    QVERIFY(m_session->copy(control));
     QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
     const QList<QByteArray> requests = m_session->requests();
     QCOMPARE(requests.size(), 1);
@@ -161,7 +161,7 @@ void TestEndToEnd::patternTypedInWindowTakesEffect()
     m_session->key(QStringLiteral("Return"));
     QTRY_VERIFY_WITH_TIMEOUT(settingsContain("url=newsite.org"), 10000);
 
-    m_session->copy(QStringLiteral("https://www.newsite.org/article"));
+    QVERIFY(m_session->copy(QStringLiteral("https://www.newsite.org/article")));
     QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
     QCOMPARE(m_session->requests().size(), 1);
 }
@@ -200,7 +200,7 @@ void TestEndToEnd::serviceErrorShowsPopup()
         = QStringLiteral("[{\"status\": %1, \"body\": \"{\\\"message\\\": \\\"FORBIDDEN\\\"}\"}]").arg(status).toUtf8();
     QVERIFY(startDesktop(script, QByteArray(), api));
     const QString link = QStringLiteral("https://example.com/fails");
-    m_session->copy(link);
+    QVERIFY(m_session->copy(link));
     QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Emitting error:"), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 10000);
     QCOMPARE(m_session->clipboard(), link);
@@ -212,7 +212,7 @@ void TestEndToEnd::exhaustedQuotaShowsPopup()
     const QByteArray now = QByteArray::number(QDateTime::currentSecsSinceEpoch());
     QVERIFY(startDesktop(QByteArray(), "r1=" + now + "\nr2=0"));
     const QString link = QStringLiteral("https://example.com/over-quota");
-    m_session->copy(link);
+    QVERIFY(m_session->copy(link));
     QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Queries per day limit reached, shortening aborted."), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 10000);
     QCOMPARE(m_session->clipboard(), link);
