@@ -8,8 +8,16 @@
 
 #include <csignal>
 #include <optional>
+#include <sys/prctl.h>
 
 namespace {
+
+// Ends with the test: a test killed on its time limit must not leave an X server behind.
+class SessionProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGTERM); }
+};
 
 QString exe(const char* variable)
 {
@@ -36,7 +44,7 @@ DesktopSession::~DesktopSession()
 QProcess*
 DesktopSession::spawn(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
-    auto process = std::make_unique<QProcess>();
+    auto process = std::make_unique<SessionProcess>();
     process->setProcessEnvironment(environment);
     process->setProgram(program);
     process->setArguments(arguments);
