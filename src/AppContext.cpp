@@ -105,13 +105,13 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
     m_engine = engine;
     const int scalingRatio = 1;
     qInfo() << "Scaling ratio is" << scalingRatio;
-    setSizeProperties(engine->rootContext());
-    QmlEnvironment::publish(engine->rootContext());
+    setContextProperties(engine->rootContext());
     return engine;
 }
 
-void AppContext::setSizeProperties(QQmlContext* context)
+void AppContext::setContextProperties(QQmlContext* context)
 {
+    QmlEnvironment::publish(context);
     for (int i = 0; i < 1024; ++i) {
         context->setContextProperty(QStringLiteral("dp_%1").arg(i), QVariant(i));
     }

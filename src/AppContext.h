@@ -41,8 +41,9 @@ public:
     QQuickWindow* notificationPopup() const;
     Updater* updater() const;
 
-    // Publishes "dp_0" to "dp_1023": every QML size of N pixels is read from dp_N.
-    static void setSizeProperties(QQmlContext* context);
+    // Publishes "dp_0" to "dp_1023" (every QML size of N pixels is read from dp_N) and the
+    // desktop values of QmlEnvironment: all a QML document reads from its root context.
+    static void setContextProperties(QQmlContext* context);
 
 private:
     // Tests put in place the objects that the start-up wiring would make.

@@ -1,8 +1,8 @@
 #include "LocalHttpsServer.h"
+#include "ShortenerStandIn.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QProcess>
 #include <QSslSocket>
 
 LocalHttpsServer::LocalHttpsServer(QObject* parent)
@@ -12,25 +12,8 @@ LocalHttpsServer::LocalHttpsServer(QObject* parent)
 bool LocalHttpsServer::start()
 {
     const QString keyPath = m_dir.filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"),
-                   QStringLiteral("-x509"),
-                   QStringLiteral("-newkey"),
-                   QStringLiteral("rsa:2048"),
-                   QStringLiteral("-nodes"),
-                   QStringLiteral("-days"),
-                   QStringLiteral("1"),
-                   QStringLiteral("-subj"),
-                   QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                   QStringLiteral("-keyout"),
-                   keyPath,
-                   QStringLiteral("-out"),
-                   certificatePath()});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
-        qWarning() << "openssl failed" << openssl.readAllStandardError();
+    if (!ShortenerStandIn::createCertificate(certificatePath(), keyPath)) {
+        qWarning() << "Cannot make the test certificate";
         return false;
     }
     const QList<QSslCertificate> certificates = QSslCertificate::fromPath(certificatePath());
@@ -40,7 +23,7 @@ bool LocalHttpsServer::start()
         return false;
     }
     m_certificate = certificates.first();
-    m_key = QSslKey(&keyFile, QSsl::Rsa);
+    m_key = QSslKey(&keyFile, QSsl::Ec);
     return !m_key.isNull() && listen(QHostAddress::LocalHost);
 }
 

@@ -3,7 +3,7 @@
 // must not take the activation from the main window, which hides when the user clicks elsewhere.
 
 #include "AppContext.h"
-#include "QmlEnvironment.h"
+#include "QmlTestSupport.h"
 #include "Settings.h"
 #include "TestSupport.h"
 
@@ -99,19 +99,6 @@ int stackingIndex(WId window)
     return index;
 }
 
-QQuickItem* findVisualChild(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name) {
-        return item;
-    }
-    const auto children = item->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findVisualChild(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 } // namespace
 
 void TestWindowsX11::initTestCase()
@@ -120,13 +107,11 @@ void TestWindowsX11::initTestCase()
         QSKIP("Needs an X server");
     }
     setApplicationIdentity();
-    qmlRegisterSingletonType<Settings>(
-        "net.corvala", 1, 0, "Settings", [](QQmlEngine*, QJSEngine*) -> QObject* { return new Settings; });
+    registerTestSettingsSingleton();
     // One row, so that a row menu can be opened.
     Settings().addPattern(QStringLiteral("example.com"));
     m_engine = new QQmlApplicationEngine(this);
-    AppContext::setSizeProperties(m_engine->rootContext());
-    QmlEnvironment::publish(m_engine->rootContext());
+    AppContext::setContextProperties(m_engine->rootContext());
     m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     QVERIFY(!m_engine->rootObjects().isEmpty());
     m_root = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
@@ -174,7 +159,7 @@ void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
     QVERIFY(QTest::qWaitForWindowActive(m_root));
 
     QQuickItem* handle = nullptr;
-    QTRY_VERIFY((handle = findVisualChild(m_root->contentItem(), QStringLiteral("itemMenuMouseArea"))));
+    QTRY_VERIFY((handle = findVisualItem(m_root->contentItem(), QStringLiteral("itemMenuMouseArea"))));
     const QPointF centre = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2));
     QTest::mouseClick(m_root, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     QWindow* menu = handle->parentItem()->findChild<QWindow*>(QStringLiteral("popupMenu"));

@@ -2,7 +2,7 @@
 // the desktop values, and the singleton Settings, here on the test's temporary store.
 
 #include "AppContext.h"
-#include "QmlEnvironment.h"
+#include "QmlTestSupport.h"
 #include "Settings.h"
 #include "TestSupport.h"
 
@@ -18,15 +18,10 @@ public slots:
     void applicationAvailable()
     {
         setApplicationIdentity();
-        qmlRegisterSingletonType<Settings>(
-            "net.corvala", 1, 0, "Settings", [](QQmlEngine*, QJSEngine*) -> QObject* { return new Settings; });
+        registerTestSettingsSingleton();
     }
 
-    void qmlEngineAvailable(QQmlEngine* engine)
-    {
-        AppContext::setSizeProperties(engine->rootContext());
-        QmlEnvironment::publish(engine->rootContext());
-    }
+    void qmlEngineAvailable(QQmlEngine* engine) { AppContext::setContextProperties(engine->rootContext()); }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(corvala_qml, Setup)

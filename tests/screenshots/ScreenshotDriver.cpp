@@ -2,7 +2,7 @@
 // screenshot of the whole X screen. Run through scripts/screenshots, never by ctest.
 
 #include "AppContext.h"
-#include "QmlEnvironment.h"
+#include "QmlTestSupport.h"
 #include "Settings.h"
 #include "TestSupport.h"
 
@@ -19,24 +19,9 @@
 #include <cstdlib>
 
 namespace {
-// Searches the visual tree: list delegates are not object children of the window.
-QQuickItem* findInTree(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name) {
-        return item;
-    }
-    const auto children = item->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findInTree(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 QQuickItem* findItem(QQuickWindow* window, const char* name)
 {
-    QQuickItem* item = findInTree(window->contentItem(), QString::fromLatin1(name));
+    QQuickItem* item = findVisualItem(window->contentItem(), QString::fromLatin1(name));
     if (!item) {
         std::fprintf(stderr, "No item named %s\n", name);
         std::exit(1);
@@ -75,11 +60,9 @@ int main(int argc, char* argv[])
 
     // The same engine set-up as the application's.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
-    qmlRegisterSingletonType<Settings>(
-        "net.corvala", 1, 0, "Settings", [](QQmlEngine*, QJSEngine*) -> QObject* { return new Settings; });
+    registerTestSettingsSingleton();
     QQmlApplicationEngine engine;
-    AppContext::setSizeProperties(engine.rootContext());
-    QmlEnvironment::publish(engine.rootContext());
+    AppContext::setContextProperties(engine.rootContext());
 
     Settings settings;
     settings.setLinkHammerEnabled(true);
