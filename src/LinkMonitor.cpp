@@ -2,11 +2,11 @@
 
 #include "App.h"
 #include "AppContext.h"
-#include "BitlyShortenerService.h"
-#include "BitlyV4ShortenerService.h"
 #include "DeploymentConfig.h"
 #include "Pattern.h"
 #include "Settings.h"
+#include "ShortenerService.h"
+#include "services/ServiceFactory.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -42,10 +42,17 @@ std::unique_ptr<ShortenerService> LinkMonitor::createService(const DeploymentCon
         qWarning() << "No access token is configured for the shortening service; no link can be shortened.";
     }
     qInfo() << "Shortening API:" << config.bitlyApi << "host:" << config.bitlyHost;
-    if (config.bitlyApi == QLatin1String("v3")) {
-        return std::make_unique<BitlyShortenerService>(config.bitlyToken, config.bitlyHost);
-    }
-    return std::make_unique<BitlyV4ShortenerService>(config.bitlyToken, config.bitlyHost, config.bitlyDomain);
+    ServiceChoice choice;
+    choice.kind = config.bitlyApi == QLatin1String("v3") ? QStringLiteral("bitly-v3") : QStringLiteral("bitly");
+    choice.url = config.bitlyHost;
+    choice.domain = config.bitlyDomain;
+    choice.key = config.bitlyToken;
+    return ServiceFactory::create(choice);
+}
+
+void LinkMonitor::setService(std::unique_ptr<ShortenerService> service)
+{
+    m_service = std::move(service);
 }
 
 void LinkMonitor::tryShortenClipboardAsync()

@@ -32,6 +32,8 @@ public:
 
     // The service this run's deployment values choose.
     static std::unique_ptr<ShortenerService> createService(const DeploymentConfig& config);
+    // Takes effect for the next copy.
+    void setService(std::unique_ptr<ShortenerService> service);
 
 signals:
     void linkClipped(QUrl shortLink);

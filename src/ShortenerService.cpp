@@ -14,6 +14,25 @@ QString ShortenerService::errorDetail(const QByteArray& body) const
     return QString();
 }
 
+ShortenerResponse ShortenerService::handleReply(int httpStatus, const QByteArray& body)
+{
+    return readReply(httpStatus, body);
+}
+
+ShortenerResponse ShortenerService::readReply(int httpStatus, const QByteArray& body)
+{
+    if (httpStatus >= 200 && httpStatus < 300) {
+        return handleResponse(body);
+    }
+    QString text = QStringLiteral("HTTP %1").arg(httpStatus);
+    const QString detail = errorDetail(body);
+    if (!detail.isEmpty()) {
+        text += QStringLiteral(": ") + detail;
+    }
+    setErrorString(text);
+    return ShortenerResponse();
+}
+
 QString ShortenerService::errorString() const
 {
     return m_errorString;
