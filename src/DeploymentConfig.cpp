@@ -88,6 +88,10 @@ DeploymentConfig DeploymentConfig::load()
         qWarning() << "Unknown shortening API version, using v4:" << config.bitlyApi;
         config.bitlyApi = QStringLiteral("v4");
     }
+    config.defaultService.kind = QStringLiteral(CORVALA_DEFAULT_BITLY_API) == QLatin1String("v3")
+        ? QStringLiteral("bitly-v3")
+        : QStringLiteral("bitly");
+    config.defaultService.url = QStringLiteral("https://") + QStringLiteral(CORVALA_DEFAULT_BITLY_HOST);
     return config;
 }
 

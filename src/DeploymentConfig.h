@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServiceChoice.h"
+
 #include <QSslConfiguration>
 #include <QString>
 
@@ -19,6 +21,11 @@ public:
     QString caCertsPath;
     QString appcastUrl;
     int timeoutMs = 0;
+    // The service values the environment or "deployment.ini" set; an empty field is not pinned
+    // and the user's choice in the window applies to it.
+    ServiceChoice pinnedService;
+    // The build's defaults, for whatever neither the deployment nor the user chose.
+    ServiceChoice defaultService;
 
     // Reads the three sources in their order of precedence.
     static DeploymentConfig load();
