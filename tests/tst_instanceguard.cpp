@@ -25,10 +25,13 @@ private slots:
     void crashedInstanceDoesNotBlockNextStart();
     void simultaneousStartsLeaveExactlyOne();
     void twoUsersRunSideBySide();
+    void withoutDisplayExitsWithTheReason_data();
+    void withoutDisplayExitsWithTheReason();
     void cleanup();
 
 private:
-    std::unique_ptr<QProcess> start(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+    std::unique_ptr<QProcess> start(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                                    const QStringList& arguments = {});
     static QString logPath(const QString& dataHome = qEnvironmentVariable("XDG_DATA_HOME"));
     static QByteArray readLog(const QString& dataHome = qEnvironmentVariable("XDG_DATA_HOME"));
     // Whether the running application's lock is free, tried the way a next start would.
@@ -38,10 +41,11 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
-std::unique_ptr<QProcess> TestInstanceGuard::start(const QProcessEnvironment& env)
+std::unique_ptr<QProcess> TestInstanceGuard::start(const QProcessEnvironment& env, const QStringList& arguments)
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env);
+    process->setArguments(arguments);
     process->setProgram(qEnvironmentVariable("CORVALA_EXE"));
     process->start();
     return process;
@@ -226,6 +230,47 @@ void TestInstanceGuard::twoUsersRunSideBySide()
     QCOMPARE(m_processes.at(0)->state(), QProcess::Running);
     QCOMPARE(m_processes.at(1)->state(), QProcess::Running);
     cleanup();
+}
+
+void TestInstanceGuard::withoutDisplayExitsWithTheReason_data()
+{
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: unset
+    QTest::addColumn<QString>("display"); // DISPLAY; empty: unset
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    const QString none = QStringLiteral("no display is set");
+    QTest::newRow("nothing set") << QString() << QString() << QStringList() << none;
+    QTest::newRow("xcb named") << "xcb" << QString() << QStringList() << none;
+    QTest::newRow("wayland named") << "wayland" << QString() << QStringList() << none;
+    QTest::newRow("argument over environment")
+        << "offscreen" << QString() << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb")} << none;
+    // No X server listens on display 4711 of this machine.
+    QTest::newRow("display that cannot be opened")
+        << QString() << ":4711" << QStringList() << QStringLiteral("could not connect to display :4711");
+}
+
+void TestInstanceGuard::withoutDisplayExitsWithTheReason()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        env.remove(QString::fromLatin1(name));
+    }
+    if (!platform.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    }
+    if (!display.isEmpty()) {
+        env.insert(QStringLiteral("DISPLAY"), display);
+    }
+    auto process = start(env, arguments);
+    QVERIFY(process->waitForFinished(20000));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()),
+             QStringLiteral("Corvala needs a graphical session: %1\n").arg(reason));
 }
 
 QTEST_GUILESS_MAIN(TestInstanceGuard)
