@@ -66,3 +66,12 @@ void Notifier::notifyError(const QString& title, const QString& error)
     // The error text is shown as it came: it is never a template.
     m_sender->sendNotification({title, error, QString(), {}});
 }
+
+void Notifier::notifySettingsNotSaved(const QString& reason)
+{
+    if (!canNotify()) {
+        return;
+    }
+    m_sender->sendNotification(
+        {tr("Settings not saved"), tr("Corvala cannot save its settings: %1").arg(reason), QString(), {}});
+}

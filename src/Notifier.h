@@ -23,6 +23,7 @@ public slots:
     void notifyUpdateNotFound();
     void notifyUpdateDownloaded(std::function<void()> actionFn);
     void notifyError(const QString& title, const QString& error);
+    void notifySettingsNotSaved(const QString& reason);
 
 private:
     bool canNotify() const;
