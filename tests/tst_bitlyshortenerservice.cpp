@@ -7,6 +7,7 @@ const QString Token = QStringLiteral("0123456789abcdef0123456789abcdef01234567")
 const QString Host = QStringLiteral("api-ssl.bitly.com");
 const QString UnknownFormat = QStringLiteral("Unknown shortener service response format.");
 const QString UnknownResponse = QStringLiteral("Unknown shortener service response.");
+const QString NotALink = QStringLiteral("The shortening service answered with something that is not a link.");
 const QByteArray GoodReply = R"({"status_code":200,"status_txt":"OK","data":{"long_url":"https://example.com/a",)"
                              R"("url":"https://bit.ly/abc1234","hash":"abc1234","new_hash":0}})";
 } // namespace
@@ -78,7 +79,8 @@ void TestBitlyShortenerService::missingTokenBuildsNothing()
     BitlyShortenerService service(QString(), Host);
     const ShortenerRequest request = service.createRequest(QUrl(QStringLiteral("https://example.com/")));
     QVERIFY(!request.request.url().isValid());
-    QCOMPARE(service.errorString(), QStringLiteral("No access token is configured for the shortening service."));
+    QCOMPARE(service.errorString(),
+             QStringLiteral("No access token is configured for the shortening service. Choose a service in Settings."));
 }
 
 void TestBitlyShortenerService::failures_data()
@@ -108,10 +110,10 @@ void TestBitlyShortenerService::failures_data()
     QTest::newRow("url is a number") << QByteArray(R"({"data":{"long_url":"https://example.com/","url":5}})")
                                      << "JSON data object has unknown format." << UnknownResponse;
     QTest::newRow("empty url") << QByteArray(R"({"data":{"long_url":"https://example.com/","url":""}})")
-                               << "Failed to parse JSON data object." << UnknownResponse;
+                               << "Short link not acceptable:" << NotALink;
     QTest::newRow("url with a space") << QByteArray(
         R"({"data":{"long_url":"https://example.com/","url":"https://bit ly/"}})")
-                                      << "Failed to parse JSON data object." << UnknownResponse;
+                                      << "Short link not acceptable:" << NotALink;
 }
 
 void TestBitlyShortenerService::failures()

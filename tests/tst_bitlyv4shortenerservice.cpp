@@ -7,6 +7,7 @@ const QString Token = QStringLiteral("0123456789abcdef0123456789abcdef01234567")
 const QString Host = QStringLiteral("api-ssl.bitly.com");
 const QString UnknownFormat = QStringLiteral("Unknown shortener service response format.");
 const QString UnknownResponse = QStringLiteral("Unknown shortener service response.");
+const QString NotALink = QStringLiteral("The shortening service answered with something that is not a link.");
 } // namespace
 
 class TestBitlyV4ShortenerService : public QObject
@@ -72,7 +73,8 @@ void TestBitlyV4ShortenerService::missingTokenBuildsNothing()
     const ShortenerRequest request = service.createRequest(QUrl(QStringLiteral("https://example.com/")));
     QVERIFY(!request.request.url().isValid());
     QVERIFY(request.body.isEmpty());
-    QCOMPARE(service.errorString(), QStringLiteral("No access token is configured for the shortening service."));
+    QCOMPARE(service.errorString(),
+             QStringLiteral("No access token is configured for the shortening service. Choose a service in Settings."));
 }
 
 void TestBitlyV4ShortenerService::failures_data()
@@ -92,7 +94,7 @@ void TestBitlyV4ShortenerService::failures_data()
     QTest::newRow("link is an object") << QByteArray(R"({"long_url":"https://example.com/","link":{}})")
                                        << "JSON root object has unknown format." << UnknownResponse;
     QTest::newRow("empty link") << QByteArray(R"({"long_url":"https://example.com/","link":""})")
-                                << "Failed to parse JSON link." << UnknownResponse;
+                                << "Short link not acceptable:" << NotALink;
 }
 
 void TestBitlyV4ShortenerService::failures()

@@ -21,7 +21,8 @@ namespace {
 
 const QString Token = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
 const QString QuotaError = QStringLiteral("Queries per day limit reached, shortening aborted.");
-const QString NoTokenError = QStringLiteral("No access token is configured for the shortening service.");
+const QString NoTokenError
+    = QStringLiteral("No access token is configured for the shortening service. Choose a service in Settings.");
 
 enum class Rejection {
     SwitchOff,
@@ -132,9 +133,9 @@ void TestLinkMonitor::cleanup()
 DeploymentConfig TestLinkMonitor::config(const QString& api) const
 {
     DeploymentConfig config;
-    config.bitlyToken = Token;
-    config.bitlyHost = QStringLiteral("127.0.0.1:%1").arg(m_standIn->serverPort());
-    config.bitlyApi = api;
+    config.pinnedService.kind = api == QLatin1String("v3") ? QStringLiteral("bitly-v3") : QStringLiteral("bitly");
+    config.pinnedService.url = QStringLiteral("https://127.0.0.1:%1").arg(m_standIn->serverPort());
+    config.pinnedService.key = Token;
     config.caCertsPath = m_certificate;
     config.timeoutMs = 30000;
     return config;
@@ -428,7 +429,7 @@ void TestLinkMonitor::failedSendStillCostsAQuery()
 void TestLinkMonitor::missingToken()
 {
     DeploymentConfig noToken = config(QStringLiteral("v4"));
-    noToken.bitlyToken.clear();
+    noToken.pinnedService.key.clear();
     LogCapture log;
     startMonitor(noToken);
     QCOMPARE(log.lines().filter(QStringLiteral("No access token is configured")).size(), 1);
