@@ -225,8 +225,11 @@ QString ShortenerService::unknownResponseText()
 
 ShortenerResponse ShortenerService::fail(const QString& text, const QString& detail)
 {
-    // Redacted before it is cut, so no part of the secret survives at the cut.
-    const QString plain = plainDetail(redacted(detail));
+    // Redacted before it is cut, so no part of the secret survives at the cut; the mask itself
+    // looks like markup and is held in a private-use character meanwhile.
+    const QChar held(0xe000);
+    QString plain = plainDetail(redacted(detail).replace(Mask, held));
+    plain.replace(held, Mask);
     setErrorString(plain.isEmpty() ? text : text + tr(" The service said: ") + plain);
     return ShortenerResponse();
 }
