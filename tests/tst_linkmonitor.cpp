@@ -64,6 +64,9 @@ private slots:
 
     void shortensMatchingLink_data();
     void shortensMatchingLink();
+    void shortensWithEachService_data();
+    void shortensWithEachService();
+    void selfHostedServiceWithoutAddress();
     void ownShortLinkIsNotShortenedAgain();
     void silentRejections_data();
     void silentRejections();
@@ -202,6 +205,86 @@ void TestLinkMonitor::shortensMatchingLink()
         QCOMPARE(query.queryItems().at(1).first, QStringLiteral("longUrl"));
         QCOMPARE(query.queryItemValue(QStringLiteral("longUrl"), QUrl::FullyDecoded).toLatin1(), encoded);
     }
+}
+
+void TestLinkMonitor::shortensWithEachService_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("prefix"); // path under the stand-in's address
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("shortDomain");
+
+    QTest::newRow("shlink") << "shlink"
+                            << "" << QByteArray("POST") << QByteArray("/rest/v3/short-urls") << "s.test";
+    QTest::newRow("shlink under a path prefix")
+        << "shlink"
+        << "/links/" << QByteArray("POST") << QByteArray("/links/rest/v3/short-urls") << "s.test";
+    QTest::newRow("yourls") << "yourls"
+                            << "" << QByteArray("POST") << QByteArray("/yourls-api.php") << "y.test";
+    QTest::newRow("kutt") << "kutt"
+                          << "" << QByteArray("POST") << QByteArray("/api/v2/links") << "k.test";
+    QTest::newRow("isgd") << "isgd"
+                          << "" << QByteArray("GET") << QByteArray("/create.php") << "is.gd";
+}
+
+void TestLinkMonitor::shortensWithEachService()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, prefix);
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(QString, shortDomain);
+
+    DeploymentConfig deployment = config(QStringLiteral("v4"));
+    deployment.pinnedService.kind = kind;
+    deployment.pinnedService.url += prefix;
+    m_standIn->setExpectedToken(kind == QLatin1String("isgd") ? QByteArray() : Token.toLatin1());
+    LogCapture log;
+    startMonitor(deployment);
+    QVERIFY(log.contains(
+        QStringLiteral("Shortening service: \"%1\" server: \"%2\"").arg(kind, deployment.pinnedService.url)));
+
+    const QString link = QStringLiteral("https://sub.example.com/a%20b/straße?x=1&y=%26+z#top");
+    const QByteArray encoded = QUrl(link).toEncoded(QUrl::FullyEncoded);
+    clipboard()->setText(link);
+    QVERIFY(m_clipped->wait());
+    QVERIFY(m_errors->isEmpty());
+
+    // The stand-in's code is made from the long link exactly as it arrived.
+    const QString code
+        = QString::fromLatin1(QCryptographicHash::hash(encoded, QCryptographicHash::Sha1).toHex().left(7));
+    const QString shortLink = QStringLiteral("https://%1/%2").arg(shortDomain, code);
+    QCOMPARE(clipboard()->text(), shortLink);
+    QCOMPARE(m_clipped->at(0).at(0).toUrl().toString(), shortLink);
+
+    QCOMPARE(m_standIn->requests().size(), 1);
+    const ShortenerStandIn::Request request = m_standIn->requests().constFirst();
+    QCOMPARE(request.method, method);
+    QCOMPARE(request.path, path);
+    for (const QString& line : LogCapture::lines()) {
+        QVERIFY2(!line.contains(Token), qPrintable(line));
+    }
+}
+
+void TestLinkMonitor::selfHostedServiceWithoutAddress()
+{
+    DeploymentConfig deployment = config(QStringLiteral("v4"));
+    // The build's address belongs to its own service and is not given to another.
+    deployment.defaultService = {QStringLiteral("bitly"), deployment.pinnedService.url, QString(), QString()};
+    deployment.pinnedService.kind = QStringLiteral("kutt");
+    deployment.pinnedService.url.clear();
+    LogCapture log;
+    startMonitor(deployment);
+    QVERIFY(log.contains(QStringLiteral("No server address is configured")));
+
+    clipboard()->setText(QStringLiteral("https://example.com/no-server"));
+    QCOMPARE(m_errors->size(), 1);
+    QCOMPARE(
+        m_errors->at(0).at(0).toString(),
+        QStringLiteral("No server address is configured for the shortening service. Choose a service in Settings."));
+    QCOMPARE(m_settings->queriesLeft(), 200u);
+    QVERIFY(m_standIn->requests().isEmpty());
 }
 
 void TestLinkMonitor::ownShortLinkIsNotShortenedAgain()
