@@ -67,7 +67,7 @@ QStringList secretForms(const QString& secret)
         for (const QString& text : {url.toString(),
                                     url.toDisplayString(),
                                     QString::fromLatin1(url.toEncoded()),
-                                    url.toString(QUrl::FullyDecoded)}) {
+                                    url.query(QUrl::FullyDecoded)}) {
             const int start = text.indexOf(QStringLiteral("k="));
             if (start >= 0) {
                 forms << text.mid(start + 2);

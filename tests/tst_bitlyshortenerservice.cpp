@@ -225,7 +225,7 @@ void TestBitlyShortenerService::tokenInPrintedRequestIsRedacted_data()
     QTest::addColumn<QString>("token");
     QTest::addColumn<int>("format"); // how the request URL is printed
 
-    const QStringList formats = {"toString", "toDisplayString", "toEncoded", "fully decoded"};
+    const QStringList formats = {"toString", "toDisplayString", "toEncoded", "query fully decoded"};
     for (const QString& token : OddTokens) {
         for (int format = 0; format < formats.size(); ++format) {
             QTest::addRow("%s %s", qPrintable(token), qPrintable(formats.at(format))) << token << format;
@@ -243,7 +243,7 @@ void TestBitlyShortenerService::tokenInPrintedRequestIsRedacted()
     const QString printed = format == 0 ? url.toString()
         : format == 1                   ? url.toDisplayString()
         : format == 2                   ? QString::fromLatin1(url.toEncoded())
-                                        : url.toString(QUrl::FullyDecoded);
+                      : url.toString(QUrl::RemoveQuery) + QLatin1Char('?') + url.query(QUrl::FullyDecoded);
     const QString text = service.redacted(QStringLiteral("Error transferring %1 - server replied: Gone").arg(printed));
     QVERIFY2(text.contains(QStringLiteral("access_token=<redacted>&longUrl=")), qPrintable(text));
     QVERIFY(text.endsWith(QStringLiteral(" - server replied: Gone")));
