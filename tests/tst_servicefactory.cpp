@@ -1,3 +1,4 @@
+#include "BuildConfig.h"
 #include "ShortenerService.h"
 #include "services/ServiceFactory.h"
 
@@ -26,6 +27,8 @@ private slots:
     void checkServerUrl();
     void resolve_data();
     void resolve();
+    void create_data();
+    void create();
 };
 
 void TestServiceFactory::checkServerUrl_data()
@@ -126,6 +129,51 @@ void TestServiceFactory::resolve()
     QCOMPARE(result.url, expected.url);
     QCOMPARE(result.domain, expected.domain);
     QCOMPARE(result.key, expected.key);
+}
+
+void TestServiceFactory::create_data()
+{
+    QTest::addColumn<ServiceChoice>("choice");
+    QTest::addColumn<QString>("url"); // the request's, without the query; empty: none is built
+    QTest::addColumn<QString>("error");
+
+    const QString missingServer
+        = QStringLiteral("No server address is configured for the shortening service. Choose a service in Settings.");
+    QTest::newRow("bitly") << choice("bitly", QString(), "t") << "https://" CORVALA_DEFAULT_BITLY_HOST "/v4/shorten"
+                           << QString();
+    QTest::newRow("bitly-v3") << choice("bitly-v3", QString(), "t")
+                              << "https://" CORVALA_DEFAULT_BITLY_HOST "/v3/shorten" << QString();
+    QTest::newRow("bitly at the stand-in")
+        << choice("bitly", "https://127.0.0.1:8443", "t") << "https://127.0.0.1:8443/v4/shorten" << QString();
+    QTest::newRow("bitly at a legacy host:port")
+        << choice("bitly", "127.0.0.1:8443", "t") << "https://127.0.0.1:8443/v4/shorten" << QString();
+    QTest::newRow("shlink") << choice("shlink", "https://s.example", "k") << "https://s.example/rest/v3/short-urls"
+                            << QString();
+    QTest::newRow("yourls") << choice("yourls", "https://y.example", "k") << "https://y.example/yourls-api.php"
+                            << QString();
+    QTest::newRow("kutt") << choice("kutt", "https://kutt.it", "k") << "https://kutt.it/api/v2/links" << QString();
+    QTest::newRow("isgd") << choice("isgd") << "https://is.gd/create.php" << QString();
+    QTest::newRow("v.gd") << choice("isgd", "https://v.gd") << "https://v.gd/create.php" << QString();
+    QTest::newRow("unknown kind is Bitly")
+        << choice("tinyurl", QString(), "t") << "https://" CORVALA_DEFAULT_BITLY_HOST "/v4/shorten" << QString();
+    QTest::newRow("shlink without an address") << choice("shlink", QString(), "k") << "" << missingServer;
+    QTest::newRow("kutt without an address") << choice("kutt", QString(), "k") << "" << missingServer;
+    QTest::newRow("yourls without a key")
+        << choice("yourls", "https://y.example") << ""
+        << "No access token is configured for the shortening service. Choose a service in Settings.";
+}
+
+void TestServiceFactory::create()
+{
+    QFETCH(ServiceChoice, choice);
+    QFETCH(QString, url);
+    QFETCH(QString, error);
+
+    const std::unique_ptr<ShortenerService> service = ServiceFactory::create(choice);
+    QVERIFY(service);
+    const ShortenerRequest request = service->createRequest(QUrl(QStringLiteral("https://example.com/a")));
+    QCOMPARE(request.request.url().toString(QUrl::RemoveQuery), url);
+    QCOMPARE(service->errorString(), error);
 }
 
 QTEST_GUILESS_MAIN(TestServiceFactory)

@@ -144,6 +144,9 @@ void TestYourlsShortenerService::replies_data()
     QTest::newRow("bad signature") << 403
                                    << QByteArray(R"({"errorCode":"403","message":"Please log in","callback":""})") << ""
                                    << RefusedKey + SaidPrefix + "Please log in";
+    QTest::newRow("bad signature inside HTTP 200")
+        << 200 << QByteArray(R"({"errorCode":403,"message":"Please log in"})") << ""
+        << RefusedKey + SaidPrefix + "Please log in";
     QTest::newRow("keyword taken") << 400
                                    << failure("error:keyword",
                                               QStringLiteral("Short URL abc already exists in database or is reserved"),

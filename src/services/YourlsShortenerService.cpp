@@ -57,6 +57,11 @@ ShortenerResponse YourlsShortenerService::readReply(int httpStatus, const QByteA
     }
 
     const QString message = errorDetail(body);
+    // A refused signature says "errorCode": 403, as a number or a string, whatever the HTTP status.
+    const int errorCode = root.value(QStringLiteral("errorCode")).toVariant().toInt();
+    if (errorCode == 401 || errorCode == 403) {
+        return fail(refusedKeyText(), message);
+    }
     if (!success) {
         return failStatus(httpStatus, message, QUrl(m_server).host());
     }
