@@ -67,6 +67,8 @@ private slots:
     void shortensWithEachService_data();
     void shortensWithEachService();
     void selfHostedServiceWithoutAddress();
+    void hostileReplyNeverReachesClipboard_data();
+    void hostileReplyNeverReachesClipboard();
     void ownShortLinkIsNotShortenedAgain();
     void silentRejections_data();
     void silentRejections();
@@ -285,6 +287,43 @@ void TestLinkMonitor::selfHostedServiceWithoutAddress()
         QStringLiteral("No server address is configured for the shortening service. Choose a service in Settings."));
     QCOMPARE(m_settings->queriesLeft(), 200u);
     QVERIFY(m_standIn->requests().isEmpty());
+}
+
+void TestLinkMonitor::hostileReplyNeverReachesClipboard_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("bitly script") << "bitly" << 201
+                                  << QByteArray(
+                                         R"x({"link":"javascript:alert(1)","long_url":"https://example.com/"})x");
+    QTest::newRow("shlink command") << "shlink" << 200 << QByteArray(R"({"shortUrl":"https://s.test/a\nrm -rf ~"})");
+    QTest::newRow("yourls data") << "yourls" << 200
+                                 << QByteArray(R"({"status":"success","shorturl":"data:text/html,<h1>hi</h1>"})");
+    QTest::newRow("kutt words") << "kutt" << 201 << QByteArray(R"({"link":"Call 555-0100 now"})");
+    QTest::newRow("isgd 3000 characters")
+        << "isgd" << 200 << "{\"shorturl\":\"https://is.gd/" + QByteArray(2986, 'a') + "\"}";
+}
+
+void TestLinkMonitor::hostileReplyNeverReachesClipboard()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+
+    DeploymentConfig deployment = config(QStringLiteral("v4"));
+    deployment.pinnedService.kind = kind;
+    startMonitor(deployment);
+    m_standIn->enqueue({status, body, 0, ShortenerStandIn::Mode::Answer});
+
+    const QString link = QStringLiteral("https://example.com/hostile");
+    clipboard()->setText(link);
+    QVERIFY(m_errors->wait());
+    QCOMPARE(m_errors->at(0).at(0).toString(),
+             QStringLiteral("The shortening service answered with something that is not a link."));
+    QVERIFY(m_clipped->isEmpty());
+    QCOMPARE(clipboard()->text(), link);
 }
 
 void TestLinkMonitor::ownShortLinkIsNotShortenedAgain()
