@@ -21,6 +21,16 @@ public:
         Answer, // send `status` and `body` after `delayMs`
         NoAnswer, // read the request and keep the connection open without a word
         Drop, // read the request and close the connection at once
+        Trickle, // send the reply one byte every `delayMs`
+        Chunked, // send the body in chunks of 1000 bytes, after `delayMs`
+        UntilClose, // send the body without a length and close the connection after it
+        Truncate, // send the head and half the body, then close the connection
+    };
+
+    enum class CertificateKind {
+        Valid,
+        Expired, // valid for 127.0.0.1 and localhost, but only in 2020
+        OtherName, // valid, but for "other.invalid"
     };
 
     struct Reply
@@ -49,19 +59,27 @@ public:
     void enqueue(const Reply& reply);
     // Used instead of the service's own answers once the script is used up.
     void setFallback(const Reply& reply);
-    // Requests without "Bearer TOKEN" (v4) or "access_token=TOKEN" (v3) get 403; empty: any token.
     // Keeps connections open after a reply, as the real service does (default: one request each).
     void setKeepAlive(bool keepAlive);
+    // Requests without "Bearer TOKEN" (v4) or "access_token=TOKEN" (v3) get 403; empty: any token.
     void setExpectedToken(const QByteArray& token);
+    // Closes every open connection at once, as a server whose idle time ran out does.
+    void closeConnections();
 
     const QVector<Request>& requests() const { return m_requests; }
+    // Connections accepted so far.
+    int connectionCount() const { return m_connectionCount; }
     // The service's own answer to a request.
     Reply serviceReply(const Request& request) const;
 
     // A self-signed certificate for 127.0.0.1 and localhost, made with openssl.
-    static bool createCertificate(const QString& certificatePath, const QString& keyPath);
+    static bool createCertificate(const QString& certificatePath,
+                                  const QString& keyPath,
+                                  CertificateKind kind = CertificateKind::Valid);
     // The script format of the standalone stand-in: a JSON array of
-    // {"status": 200, "body": "...", "delay_ms": 0, "mode": "answer" | "no-answer" | "drop"}.
+    // {"status": 200, "body": "...", "body_size": 0, "delay_ms": 0, "mode": "answer" | "no-answer" |
+    // "drop" | "trickle" | "chunked" | "until-close" | "truncate"}; "body_size" pads the body with
+    // spaces to that many bytes.
     static std::optional<QVector<Reply>> parseScript(const QByteArray& json);
     static QByteArray toJson(const Request& request);
 
@@ -81,4 +99,5 @@ private:
     QByteArray m_expectedToken;
     QVector<Request> m_requests;
     bool m_keepAlive = false;
+    int m_connectionCount = 0;
 };
