@@ -6,8 +6,14 @@ namespace {
 
 HttpsClient::Failure tlsFailure(const QList<QSslError>& errors)
 {
-    // The kinds a user can act on, in order: a certificate nobody vouches for, one out of date,
-    // one for another name.
+    // The kinds a user can act on, in order: a certificate out of date (an expired one is not
+    // taken as an issuer either, so it is untrusted as well), one nobody vouches for, one for
+    // another name.
+    for (const QSslError& error : errors) {
+        if (error.error() == QSslError::CertificateExpired) {
+            return HttpsClient::Failure::CertificateExpired;
+        }
+    }
     for (const QSslError& error : errors) {
         switch (error.error()) {
         case QSslError::SelfSignedCertificate:
@@ -20,11 +26,6 @@ HttpsClient::Failure tlsFailure(const QList<QSslError>& errors)
             return HttpsClient::Failure::UntrustedCertificate;
         default:
             break;
-        }
-    }
-    for (const QSslError& error : errors) {
-        if (error.error() == QSslError::CertificateExpired) {
-            return HttpsClient::Failure::CertificateExpired;
         }
     }
     for (const QSslError& error : errors) {
