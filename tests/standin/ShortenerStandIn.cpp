@@ -104,6 +104,13 @@ bool ShortenerStandIn::listen(const QString& certificatePath, const QString& key
     return QTcpServer::listen(QHostAddress::LocalHost, port);
 }
 
+bool ShortenerStandIn::listenPlain(quint16 port)
+{
+    m_certificate.clear();
+    m_key.clear();
+    return QTcpServer::listen(QHostAddress::LocalHost, port);
+}
+
 void ShortenerStandIn::enqueue(const Reply& reply)
 {
     m_script.append(reply);
@@ -139,9 +146,6 @@ void ShortenerStandIn::incomingConnection(qintptr descriptor)
         return;
     }
     ++m_connectionCount;
-    socket->setLocalCertificate(m_certificate);
-    socket->setPrivateKey(m_key);
-    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
     auto buffer = std::make_shared<QByteArray>();
     connect(socket, &QSslSocket::readyRead, this, [this, socket, buffer] {
         buffer->append(socket->readAll());
@@ -153,6 +157,12 @@ void ShortenerStandIn::incomingConnection(qintptr descriptor)
         }
     });
     connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    if (m_certificate.isNull()) {
+        return; // plain HTTP
+    }
+    socket->setLocalCertificate(m_certificate);
+    socket->setPrivateKey(m_key);
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
     // A client that refuses the certificate just goes away.
     connect(socket, qOverload<const QList<QSslError>&>(&QSslSocket::sslErrors), socket, &QObject::deleteLater);
     socket->startServerEncryption();

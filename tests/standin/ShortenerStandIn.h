@@ -54,6 +54,8 @@ public:
 
     // Listens on 127.0.0.1 (any free port when `port` is 0) with the given PEM files.
     bool listen(const QString& certificatePath, const QString& keyPath, quint16 port = 0);
+    // Listens on 127.0.0.1 for plain HTTP.
+    bool listenPlain(quint16 port = 0);
 
     // Scripted replies are used in order, one per request; after them the service's own answers.
     void enqueue(const Reply& reply);
