@@ -5,6 +5,7 @@ namespace {
 // A head this long is not one a shortening service sends.
 constexpr int MaxHeadSize = 64 * 1024;
 constexpr int MaxChunkLineSize = 1024;
+constexpr int MaxTrailerLineSize = 8 * 1024;
 
 // Takes one line ending in LF (CR LF or a bare LF) off the front of `buffer`.
 bool takeLine(QByteArray& buffer, QByteArray& line)
@@ -88,13 +89,17 @@ bool HttpReplyParser::keepAlive() const
 HttpReplyParser::State HttpReplyParser::readHead()
 {
     for (;;) {
-        // The empty line after the headers, with CR LF or bare LF line ends.
-        const int crlf = m_buffer.indexOf("\n\r\n");
-        const int lf = m_buffer.indexOf("\n\n");
+        // The empty line after the headers, with CR LF or bare LF line ends. The search goes on
+        // where the last one stopped: a head that trickles in is not scanned again and again.
+        const int from = qMax(0, m_headScanned - 2);
+        const int crlf = m_buffer.indexOf("\n\r\n", from);
+        const int lf = m_buffer.indexOf("\n\n", from);
         const int end = lf >= 0 && (crlf < 0 || lf < crlf) ? lf + 2 : crlf >= 0 ? crlf + 3 : -1;
         if (end < 0) {
+            m_headScanned = m_buffer.size();
             return m_buffer.size() > MaxHeadSize ? fail(State::TooLarge) : State::Incomplete;
         }
+        m_headScanned = 0;
         if (end > MaxHeadSize) {
             return fail(State::TooLarge);
         }
@@ -215,7 +220,7 @@ HttpReplyParser::State HttpReplyParser::readBody()
             break;
         case Step::Trailer:
             if (!takeLine(m_buffer, line)) {
-                return m_buffer.size() > MaxHeadSize ? fail(State::TooLarge) : State::Incomplete;
+                return m_buffer.size() > MaxTrailerLineSize ? fail(State::TooLarge) : State::Incomplete;
             }
             if (line.isEmpty()) {
                 m_step = Step::Done;

@@ -53,6 +53,7 @@ private:
     bool m_http10 = false;
     int m_status = 0;
     qint64 m_remaining = 0; // of the body (Length) or of the current chunk
+    int m_headScanned = 0;
     QByteArray m_statusLine;
     QList<QPair<QByteArray, QByteArray>> m_headers;
     QByteArray m_body;
