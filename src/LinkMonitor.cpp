@@ -137,7 +137,8 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
         qWarning() << "Request failed:" << m_service->redacted(result.detail);
         emitError(result.errorText);
     } else {
-        qDebug() << "Received response:" << result.detail << m_service->redacted(QString::fromUtf8(result.body));
+        qDebug() << "Received response:" << m_service->redacted(result.detail)
+                 << m_service->redacted(QString::fromUtf8(result.body));
         const ShortenerResponse response = m_service->handleReply(result.status, result.body);
         if (response.shortUrl.isValid()) {
             qInfo() << "URL shortened.";
@@ -147,13 +148,12 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
                 qWarning() << "Clipboard was already replaced by another value.";
             }
         } else {
-            qWarning() << "Service reply not used:" << result.detail;
+            qWarning() << "Service reply not used:" << m_service->redacted(result.detail);
             emitError(m_service->errorString());
         }
     }
     m_requestPending = false;
-    // A copy made while the request was under way was passed over; the latest one is examined now.
-    tryShortenClipboardAsync();
+    emit requestEnded();
 }
 
 bool LinkMonitor::replaceClipboard(QUrl longUrl, QUrl shortUrl)

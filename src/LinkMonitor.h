@@ -39,6 +39,8 @@ public:
 signals:
     void linkClipped(QUrl shortLink);
     void error(QString error);
+    // A request is over and the monitor takes the next copy: copies made meanwhile were passed over.
+    void requestEnded();
 
 public slots:
     void tryShortenClipboardAsync();

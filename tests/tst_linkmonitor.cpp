@@ -364,19 +364,23 @@ void TestLinkMonitor::copiesDuringRequestAreExaminedAfterIt_data()
 {
     QTest::addColumn<int>("firstStatus");
     QTest::addColumn<QStringList>("copiesMeanwhile");
+    QTest::addColumn<bool>("stopMeanwhile");
     QTest::addColumn<bool>("lastIsShortened");
 
     const QStringList two
         = {QStringLiteral("https://example.com/second"), QStringLiteral("https://sub.example.com/third")};
-    QTest::newRow("after a reply the latest copy wins") << 201 << two << true;
-    QTest::newRow("after a failure the latest copy wins") << 500 << two << true;
-    QTest::newRow("a copy that matches no pattern stays") << 201 << QStringList{"https://example.org/x"} << false;
+    QTest::newRow("after a reply the latest copy wins") << 201 << two << false << true;
+    QTest::newRow("after a failure the latest copy wins") << 500 << two << false << true;
+    QTest::newRow("a copy that matches no pattern stays")
+        << 201 << QStringList{"https://example.org/x"} << false << false;
+    QTest::newRow("a stopped monitor takes no copy") << 201 << two << true << false;
 }
 
 void TestLinkMonitor::copiesDuringRequestAreExaminedAfterIt()
 {
     QFETCH(int, firstStatus);
     QFETCH(QStringList, copiesMeanwhile);
+    QFETCH(bool, stopMeanwhile);
     QFETCH(bool, lastIsShortened);
 
     startMonitor(config(QStringLiteral("v4")));
@@ -399,6 +403,9 @@ void TestLinkMonitor::copiesDuringRequestAreExaminedAfterIt()
     }
     QCOMPARE(m_settings->queriesLeft(), 199u);
     QCOMPARE(m_standIn->requests().size(), 1);
+    if (stopMeanwhile) {
+        QVERIFY(m_monitor->stop());
+    }
 
     const QString last = copiesMeanwhile.constLast();
     if (lastIsShortened) {
@@ -411,6 +418,7 @@ void TestLinkMonitor::copiesDuringRequestAreExaminedAfterIt()
         QTRY_VERIFY(log.contains(QStringLiteral("Clipboard was already replaced by another value.")));
         QCOMPARE(clipboard()->text(), last);
         QCOMPARE(m_standIn->requests().size(), 1);
+        QCOMPARE(m_settings->queriesLeft(), 199u);
     }
     // The first reply never replaces a clipboard that moved on.
     QCOMPARE(m_clipped->size(), lastIsShortened ? 1 : 0);
@@ -419,6 +427,9 @@ void TestLinkMonitor::copiesDuringRequestAreExaminedAfterIt()
         QVERIFY(log.contains(QStringLiteral("Clipboard was already replaced by another value.")));
     }
 
+    if (stopMeanwhile) {
+        QVERIFY(m_monitor->start());
+    }
     verifyShortensAgain();
 }
 
