@@ -20,6 +20,7 @@ public:
     QString bitlyDomain;
     QString caCertsPath;
     QString appcastUrl;
+    // The time limit of a whole shortening request, and the transfer timeout of the update check.
     int timeoutMs = 0;
     // The service values the environment or "deployment.ini" set; an empty field is not pinned
     // and the user's choice in the window applies to it.
