@@ -138,7 +138,8 @@ bool HttpsClient::send(const ShortenerRequest& shortenerRequest, std::function<v
     connect(exchange, &HttpsExchange::finished, this, [this, exchange, key, server, configuration, done] {
         finish(exchange, key, server, configuration, done);
     });
-    exchange->start(deployment.timeoutMs);
+    // A configuration made by hand may leave the limit at 0: the default, not an instant time-out.
+    exchange->start(deployment.timeoutMs > 0 ? deployment.timeoutMs : QByteArray(CORVALA_DEFAULT_TIMEOUT_MS).toInt());
     return true;
 }
 
@@ -205,7 +206,7 @@ void HttpsClient::finish(HttpsExchange* exchange,
 
 void HttpsClient::keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration)
 {
-    if (m_idle.contains(key)) {
+    if (m_idle.value(key).socket) {
         // One idle connection per server is enough.
         socket->abort();
         socket->deleteLater();
