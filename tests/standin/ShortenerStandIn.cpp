@@ -146,6 +146,8 @@ void ShortenerStandIn::incomingConnection(qintptr descriptor)
         return;
     }
     ++m_connectionCount;
+    // As real servers do: a reply written after the session tickets is not held back by Nagle.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     auto buffer = std::make_shared<QByteArray>();
     connect(socket, &QSslSocket::readyRead, this, [this, socket, buffer] {
         buffer->append(socket->readAll());
