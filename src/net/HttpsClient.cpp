@@ -88,6 +88,36 @@ bool HttpsClient::send(const ShortenerRequest& shortenerRequest, std::function<v
         return false;
     }
 
+    QByteArray invalidHeader;
+    const QByteArray bytes = encode(shortenerRequest, request, invalidHeader);
+    if (bytes.isEmpty()) {
+        // Only the name: the value may be a secret.
+        refuse(
+            Failure::InvalidRequest,
+            server,
+            QStringLiteral("Invalid header: %1").arg(QString::fromLatin1(invalidHeader.left(64).toPercentEncoding())),
+            std::move(done));
+        return false;
+    }
+
+    QSslConfiguration configuration = request.sslConfiguration();
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    const QString key = QStringLiteral("%1://%2:%3").arg(scheme, url.host().toLower()).arg(url.port(https ? 443 : 80));
+    QSslSocket* socket = connection(key, url, configuration);
+
+    auto* exchange = new HttpsExchange(socket, bytes, this);
+    connect(exchange, &HttpsExchange::finished, this, [this, exchange, key, server, configuration, done] {
+        finish(exchange, key, server, configuration, done);
+    });
+    // A configuration made by hand may leave the limit at 0: the default, not an instant time-out.
+    exchange->start(deployment.timeoutMs > 0 ? deployment.timeoutMs : QByteArray(CORVALA_DEFAULT_TIMEOUT_MS).toInt());
+    return true;
+}
+
+QByteArray
+HttpsClient::encode(const ShortenerRequest& shortenerRequest, const QNetworkRequest& request, QByteArray& invalidHeader)
+{
+    const QUrl url = request.url();
     const QByteArray method = shortenerRequest.usePost ? "POST" : "GET";
     QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
     if (!target.startsWith('/')) {
@@ -104,12 +134,8 @@ bool HttpsClient::send(const ShortenerRequest& shortenerRequest, std::function<v
     for (const QByteArray& name : request.rawHeaderList()) {
         const QByteArray value = request.rawHeader(name);
         if (!isValidHeader(name, value)) {
-            // Only the name: the value may be a secret.
-            refuse(Failure::InvalidRequest,
-                   server,
-                   QStringLiteral("Invalid header: %1").arg(QString::fromLatin1(name.left(64).toPercentEncoding())),
-                   std::move(done));
-            return false;
+            invalidHeader = name;
+            return QByteArray();
         }
         if (!ConnectionHeaders.contains(name.toLower())) {
             bytes += name + ": " + value + "\r\n";
@@ -128,19 +154,7 @@ bool HttpsClient::send(const ShortenerRequest& shortenerRequest, std::function<v
     if (shortenerRequest.usePost) {
         bytes += shortenerRequest.body;
     }
-
-    QSslConfiguration configuration = request.sslConfiguration();
-    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    const QString key = QStringLiteral("%1://%2:%3").arg(scheme, url.host().toLower()).arg(url.port(https ? 443 : 80));
-    QSslSocket* socket = connection(key, url, configuration);
-
-    auto* exchange = new HttpsExchange(socket, bytes, this);
-    connect(exchange, &HttpsExchange::finished, this, [this, exchange, key, server, configuration, done] {
-        finish(exchange, key, server, configuration, done);
-    });
-    // A configuration made by hand may leave the limit at 0: the default, not an instant time-out.
-    exchange->start(deployment.timeoutMs > 0 ? deployment.timeoutMs : QByteArray(CORVALA_DEFAULT_TIMEOUT_MS).toInt());
-    return true;
+    return bytes;
 }
 
 QSslSocket* HttpsClient::connection(const QString& key, const QUrl& url, const QSslConfiguration& configuration)

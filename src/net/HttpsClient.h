@@ -74,6 +74,10 @@ private:
         QElapsedTimer since;
     };
 
+    // Head and body as they go on the wire; empty, with the header's name, when a header would
+    // break the request into other lines.
+    static QByteArray
+    encode(const ShortenerRequest& shortenerRequest, const QNetworkRequest& request, QByteArray& invalidHeader);
     QSslSocket* connection(const QString& key, const QUrl& url, const QSslConfiguration& configuration);
     void finish(HttpsExchange* exchange,
                 const QString& key,
