@@ -124,7 +124,8 @@ bool LinkMonitor::tryShortenTextAsync(QString text)
         return false;
     }
 
-    // The query counts from the moment it is sent, whatever its outcome.
+    // The query counts from the moment it is sent, whatever its outcome; one the client refuses
+    // before sending (a header with a line break) costs nothing, and its error comes all the same.
     if (m_client->send(request, [this](const HttpsClient::Result& result) { handleResult(result); })) {
         m_settings->setQueriesLeft(left - 1);
     }

@@ -77,6 +77,7 @@ private slots:
     void quota();
     void failedSendStillCostsAQuery();
     void missingToken();
+    void tokenWithLineBreakIsNotSent();
     void serviceReplies_data();
     void serviceReplies();
     void transportFailures_data();
@@ -506,6 +507,25 @@ void TestLinkMonitor::missingToken()
     QCOMPARE(m_settings->queriesLeft(), 200u);
     QCOMPARE(clipboard()->text(), link);
     QVERIFY(m_standIn->requests().isEmpty());
+}
+
+void TestLinkMonitor::tokenWithLineBreakIsNotSent()
+{
+    // A pasted token with a line break would add a header of its own to the request.
+    DeploymentConfig injecting = config(QStringLiteral("v4"));
+    injecting.bitlyToken = QStringLiteral("0123456789\r\nX-Injected: 1");
+    startMonitor(injecting);
+    LogCapture log;
+    const QString link = QStringLiteral("https://example.com/injected");
+    clipboard()->setText(link);
+    QVERIFY(m_errors->wait());
+    QVERIFY(m_errors->at(0).at(0).toString().contains(QStringLiteral("127.0.0.1:%1").arg(m_standIn->serverPort())));
+    QVERIFY(!m_errors->at(0).at(0).toString().contains(QLatin1String("0123456789")));
+    QVERIFY(!log.contains(QStringLiteral("0123456789")));
+    QCOMPARE(m_standIn->connectionCount(), 0);
+    // Nothing was sent, so nothing was counted.
+    QCOMPARE(m_settings->queriesLeft(), 200u);
+    QCOMPARE(clipboard()->text(), link);
 }
 
 void TestLinkMonitor::serviceReplies_data()
