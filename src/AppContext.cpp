@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
 #include "TrayIcon.h"
+#include "history/HistoryStore.h"
 #include "updater/WinUpdater.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,8 @@ bool AppContext::initialize()
     // The monitor takes its settings through this context, so the factory must exist already.
     m_linkMonitor = new EventBasedLinkMonitor();
     m_linkMonitor->setParent(this);
+    m_history = new HistoryStore(QString(), this);
+    m_linkMonitor->setHistory(m_history);
     m_settings = m_settingsFactory->create(this);
 
     // The shortcut on disk is the truth; copied before the connection below, so it is not written back.

@@ -9,6 +9,7 @@ class QQmlEngine;
 
 class AppNotificationSender;
 class AppStartupConfig;
+class HistoryStore;
 class QQmlContext;
 class LinkMonitor;
 class Notifier;
@@ -55,6 +56,7 @@ private:
     TrayIcon* m_trayIcon = nullptr;
     Notifier* m_notifier = nullptr;
     LinkMonitor* m_linkMonitor = nullptr;
+    HistoryStore* m_history = nullptr;
     Updater* m_updater = nullptr;
     SharedSettingsFactory* m_settingsFactory = nullptr;
     Settings* m_settings = nullptr;
