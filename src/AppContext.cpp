@@ -4,11 +4,13 @@
 #include "AppNotificationSender.h"
 #include "AppStartupConfig.h"
 #include "EventBasedLinkMonitor.h"
+#include "GlobalHotkey.h"
 #include "Notifier.h"
 #include "QmlEnvironment.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
 #include "TrayIcon.h"
+#include "TrayMenu.h"
 #include "history/HistoryStore.h"
 #include "updater/WinUpdater.h"
 
@@ -40,6 +42,7 @@ bool AppContext::initialize()
             Qt::QueuedConnection);
     m_trayIcon = new TrayIcon(m_settingsFactory, this);
     m_updater = new WinUpdater(this);
+    m_hotkey = new GlobalHotkey(this);
     m_engine = createQmlEngine();
     // The monitor takes its settings through this context, so the factory must exist already.
     m_linkMonitor = new EventBasedLinkMonitor();
@@ -76,6 +79,20 @@ bool AppContext::initialize()
     }
 
     connect(m_trayIcon, &TrayIcon::appActivated, this, &AppContext::onTrayActivated);
+    m_trayMenu = std::make_unique<TrayMenu>(m_settingsFactory);
+    m_trayIcon->setContextMenu(m_trayMenu.get());
+    connect(m_trayMenu.get(), &TrayMenu::openRequested, this, &AppContext::showWindow);
+    connect(m_trayMenu.get(), &TrayMenu::shortenRequested, m_linkMonitor, &LinkMonitor::shortenClipboardNow);
+    connect(m_trayMenu.get(), &TrayMenu::restoreRequested, m_linkMonitor, &LinkMonitor::restoreOriginal);
+    connect(m_trayMenu.get(), &TrayMenu::quitRequested, QCoreApplication::instance(), &QCoreApplication::quit);
+    const auto updateRestore = [this] { m_trayMenu->setRestoreAvailable(!m_linkMonitor->lastOriginal().isEmpty()); };
+    connect(m_linkMonitor, &LinkMonitor::linkClipped, m_trayMenu.get(), updateRestore);
+    connect(m_trayMenu.get(), &QMenu::aboutToShow, m_trayMenu.get(), updateRestore);
+    updateRestore();
+
+    connect(m_hotkey, &GlobalHotkey::activated, m_linkMonitor, &LinkMonitor::shortenClipboardNow);
+    connect(m_settings, &Settings::changed, this, &AppContext::applyHotkeySetting);
+    applyHotkeySetting();
     connect(m_engine, &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_engine, &QObject::deleteLater);
 
@@ -91,6 +108,23 @@ bool AppContext::initialize()
     }
     qInfo() << "Application started";
     return true;
+}
+
+void AppContext::showWindow()
+{
+    if (QQuickWindow* window = rootWindow()) {
+        QMetaObject::invokeMethod(window, "showFromTray", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
+    }
+}
+
+void AppContext::applyHotkeySetting()
+{
+    const bool wanted = m_settings->shortenHotkeyEnabled();
+    if (wanted && !m_hotkey->isActive() && !m_hotkey->grab()) {
+        m_settings->setShortenHotkeyEnabled(false);
+    } else if (!wanted && m_hotkey->isActive()) {
+        m_hotkey->release();
+    }
 }
 
 void AppContext::onTrayActivated()
@@ -115,6 +149,7 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
     const int scalingRatio = 1;
     qInfo() << "Scaling ratio is" << scalingRatio;
     setContextProperties(engine->rootContext());
+    engine->rootContext()->setContextProperty(QStringLiteral("shortenHotkey"), m_hotkey);
     return engine;
 }
 

@@ -9,6 +9,7 @@ class QQmlEngine;
 
 class AppNotificationSender;
 class AppStartupConfig;
+class GlobalHotkey;
 class HistoryStore;
 class QQmlContext;
 class LinkMonitor;
@@ -18,6 +19,7 @@ class QQuickWindow;
 class Settings;
 class SharedSettingsFactory;
 class TrayIcon;
+class TrayMenu;
 class Updater;
 
 // Owns every long-lived object of the application and lets other objects find the shared ones.
@@ -51,12 +53,18 @@ private:
     friend class AppContextAccess;
 
     void onTrayActivated();
+    void showWindow();
+    // Grabs or releases the shortcut as the setting says; a key another application holds turns it off.
+    void applyHotkeySetting();
 
     QQmlApplicationEngine* m_engine = nullptr;
     TrayIcon* m_trayIcon = nullptr;
     Notifier* m_notifier = nullptr;
     LinkMonitor* m_linkMonitor = nullptr;
     HistoryStore* m_history = nullptr;
+    GlobalHotkey* m_hotkey = nullptr;
+    // A widget, so owned here: it has no QObject parent.
+    std::unique_ptr<TrayMenu> m_trayMenu;
     Updater* m_updater = nullptr;
     SharedSettingsFactory* m_settingsFactory = nullptr;
     Settings* m_settings = nullptr;

@@ -19,6 +19,7 @@ class Settings : public QObject
     Q_PROPERTY(bool checkUpdateOnStartup READ checkUpdateOnStartup WRITE setCheckUpdateOnStartup NOTIFY changed)
     Q_PROPERTY(bool linkHammerEnabled READ linkHammerEnabled WRITE setLinkHammerEnabled NOTIFY changed)
     Q_PROPERTY(bool subdomainsDisabled READ subdomainsDisabled WRITE setSubdomainsDisabled NOTIFY changed)
+    Q_PROPERTY(bool shortenHotkeyEnabled READ shortenHotkeyEnabled WRITE setShortenHotkeyEnabled NOTIFY changed)
 
 public:
     explicit Settings(QObject* parent = nullptr);
@@ -36,6 +37,9 @@ public:
     void setLinkHammerEnabled(bool enabled);
     bool subdomainsDisabled() const;
     void setSubdomainsDisabled(bool disabled);
+    // Ctrl+Alt+V shortens the link on the clipboard.
+    bool shortenHotkeyEnabled() const;
+    void setShortenHotkeyEnabled(bool enabled);
 
     quint32 leasingStartUtc() const;
     void setLeasingStartUtc(quint32 seconds);

@@ -15,7 +15,7 @@ public:
     TrayIcon(SharedSettingsFactory* settingsFactory, QObject* parent);
 
 signals:
-    // Every activation, whatever its kind.
+    // Every activation but the right click, which opens the menu.
     void appActivated();
 
 private slots:
