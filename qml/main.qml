@@ -42,6 +42,12 @@ ShadowedWindow {
             appWnd.closePopup()
         }
     }
+    // A tray click or the close button hides the window while it is still active: its menus
+    // are separate windows and would stay on the desktop.
+    onVisibleChanged: {
+        if (!visible)
+            appWnd.closePopup()
+    }
 
     FontLoader {
         id: robotoMedium

@@ -29,9 +29,13 @@ private slots:
     void showingGrabsNothing_data();
     void showingGrabsNothing();
     void deactivationWithMenuOpenHidesBoth();
+    void hidingWithMenuOpenHidesBoth();
     void showFromTrayRaises();
 
 private:
+    // Clicks the first row's menu handle; the menu once it shows, or null.
+    QWindow* openRowMenu();
+
     QQuickWindow* m_root = nullptr;
     QQuickWindow* m_popup = nullptr;
     QQmlApplicationEngine* m_engine = nullptr;
@@ -101,6 +105,19 @@ int stackingIndex(WId window)
 
 } // namespace
 
+QWindow* TestWindowsX11::openRowMenu()
+{
+    QQuickItem* handle = nullptr;
+    if (!QTest::qWaitFor(
+            [&] { return (handle = findVisualItem(m_root->contentItem(), QStringLiteral("itemMenuMouseArea"))); })) {
+        return nullptr;
+    }
+    const QPointF centre = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2));
+    QTest::mouseClick(m_root, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QWindow* menu = handle->parentItem()->findChild<QWindow*>(QStringLiteral("popupMenu"));
+    return menu && QTest::qWaitFor([menu] { return menu->isVisible(); }) ? menu : nullptr;
+}
+
 void TestWindowsX11::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
@@ -158,13 +175,8 @@ void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
     m_root->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_root));
 
-    QQuickItem* handle = nullptr;
-    QTRY_VERIFY((handle = findVisualItem(m_root->contentItem(), QStringLiteral("itemMenuMouseArea"))));
-    const QPointF centre = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2));
-    QTest::mouseClick(m_root, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    QWindow* menu = handle->parentItem()->findChild<QWindow*>(QStringLiteral("popupMenu"));
+    QWindow* menu = openRowMenu();
     QVERIFY(menu);
-    QTRY_VERIFY(menu->isVisible());
     QCOMPARE(QGuiApplication::focusWindow(), m_root);
 
     QWindow other;
@@ -173,6 +185,20 @@ void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
     other.requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTRY_VERIFY(!m_root->isVisible());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+// A tray click closes the active window directly; the window keeps its activation until then.
+void TestWindowsX11::hidingWithMenuOpenHidesBoth()
+{
+    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    m_root->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_root));
+    QWindow* menu = openRowMenu();
+    QVERIFY(menu);
+
+    m_root->close();
+    QVERIFY(!m_root->isVisible());
     QTRY_VERIFY(!menu->isVisible());
 }
 
