@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "CompositingProbe.h"
+#include "WindowInputShape.h"
 
 #include <QQmlContext>
 
@@ -10,4 +11,5 @@ void QmlEnvironment::publish(QQmlContext* context)
     context->setContextProperty(QStringLiteral("compositingAvailable"), compositingManagerRunning());
     context->setContextProperty(QStringLiteral("donationPageUrl"),
                                 QStringLiteral(CORVALA_DONATION_HOST) + QStringLiteral("/donate"));
+    context->setContextProperty(QStringLiteral("windowInputShape"), new WindowInputShape(context));
 }

@@ -8,5 +8,6 @@ class QmlEnvironment
 public:
     // "compositingAvailable" (bool): whether windows may draw transparent shadows, decided once at start.
     // "donationPageUrl" (string): the web page the donate button opens.
+    // "windowInputShape" (WindowInputShape): limits a window's clicks to its card.
     static void publish(QQmlContext* context);
 };

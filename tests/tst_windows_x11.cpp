@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -16,6 +17,7 @@
 
 #include <QWindow>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -31,6 +33,7 @@ private slots:
     void deactivationWithMenuOpenHidesBoth();
     void hidingWithMenuOpenHidesBoth();
     void showFromTrayRaises();
+    void clicksOnlyOnTheCard();
 
 private:
     // Clicks the first row's menu handle; the menu once it shows, or null.
@@ -101,6 +104,26 @@ int stackingIndex(WId window)
     std::free(tree);
     xcb_disconnect(connection);
     return index;
+}
+
+// The rectangles of a window's input shape, as the X server keeps them.
+QVector<QRect> inputShape(WId window)
+{
+    QVector<QRect> rects;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    auto* reply = xcb_shape_get_rectangles_reply(
+        connection,
+        xcb_shape_get_rectangles(connection, static_cast<xcb_window_t>(window), XCB_SHAPE_SK_INPUT),
+        nullptr);
+    if (reply) {
+        const xcb_rectangle_t* r = xcb_shape_get_rectangles_rectangles(reply);
+        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i) {
+            rects.append(QRect(r[i].x, r[i].y, r[i].width, r[i].height));
+        }
+    }
+    std::free(reply);
+    xcb_disconnect(connection);
+    return rects;
 }
 
 } // namespace
@@ -214,6 +237,36 @@ void TestWindowsX11::showFromTrayRaises()
 
     QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
     QTRY_VERIFY(stackingIndex(m_root->winId()) > stackingIndex(other.winId()));
+}
+
+// The shadow's margins let clicks through; the card takes them, also after its size changes.
+void TestWindowsX11::clicksOnlyOnTheCard()
+{
+    QQmlComponent component(m_engine);
+    component.setData(R"(
+        import QtQuick 2.12
+        import "qrc:/qml"
+        ShadowedWindow {
+            shadowEnabled: true
+            shadowBlurRadius: 30
+            shadowVerticalOffset: 17
+            content: card
+            Item { id: card; objectName: "card"; width: 100; height: 80 }
+        })",
+                      QUrl(QStringLiteral("qrc:/test/ShadowedCard.qml")));
+    QScopedPointer<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto* window = qobject_cast<QQuickWindow*>(object.data());
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->size(), QSize(160, 140));
+    QTRY_COMPARE(inputShape(window->winId()), QVector<QRect>{QRect(30, 13, 100, 80)});
+
+    QQuickItem* card = findVisualItem(window->contentItem(), QStringLiteral("card"));
+    QVERIFY(card);
+    card->setSize(QSizeF(150, 60));
+    QTRY_COMPARE(inputShape(window->winId()), QVector<QRect>{QRect(30, 13, 150, 60)});
 }
 
 QTEST_MAIN(TestWindowsX11)
