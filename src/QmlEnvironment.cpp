@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "CompositingProbe.h"
 #include "WindowInputShape.h"
+#include "WindowPlacement.h"
 
 #include <QQmlContext>
 
@@ -12,4 +13,5 @@ void QmlEnvironment::publish(QQmlContext* context)
     context->setContextProperty(QStringLiteral("donationPageUrl"),
                                 QStringLiteral(CORVALA_DONATION_HOST) + QStringLiteral("/donate"));
     context->setContextProperty(QStringLiteral("windowInputShape"), new WindowInputShape(context));
+    context->setContextProperty(QStringLiteral("windowPlacement"), new WindowPlacement(context));
 }

@@ -9,5 +9,6 @@ public:
     // "compositingAvailable" (bool): whether windows may draw transparent shadows, decided once at start.
     // "donationPageUrl" (string): the web page the donate button opens.
     // "windowInputShape" (WindowInputShape): limits a window's clicks to its card.
+    // "windowPlacement" (WindowPlacement): where the windows go on the desktop.
     static void publish(QQmlContext* context);
 };
