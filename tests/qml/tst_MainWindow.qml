@@ -104,19 +104,18 @@ Item {
             verify(!part("settingsFragment").visible)
         }
 
-        function test_systemBar_data() {
-            return [
-                { tag: "close hides", button: 2, hides: true },
-                { tag: "minimize never reacts", button: 0, hides: false }
-            ]
-        }
-
-        function test_systemBar(data) {
+        // Only close is drawn here: minimise and maximise would do nothing on this desktop.
+        function test_systemBar() {
             showActive()
+            verify(!part("minimizeButton").visible)
+            verify(!part("restoreButton").visible)
             var bar = part("systemBar")
-            // The three buttons are 32 wide, right-aligned.
-            mouseClick(bar, bar.width - 3 * 32 + data.button * 32 + 16, bar.height / 2)
-            compare(wnd.visible, !data.hides)
+            compare(bar.implicitWidth, 32)
+            // Left of the close button the press reaches the header, which only drags.
+            mouseClick(bar, bar.width - 32 - 16, bar.height / 2)
+            verify(wnd.visible)
+            mouseClick(bar, bar.width - 16, bar.height / 2)
+            verify(!wnd.visible)
         }
 
         // A press anywhere in the window while a row menu is open only closes the menu.

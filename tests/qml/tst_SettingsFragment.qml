@@ -49,6 +49,7 @@ Item {
             Settings.checkUpdateOnStartup = false
             Settings.subdomainsDisabled = false
             fragment = createTemporaryObject(fragmentComponent, scene)
+            box("settingsList").canCheckUpdates = true
         }
 
         function test_boxes_data() {
@@ -74,6 +75,22 @@ Item {
             compare(checkBox.checked, true)
             Settings[data.property] = false
             compare(checkBox.checked, false)
+        }
+
+        function test_updateCheckNeedsASource_data() {
+            return [
+                { tag: "update feed", source: true },
+                { tag: "no update feed", source: false }
+            ]
+        }
+
+        function test_updateCheckNeedsASource(data) {
+            box("settingsList").canCheckUpdates = data.source
+            var checkBox = box("updateOnStartup")
+            compare(checkBox.enabled, data.source)
+            compare(box("noUpdateSourceNote").visible, !data.source)
+            mouseClick(checkBox, 8, 8)
+            compare(Settings.checkUpdateOnStartup, data.source)
         }
 
         function test_hotkeyRowIsInert() {
