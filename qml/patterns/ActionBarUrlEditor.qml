@@ -37,9 +37,9 @@ Item {
         var colon = host.indexOf(":")
         var name = colon < 0 ? host : host.slice(0, colon)
         if (!/^[^.:@\\]+(\.[^.:@\\]+)*$/.test(name))
-            return qsTr("Type a site such as example.com or *.example.com")
+            return qsTr("Type a site such as example.com")
         if (colon >= 0 && !/^\d+$/.test(host.slice(colon + 1)))
-            return qsTr("A port is a number, as in localhost:8080")
+            return qsTr("The port must be a number")
         return ""
     }
 

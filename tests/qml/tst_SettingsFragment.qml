@@ -44,6 +44,7 @@ Item {
         }
 
         function init() {
+            scene.height = 400
             Settings.startOnLoginEnabled = false
             Settings.notificationsEnabled = false
             Settings.checkUpdateOnStartup = false
@@ -91,6 +92,19 @@ Item {
             compare(box("noUpdateSourceNote").visible, !data.source)
             mouseClick(checkBox, 8, 8)
             compare(Settings.checkUpdateOnStartup, data.source)
+        }
+
+        // In a window shorter than the list, the last rows scroll into view.
+        function test_shortWindowScrolls() {
+            scene.height = 200
+            var scroller = box("settingsScroller")
+            verify(scroller.contentHeight > scroller.height)
+            var last = box("disableSubdomainsMatch")
+            verify(last.mapToItem(scroller, 0, last.height).y > scroller.height)
+            mouseWheel(scroller, scroller.width / 2, scroller.height / 2, 0, -1200)
+            tryVerify(function() {
+                return last.mapToItem(scroller, 0, last.height).y <= scroller.height
+            })
         }
 
         function test_hotkeyRowIsInert() {
