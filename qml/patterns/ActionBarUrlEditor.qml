@@ -89,7 +89,7 @@ Item {
         anchors.leftMargin: input.leftPadding
         anchors.right: saveButton.right
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: -dp_2
+        anchors.bottomMargin: dp_1
         visible: editor.problem.length > 0
         text: editor.problem
         elide: Text.ElideRight

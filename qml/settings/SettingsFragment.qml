@@ -31,7 +31,9 @@ Item {
         contentHeight: settingsList.implicitHeight + 2 * dp_24
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         SettingsList {
             id: settingsList
