@@ -7,12 +7,14 @@
 #include "Settings.h"
 #include "TestSupport.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTest>
 
 #include <QWindow>
@@ -34,6 +36,7 @@ private slots:
     void hidingWithMenuOpenHidesBoth();
     void showFromTrayRaises();
     void clicksOnlyOnTheCard();
+    void opensBesideThePointerWithoutIconGeometry();
 
 private:
     // Clicks the first row's menu handle; the menu once it shows, or null.
@@ -267,6 +270,19 @@ void TestWindowsX11::clicksOnlyOnTheCard()
     QVERIFY(card);
     card->setSize(QSizeF(150, 60));
     QTRY_COMPARE(inputShape(window->winId()), QVector<QRect>{QRect(30, 13, 150, 60)});
+}
+
+// StatusNotifierItem hosts give no icon geometry; the pointer has just clicked the icon.
+void TestWindowsX11::opensBesideThePointerWithoutIconGeometry()
+{
+    m_root->close();
+    QCursor::setPos(700, 5);
+    QTRY_COMPARE(QCursor::pos(), QPoint(700, 5));
+    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect())));
+    QVERIFY(QTest::qWaitForWindowExposed(m_root));
+    QCOMPARE(m_root->position(), QPoint(700 - m_root->width() / 2, 6));
+    QVERIFY(m_root->screen()->availableGeometry().contains(m_root->geometry()));
+    m_root->close();
 }
 
 QTEST_MAIN(TestWindowsX11)
