@@ -11,7 +11,9 @@
 #include "SharedSettingsFactory.h"
 #include "TrayIcon.h"
 #include "TrayMenu.h"
+#include "history/HistoryModel.h"
 #include "history/HistoryStore.h"
+#include "history/QrImageProvider.h"
 #include "updater/WinUpdater.h"
 
 #include <QCoreApplication>
@@ -49,6 +51,10 @@ bool AppContext::initialize()
     m_linkMonitor->setParent(this);
     m_history = new HistoryStore(QString(), this);
     m_linkMonitor->setHistory(m_history);
+    auto* historyModel = new HistoryModel(m_history, this);
+    // A copy from the History screen is the user's choice, not a link to shorten again.
+    historyModel->setCopier([this](const QString& text) { m_linkMonitor->copyWithoutShortening(text); });
+    m_engine->rootContext()->setContextProperty(QStringLiteral("historyModel"), historyModel);
     m_settings = m_settingsFactory->create(this);
 
     // The shortcut on disk is the truth; copied before the connection below, so it is not written back.
@@ -150,6 +156,8 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
     qInfo() << "Scaling ratio is" << scalingRatio;
     setContextProperties(engine->rootContext());
     engine->rootContext()->setContextProperty(QStringLiteral("shortenHotkey"), m_hotkey);
+    // The engine takes ownership.
+    engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);
     return engine;
 }
 
