@@ -263,7 +263,7 @@ void TestWindowsX11::clicksOnlyOnTheCard()
     QVERIFY(window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(window->size(), QSize(160, 140));
+    QTRY_COMPARE(window->size(), QSize(160, 140));
     QTRY_COMPARE(inputShape(window->winId()), QVector<QRect>{QRect(30, 13, 100, 80)});
 
     QQuickItem* card = findVisualItem(window->contentItem(), QStringLiteral("card"));

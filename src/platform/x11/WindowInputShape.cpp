@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QWindow>
+#include <QX11Info>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -30,21 +31,18 @@ void WindowInputShape::apply(QWindow* window, const QRectF& rect)
                                 static_cast<uint16_t>(qMax(0, bottom - top))};
     const auto id = static_cast<xcb_window_t>(window->winId());
 
-    // A connection of its own, as the compositing probe keeps: shapes are properties of the
-    // server's window, whichever client sets them.
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        qWarning() << "Cannot connect to the X server to set the input shape of window" << id;
-        xcb_disconnect(connection);
+    // Qt's own connection: a connection of our own could reach the server before Qt's requests
+    // that create the window, and the shape would then be lost on a window not yet known there.
+    xcb_connection_t* connection = QX11Info::connection();
+    if (!connection) {
         return;
     }
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shape_id);
     if (!extension || !extension->present) {
         qWarning() << "The X server has no SHAPE extension; shadows take clicks in window" << id;
-    } else {
-        xcb_shape_rectangles(
-            connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, 1, &shape);
-        xcb_flush(connection);
+        return;
     }
-    xcb_disconnect(connection);
+    xcb_shape_rectangles(
+        connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, 1, &shape);
+    xcb_flush(connection);
 }
