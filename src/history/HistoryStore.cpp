@@ -198,11 +198,11 @@ bool HistoryStore::add(const HistoryEntry& entry)
         query.addBindValue(entry.origin);
         added = exec(query);
         if (added) {
-            // Keeps the newest rows only; with the key's index this deletes one row at a time.
+            // Keeps the newest rows only. Ids only grow (AUTOINCREMENT), so the rows to drop are found
+            // on the key alone, without counting the others.
             QSqlQuery prune(db);
-            prune.prepare(QStringLiteral(
-                "DELETE FROM links WHERE id <= (SELECT id FROM links ORDER BY id DESC LIMIT 1 OFFSET ?)"));
-            prune.addBindValue(MaxRows);
+            prune.prepare(QStringLiteral("DELETE FROM links WHERE id <= ?"));
+            prune.addBindValue(query.lastInsertId().toLongLong() - MaxRows);
             exec(prune);
         }
     }
