@@ -5,6 +5,7 @@ Item {
     id: fragment
 
     signal back
+    signal openService
 
     SettingsActionBar {
         id: actionBar
@@ -26,5 +27,6 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.top: actionBar.bottom
+        onOpenService: fragment.openService()
     }
 }
