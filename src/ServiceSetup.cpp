@@ -95,6 +95,12 @@ ServiceSetup::ServiceSetup(
     readKey();
 }
 
+void ServiceSetup::setPinned(const ServiceChoice& pinned)
+{
+    m_pinned = pinned;
+    readKey();
+}
+
 ServiceChoice ServiceSetup::resolved(const ServiceChoice& user) const
 {
     return resolveChoice(m_pinned, user, m_defaults);

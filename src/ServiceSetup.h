@@ -86,6 +86,8 @@ signals:
     void testChanged();
 
 protected:
+    // Replaces what the deployment pins and reads the key anew.
+    void setPinned(const ServiceChoice& pinned);
     // Sends the test request; a test double answers it itself.
     virtual void send(const ShortenerRequest& request, std::function<void(const HttpsClient::Result&)> done);
 
