@@ -25,6 +25,23 @@
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
 
+namespace {
+
+// The deployment's Bitly names pin Bitly, as they chose it before the window could.
+ServiceChoice pinnedService(const DeploymentConfig& deployment)
+{
+    ServiceChoice pinned = deployment.pinnedService;
+    if (pinned.kind.isEmpty() && !deployment.bitlyToken.isEmpty()) {
+        pinned.kind = deployment.bitlyApi == QLatin1String("v3") ? QStringLiteral("bitly-v3") : QStringLiteral("bitly");
+        pinned.url = QStringLiteral("https://") + deployment.bitlyHost;
+        pinned.domain = deployment.bitlyDomain;
+        pinned.key = deployment.bitlyToken;
+    }
+    return pinned;
+}
+
+} // namespace
+
 AppContext::AppContext(QObject* parent)
     : QObject(parent)
 { }
@@ -48,7 +65,7 @@ bool AppContext::initialize()
     const DeploymentConfig& deployment = DeploymentConfig::current();
     m_serviceSetup = new ServiceSetup(m_settingsFactory->create(this),
                                       new KeyStore(QCoreApplication::organizationName(), this),
-                                      deployment.pinnedService,
+                                      pinnedService(deployment),
                                       deployment.defaultService,
                                       this);
     const auto applyService = [this] {
