@@ -6,6 +6,7 @@
 #include "services/ServiceFactory.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QUrl>
 
 #include <memory>
@@ -229,15 +230,17 @@ void ServiceSetup::readKey()
     m_user.key.clear();
     m_ready = keyPinned() || !needsKey(current.kind);
     if (!m_ready) {
-        m_keyStore->read(keyEntry(current.kind, current.url), [this, generation](const QString& key) {
-            if (generation != m_keyGeneration) {
-                return;
-            }
-            m_user.key = key;
-            m_ready = true;
-            emit changed();
-            emit choiceChanged();
-        });
+        // The store may outlive this object, and answer after it is gone.
+        m_keyStore->read(keyEntry(current.kind, current.url),
+                         [self = QPointer<ServiceSetup>(this), generation](const QString& key) {
+                             if (!self || generation != self->m_keyGeneration) {
+                                 return;
+                             }
+                             self->m_user.key = key;
+                             self->m_ready = true;
+                             emit self->changed();
+                             emit self->choiceChanged();
+                         });
     }
     emit changed();
     emit choiceChanged();
