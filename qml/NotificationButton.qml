@@ -17,8 +17,10 @@ Rectangle {
     Text {
         id: label
 
+        objectName: "actionLabel"
         anchors.centerIn: parent
         width: Math.ceil(implicitWidth)
+        textFormat: Text.PlainText
         color: "#3c83ff"
         font.family: robotoBold.name
         font.pixelSize: dp_13

@@ -87,7 +87,8 @@ ShadowedWindow {
 
         Text {
             id: title
-        objectName: "title"
+
+            objectName: "title"
 
             anchors.left: logo.right
             anchors.leftMargin: dp_16
@@ -95,6 +96,7 @@ ShadowedWindow {
             anchors.topMargin: dp_16
             width: Math.ceil(implicitWidth)
             text: "Corvala"
+            textFormat: Text.PlainText
             color: "#ffffff"
             font.family: robotoMedium.name
             font.pixelSize: dp_14
@@ -115,7 +117,12 @@ ShadowedWindow {
             font.letterSpacing: 0.2 * dp_1
             lineHeightMode: Text.FixedHeight
             lineHeight: dp_16
-            wrapMode: Text.WordWrap
+            // Notification texts carry what replies and errors said: never markup, never fetched
+            // images, and a few lines at most.
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 4
+            elide: Text.ElideRight
         }
 
         ImageButton {

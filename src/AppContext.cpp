@@ -53,6 +53,12 @@ bool AppContext::initialize()
     m_startupConfig = new AppStartupConfig(this);
     m_settingsFactory = new SharedSettingsFactory(this);
     m_notifier = new Notifier(this);
+    // Queued: a write during start-up fails before the card's sender is in place.
+    connect(m_settingsFactory,
+            &SharedSettingsFactory::saveFailed,
+            m_notifier,
+            &Notifier::notifySettingsNotSaved,
+            Qt::QueuedConnection);
     m_trayIcon = new TrayIcon(m_settingsFactory, this);
     m_updater = new WinUpdater(this);
     m_engine = createQmlEngine();

@@ -7,6 +7,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const int ShowNextDelayMs = 150;
@@ -41,10 +43,45 @@ AppNotificationSender::AppNotificationSender(QObject* parent)
     }
 }
 
+QString AppNotificationSender::shownMessage(const Entry& entry)
+{
+    if (entry.count == 1) {
+        return entry.notification.message;
+    }
+    return tr("%1 (%2 times)").arg(entry.notification.message).arg(entry.count);
+}
+
 bool AppNotificationSender::sendNotification(const Notification& notification)
 {
     qDebug() << "sendNotification";
-    m_queue.push_back(notification);
+    Entry entry{notification, 1};
+    // A huge text (a whole reply in an error) would only stall the card's layout.
+    QString& message = entry.notification.message;
+    if (message.size() > MaxMessageLength) {
+        message.truncate(MaxMessageLength - 1);
+        message.append(QChar(0x2026));
+    }
+
+    auto sameText = [&entry](const Entry& other) {
+        return other.notification.title == entry.notification.title
+            && other.notification.message == entry.notification.message;
+    };
+    if (m_current && sameText(*m_current)) {
+        // Shown again with the new count and a fresh countdown, as the newest event.
+        ++m_current->count;
+        m_current->notification = entry.notification;
+        m_queueTimer->start(0);
+        return true;
+    }
+    const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(), sameText);
+    if (waiting != m_waiting.end()) {
+        entry.count = waiting->count + 1;
+        m_waiting.erase(waiting);
+    }
+    m_waiting.push_back(std::move(entry));
+    while (m_waiting.size() > MaxWaiting) {
+        m_waiting.pop_front();
+    }
     if (!m_queueTimer->isActive()) {
         m_queueTimer->start(0);
     }
@@ -54,16 +91,20 @@ bool AppNotificationSender::sendNotification(const Notification& notification)
 void AppNotificationSender::processQueue()
 {
     qDebug() << "processQueue";
-    if (m_queue.empty()) {
+    if (!m_waiting.empty()) {
+        // The card on screen, if any, is replaced and not shown again.
+        m_current = std::move(m_waiting.back());
+        m_waiting.pop_back();
+    }
+    if (!m_current) {
         return;
     }
-    m_current = &m_queue.front();
     if (QQuickWindow* window = popup()) {
         QMetaObject::invokeMethod(window,
                                   "open",
                                   Qt::AutoConnection,
-                                  Q_ARG(QVariant, m_current->message),
-                                  Q_ARG(QVariant, m_current->actionText));
+                                  Q_ARG(QVariant, shownMessage(*m_current)),
+                                  Q_ARG(QVariant, m_current->notification.actionText));
     }
     m_closeTimer->start(ShowDurationMs);
 }
@@ -80,8 +121,10 @@ void AppNotificationSender::closeNotification()
 void AppNotificationSender::onActionClicked()
 {
     qDebug() << "onActionClicked";
-    if (m_current && m_current->action) {
-        m_current->action();
+    // A copy: the action may send a notification that changes the record on screen.
+    const std::function<void()> action = m_current ? m_current->notification.action : nullptr;
+    if (action) {
+        action();
     }
     onNotificationClosed();
 }
@@ -90,11 +133,8 @@ void AppNotificationSender::onNotificationClosed()
 {
     qDebug() << "onNotificationClosed";
     m_closeTimer->stop();
-    if (m_current) {
-        m_current = nullptr;
-        m_queue.pop_front();
-    }
-    if (!m_queue.empty()) {
+    m_current.reset();
+    if (!m_waiting.empty()) {
         m_queueTimer->start(ShowNextDelayMs);
     }
 }

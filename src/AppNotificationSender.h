@@ -3,10 +3,13 @@
 #include "NotificationSender.h"
 
 #include <deque>
+#include <optional>
 
 class QTimer;
 
-// Shows notifications one at a time in the QML popup "notification" of the main window.
+// Shows notifications one at a time in the QML popup "notification" of the main window. The newest
+// one replaces the card on screen; repeats of a shown or waiting text merge into one card with a
+// count; a few older ones wait behind, newest first.
 class AppNotificationSender : public NotificationSender
 {
     Q_OBJECT
@@ -16,6 +19,10 @@ public:
 
     bool sendNotification(const Notification& notification) override;
 
+    // Longest message handed to the card, and most cards kept waiting besides the one shown.
+    static constexpr int MaxMessageLength = 300;
+    static constexpr int MaxWaiting = 5;
+
 private slots:
     void processQueue();
     void closeNotification();
@@ -23,10 +30,18 @@ private slots:
     void onNotificationClosed();
 
 private:
-    // A deque keeps the front record in place while records are appended behind it.
-    std::deque<Notification> m_queue;
-    // The record on screen, always the front of the queue; null when none is shown.
-    Notification* m_current = nullptr;
+    struct Entry
+    {
+        Notification notification;
+        int count = 1;
+    };
+
+    static QString shownMessage(const Entry& entry);
+
+    // Waiting records, oldest first; the newest is shown next.
+    std::deque<Entry> m_waiting;
+    // The record on screen, if any.
+    std::optional<Entry> m_current;
     QTimer* m_queueTimer;
     QTimer* m_closeTimer;
 };

@@ -7,10 +7,21 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+// One reply or clipboard text can be megabytes; a log line never needs more than this.
+const int MaxMessageLength = 4096;
 
 const char* lineFormat(QtMsgType type)
 {
@@ -37,11 +48,33 @@ void setUpLogFile(QFile& logFile)
         dir.mkpath(QStringLiteral("."));
     }
     logFile.setFileName(QStringLiteral("%1/%2.log").arg(dataDir).arg(QCoreApplication::applicationName()));
-    if (!logFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+#ifdef Q_OS_UNIX
+    // The log names every copied link: only its owner may read it, from the moment it exists, and
+    // also when an earlier run left it readable to others.
+    const int fd
+        = ::open(QFile::encodeName(logFile.fileName()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    QString error = QString::fromLocal8Bit(std::strerror(errno));
+    bool opened = false;
+    if (fd != -1) {
+        if (::fchmod(fd, 0600) != 0) {
+            error = QString::fromLocal8Bit(std::strerror(errno));
+        } else {
+            opened = logFile.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+            error = logFile.errorString();
+        }
+        if (!opened) {
+            ::close(fd);
+        }
+    }
+#else
+    const bool opened = logFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    const QString error = logFile.errorString();
+#endif
+    if (!opened) {
         fprintf(stdout,
                 "Failed to open logfile %s. %s\n",
                 logFile.fileName().toUtf8().constData(),
-                logFile.errorString().toUtf8().constData());
+                error.toUtf8().constData());
         fflush(stdout);
     }
 }
@@ -59,7 +92,11 @@ void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const
     localtime_r(&now, &local);
     std::strftime(timeStamp, sizeof(timeStamp), "%F %T", &local);
 
-    const QByteArray text = message.toUtf8();
+    QString shown = message;
+    if (shown.size() > MaxMessageLength) {
+        shown = shown.left(MaxMessageLength) + QStringLiteral("\u2026 [cut, %1 characters]").arg(message.size());
+    }
+    const QByteArray text = shown.toUtf8();
     const char* file = context.file ? context.file : "";
     const auto line = static_cast<unsigned>(context.line);
 
@@ -67,7 +104,10 @@ void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const
     // twice and lines could interleave. Recursive, because setting up may itself log.
     static QRecursiveMutex mutex;
     QMutexLocker locker(&mutex);
-    if (logFile.fileName().isEmpty()) {
+    // Not the file name: opened from a descriptor, the file forgets it.
+    static bool setUp = false;
+    if (!setUp) {
+        setUp = true;
         setUpLogFile(logFile);
     }
     if (logFile.isOpen()) {

@@ -1,73 +1,54 @@
 #include "InstanceGuard.h"
 
-#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
-namespace {
-constexpr int SegmentSize = 8;
-}
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 InstanceGuard::InstanceGuard(const QString& key)
-    : m_key(key)
-    , m_lockKey(deriveKey(key, QStringLiteral("_memLockKey")))
-    , m_memoryKey(deriveKey(key, QStringLiteral("_sharedmemKey")))
-    , m_segment(m_memoryKey)
-    , m_lock(m_lockKey, 1, QSystemSemaphore::Open)
-{
-    // A segment left behind by a crashed instance has no attachment; attaching and
-    // detaching it here removes it where the system keeps such segments (System V).
-    m_lock.acquire();
-    {
-        QSharedMemory stale(m_memoryKey);
-        stale.attach(QSharedMemory::ReadWrite);
-        m_lock.release();
-    }
-}
+    : m_path(lockFilePath(key))
+{ }
 
 InstanceGuard::~InstanceGuard()
 {
     unlock();
 }
 
-QString InstanceGuard::deriveKey(const QString& key, const QString& suffix)
+QString InstanceGuard::lockFilePath(const QString& key)
 {
-    const QByteArray data = key.toLatin1() + suffix.toLatin1();
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
-}
-
-bool InstanceGuard::isOtherInstanceRunning()
-{
-    if (m_segment.isAttached()) {
-        return false;
+    // Read directly: QStandardPaths would log a warning without it, and a second start must not log.
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir()) {
+        return QDir(runtimeDir).filePath(key + QStringLiteral(".lock"));
     }
-    m_lock.acquire();
-    const bool attached = m_segment.attach(QSharedMemory::ReadWrite);
-    if (attached) {
-        m_segment.detach();
-    }
-    m_lock.release();
-    return attached;
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("%1-%2.lock").arg(key).arg(::getuid()));
 }
 
 bool InstanceGuard::tryLock()
 {
-    if (isOtherInstanceRunning()) {
+    if (m_fd != -1) {
+        return true;
+    }
+    // The file stays in place after use: removing it would let two starts lock two different files.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd == -1) {
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
         return false;
     }
-    m_lock.acquire();
-    const bool created = m_segment.create(SegmentSize, QSharedMemory::ReadWrite);
-    m_lock.release();
-    if (!created) {
-        unlock();
-        return false;
-    }
+    m_fd = fd;
     return true;
 }
 
 void InstanceGuard::unlock()
 {
-    m_lock.acquire();
-    if (m_segment.isAttached()) {
-        m_segment.detach();
+    if (m_fd != -1) {
+        ::close(m_fd);
+        m_fd = -1;
     }
-    m_lock.release();
 }

@@ -118,7 +118,8 @@ bool LinkMonitor::tryShortenTextAsync(QString text)
 
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const qint64 start = m_settings->leasingStartUtc();
-    if (now - start > QueryWindowSeconds) {
+    // A start ahead of the clock (one that ran fast) counts as an expired window.
+    if (start > now || now - start > QueryWindowSeconds) {
         m_settings->setLeasingStartUtc(static_cast<quint32>(now));
         m_settings->setQueriesLeft(QueriesPerWindow);
     }

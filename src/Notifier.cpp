@@ -69,3 +69,12 @@ void Notifier::notifyError(const QString& title,
     // The error text is shown as it came: it is never a template.
     m_sender->sendNotification({title, error, actionText, std::move(actionFn)});
 }
+
+void Notifier::notifySettingsNotSaved(const QString& reason)
+{
+    if (!canNotify()) {
+        return;
+    }
+    m_sender->sendNotification(
+        {tr("Settings not saved"), tr("Corvala cannot save its settings: %1").arg(reason), QString(), {}});
+}

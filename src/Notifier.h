@@ -27,6 +27,7 @@ public slots:
                      const QString& error,
                      const QString& actionText = QString(),
                      std::function<void()> actionFn = {});
+    void notifySettingsNotSaved(const QString& reason);
 
 private:
     bool canNotify() const;

@@ -2,7 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSettings>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -27,6 +35,54 @@ QSettings openStore()
                      QCoreApplication::applicationName());
 }
 
+// What the store refused to take, per INI file, until a later write succeeds.
+struct Unsaved
+{
+    QVariantMap values;
+    std::optional<QStringList> patterns;
+};
+
+QHash<QString, Unsaved>& unsavedByFile()
+{
+    static QHash<QString, Unsaved> unsaved;
+    return unsaved;
+}
+
+Unsaved* unsavedFor(const QString& file)
+{
+    QHash<QString, Unsaved>& all = unsavedByFile();
+    const auto found = all.find(file);
+    return found == all.end() ? nullptr : &found.value();
+}
+
+// QSettings says only "access error"; a probe of the folder tells the user why.
+QString writeProblem(const QString& file)
+{
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    if (!QDir().mkpath(folder)) {
+        return QCoreApplication::translate("Settings", "the folder %1 cannot be created").arg(folder);
+    }
+    if (info.isDir()) {
+        return QCoreApplication::translate("Settings", "%1 is a folder").arg(file);
+    }
+    QTemporaryFile probe(folder + QStringLiteral("/.Corvala-XXXXXX"));
+    if (!probe.open()) {
+        return QCoreApplication::translate("Settings", "the folder %1 is not writable (%2)")
+            .arg(folder, probe.errorString());
+    }
+    if (probe.write(QByteArray(4096, ' ')) != 4096 || !probe.flush()) {
+        return QCoreApplication::translate("Settings", "the folder %1 is not writable (%2)")
+            .arg(folder, probe.errorString());
+    }
+    QFile existing(file);
+    if (existing.exists() && !existing.open(QIODevice::ReadWrite)) {
+        return QCoreApplication::translate("Settings", "the file %1 is not writable (%2)")
+            .arg(file, existing.errorString());
+    }
+    return QCoreApplication::translate("Settings", "the file %1 could not be written").arg(file);
+}
+
 } // namespace
 
 Settings::Settings(QObject* parent)
@@ -39,16 +95,51 @@ Settings::Settings(QObject* parent)
 
 QVariant Settings::value(const QString& key, const QVariant& defaultValue) const
 {
-    return openStore().value(key, defaultValue);
+    const QSettings store = openStore();
+    if (const Unsaved* unsaved = unsavedFor(store.fileName())) {
+        const auto found = unsaved->values.constFind(key);
+        if (found != unsaved->values.constEnd()) {
+            return found.value();
+        }
+    }
+    return store.value(key, defaultValue);
 }
 
 void Settings::setValue(const QString& key, const QVariant& value)
 {
-    {
-        QSettings store = openStore();
-        store.setValue(key, value);
-    }
+    unsavedByFile()[openStore().fileName()].values.insert(key, value);
+    commit();
     emit changed();
+}
+
+void Settings::commit()
+{
+    QSettings store = openStore();
+    const QString file = store.fileName();
+    const Unsaved unsaved = unsavedByFile().value(file);
+    for (auto it = unsaved.values.constBegin(); it != unsaved.values.constEnd(); ++it) {
+        store.setValue(it.key(), it.value());
+    }
+    if (unsaved.patterns) {
+        store.beginWriteArray(ClipsArray, unsaved.patterns->size());
+        for (int i = 0; i < unsaved.patterns->size(); ++i) {
+            store.setArrayIndex(i);
+            store.setValue(UrlKey, unsaved.patterns->at(i));
+        }
+        store.endArray();
+    }
+    store.sync();
+    if (store.status() == QSettings::NoError) {
+        unsavedByFile().remove(file);
+        return;
+    }
+    const QString reason = writeProblem(file);
+    qWarning() << "Settings not saved, kept for this run only:" << file << reason;
+    static QSet<QString> reported;
+    if (!reported.contains(reason)) {
+        reported.insert(reason);
+        emit saveFailed(reason);
+    }
 }
 
 QStringList Settings::patternStrings() const
@@ -167,28 +258,38 @@ void Settings::loadPatterns()
 {
     Patterns patterns;
     QSettings store = openStore();
-    // A damaged file may claim far more entries than it holds; never read past what is there.
-    store.beginGroup(ClipsArray);
-    const int stored = store.childGroups().size();
-    store.endGroup();
-    const int count = qMin(store.beginReadArray(ClipsArray), stored);
-    for (int i = 0; i < count; ++i) {
-        store.setArrayIndex(i);
-        patterns.append(Pattern(store.value(UrlKey).toString()));
+    if (const Unsaved* unsaved = unsavedFor(store.fileName()); unsaved && unsaved->patterns) {
+        for (const QString& text : *unsaved->patterns) {
+            patterns.append(Pattern(text));
+        }
+        m_patterns = patterns;
+        return;
     }
-    store.endArray();
+    // The entries present are read, in order. A valid size hides the stale entries a shorter list
+    // leaves behind; a damaged one (huge, negative, not a number) is no reason to lose the rest.
+    store.beginGroup(ClipsArray);
+    bool sizeValid = false;
+    const int size = store.value(QStringLiteral("size")).toInt(&sizeValid);
+    QVector<int> indexes;
+    for (const QString& group : store.childGroups()) {
+        bool isIndex = false;
+        const int index = group.toInt(&isIndex);
+        if (isIndex && index >= 1 && (!sizeValid || size < 0 || index <= size)) {
+            indexes.append(index);
+        }
+    }
+    std::sort(indexes.begin(), indexes.end());
+    for (int index : indexes) {
+        patterns.append(Pattern(store.value(QString::number(index) + QLatin1Char('/') + UrlKey).toString()));
+    }
+    store.endGroup();
     m_patterns = patterns;
 }
 
 void Settings::savePatterns()
 {
-    QSettings store = openStore();
-    store.beginWriteArray(ClipsArray, m_patterns.size());
-    for (int i = 0; i < m_patterns.size(); ++i) {
-        store.setArrayIndex(i);
-        store.setValue(UrlKey, m_patterns.at(i).pattern());
-    }
-    store.endArray();
+    unsavedByFile()[openStore().fileName()].patterns = patternStrings();
+    commit();
 }
 
 int Settings::indexOfPattern(const QString& text) const

@@ -8,7 +8,8 @@
 class QSettings;
 
 // The user's persisted choices. Nothing but the pattern list is held in memory: every read and
-// every write opens the INI store afresh, so all instances always see the same values.
+// every write opens the INI store afresh, so all instances always see the same values. Values the
+// store refused to take are kept in memory for the rest of the run, shared by all instances.
 class Settings : public QObject
 {
     Q_OBJECT
@@ -57,6 +58,8 @@ public:
 
 signals:
     void changed();
+    // A write did not reach the INI file; sent once for each distinct reason in a run.
+    void saveFailed(const QString& reason);
 
 public slots:
     void addPattern(QString pattern);
@@ -66,6 +69,8 @@ public slots:
 private:
     QVariant value(const QString& key, const QVariant& defaultValue) const;
     void setValue(const QString& key, const QVariant& value);
+    // Writes every value not yet saved; on failure they stay in memory and the failure is reported.
+    void commit();
     int indexOfPattern(const QString& text) const;
 
     Patterns m_patterns;

@@ -10,6 +10,7 @@ Settings* SharedSettingsFactory::create(QObject* parent)
 {
     auto* settings = new Settings(parent);
     connect(settings, &Settings::changed, this, &SharedSettingsFactory::onSettingChanged);
+    connect(settings, &Settings::saveFailed, this, &SharedSettingsFactory::saveFailed);
     m_instances.emplace_back(settings);
     return settings;
 }

@@ -16,6 +16,10 @@ public:
 
     Settings* create(QObject* parent);
 
+signals:
+    // Any instance's Settings::saveFailed, so one connection hears them all.
+    void saveFailed(const QString& reason);
+
 public slots:
     void onSettingChanged();
 

@@ -1,10 +1,13 @@
 #include "App.h"
 #include "BuildConfig.h"
+#include "DisplayProbe.h"
 #include "FileMessageHandler.h"
 #include "InstanceGuard.h"
 #include "UnixSignalBridge.h"
 
 #include <QDebug>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -29,6 +32,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
 #endif
+    // Qt would abort with advice to reinstall; say what is missing instead.
+    const QString displayProblem = graphicalSessionProblem(argc, argv);
+    if (!displayProblem.isEmpty()) {
+        std::fprintf(stderr, "Corvala needs a graphical session: %s\n", displayProblem.toLocal8Bit().constData());
+        return 1;
+    }
 
     int result = 0;
     {

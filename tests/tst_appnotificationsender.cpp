@@ -20,8 +20,12 @@ private slots:
     void initTestCase();
     void init();
     void oneRecordIsShownForFiveSeconds();
-    void recordsFollowInOrder();
-    void recordSentWhileShowingReopensTheShownOne();
+    void burstShowsNewestFirst();
+    void newRecordReplacesTheShownOne();
+    void repeatsMergeWithACount_data();
+    void repeatsMergeWithACount();
+    void waitingRecordsAreBounded();
+    void longMessageIsCut();
     void actionRunsOnceAndRemovesRecord();
     void closeButtonRemovesRecordWithoutAction();
     void straySignalsRemoveNothing();
@@ -30,6 +34,8 @@ private slots:
 private:
     QQuickWindow* popup() const { return App::context()->notificationPopup(); }
     QStringList calls() const;
+    // Empty while nothing was called, so a wait can ask for it from the start.
+    QString lastCall() const { return calls().value(calls().size() - 1); }
     void pressAction() { QMetaObject::invokeMethod(popup(), "pressAction"); }
     void pressClose() { QMetaObject::invokeMethod(popup(), "pressClose"); }
     static QTimer* queueTimer(AppNotificationSender& sender);
@@ -98,52 +104,122 @@ void TestAppNotificationSender::oneRecordIsShownForFiveSeconds()
     QVERIFY(!closeTimer(sender)->isActive());
 }
 
-void TestAppNotificationSender::recordsFollowInOrder()
+void TestAppNotificationSender::burstShowsNewestFirst()
 {
     AppNotificationSender sender;
     for (const char* message : {"first", "second", "third"}) {
         sender.sendNotification({QString(), QString::fromLatin1(message), QStringLiteral("View"), {}});
     }
-    QTRY_COMPARE(calls(), QStringList{QStringLiteral("open first|View")});
+    QTRY_COMPARE(calls(), QStringList{QStringLiteral("open third|View")});
     expire(sender);
     QCOMPARE(calls().last(), QStringLiteral("close"));
-    // The next one follows the closed one after a pause.
+    // The older ones follow the closed one after a pause, newest first.
     QVERIFY(queueTimer(sender)->isActive());
     QCOMPARE(queueTimer(sender)->interval(), 150);
-    QTRY_COMPARE(calls().last(), QStringLiteral("open second|View"));
+    QTRY_COMPARE(lastCall(), QStringLiteral("open second|View"));
     pressClose();
     QCOMPARE(queueTimer(sender)->interval(), 150);
-    QTRY_COMPARE(calls().last(), QStringLiteral("open third|View"));
+    QTRY_COMPARE(lastCall(), QStringLiteral("open first|View"));
     expire(sender);
     QVERIFY(!queueTimer(sender)->isActive());
     QCOMPARE(calls(),
-             QStringList({QStringLiteral("open first|View"),
+             QStringList({QStringLiteral("open third|View"),
                           QStringLiteral("close"),
                           QStringLiteral("open second|View"),
-                          QStringLiteral("open third|View"),
+                          QStringLiteral("open first|View"),
                           QStringLiteral("close")}));
 }
 
-void TestAppNotificationSender::recordSentWhileShowingReopensTheShownOne()
+void TestAppNotificationSender::newRecordReplacesTheShownOne()
 {
     AppNotificationSender sender;
-    sender.sendNotification({QString(), QStringLiteral("shown"), QString(), {}});
+    int replacedRuns = 0;
+    sender.sendNotification({QString(), QStringLiteral("shown"), QStringLiteral("Update"), [&] { ++replacedRuns; }});
     QTRY_COMPARE(calls().size(), 1);
     closeTimer(sender)->start(1000); // as if most of the countdown had passed
-    sender.sendNotification({QString(), QStringLiteral("waiting"), QString(), {}});
+    sender.sendNotification({QString(), QStringLiteral("newer"), QString(), {}});
     QCOMPARE(queueTimer(sender)->interval(), 0);
-    QTRY_COMPARE(calls().size(), 2);
-    QCOMPARE(calls().last(), QStringLiteral("open shown|"));
+    QTRY_COMPARE(lastCall(), QStringLiteral("open newer|"));
+    // The newest card has a countdown of its own.
     QCOMPARE(closeTimer(sender)->interval(), 5000);
     QVERIFY(closeTimer(sender)->remainingTime() > 1000);
 
+    // The replaced card is gone for good, its action with it.
     expire(sender);
-    QTRY_COMPARE(calls().last(), QStringLiteral("open waiting|"));
-    QCOMPARE(calls(),
-             QStringList({QStringLiteral("open shown|"),
-                          QStringLiteral("open shown|"),
-                          QStringLiteral("close"),
-                          QStringLiteral("open waiting|")}));
+    QVERIFY(!queueTimer(sender)->isActive());
+    pressAction();
+    QCOMPARE(replacedRuns, 0);
+    QCOMPARE(
+        calls(),
+        QStringList({QStringLiteral("open shown|Update"), QStringLiteral("open newer|"), QStringLiteral("close")}));
+}
+
+void TestAppNotificationSender::repeatsMergeWithACount_data()
+{
+    QTest::addColumn<QStringList>("sent"); // "title/message", sent in one burst
+    QTest::addColumn<QStringList>("shown"); // the cards in the order they show
+
+    QTest::newRow("one text three times")
+        << QStringList{"Error/failed", "Error/failed", "Error/failed"} << QStringList{"failed (3 times)"};
+    QTest::newRow("repeat of a waiting text")
+        << QStringList{"Error/a", "Error/b", "Error/a"} << QStringList{"a (2 times)", "b"};
+    QTest::newRow("same message, other title") << QStringList{"Error/a", "Update/a"} << QStringList{"a", "a"};
+    QTest::newRow("same title, other message") << QStringList{"Error/a", "Error/b"} << QStringList{"b", "a"};
+}
+
+void TestAppNotificationSender::repeatsMergeWithACount()
+{
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, shown);
+    AppNotificationSender sender;
+    for (const QString& text : sent) {
+        sender.sendNotification(
+            {text.section(QLatin1Char('/'), 0, 0), text.section(QLatin1Char('/'), 1), QString(), {}});
+    }
+    for (const QString& message : shown) {
+        QTRY_COMPARE(lastCall(), QStringLiteral("open %1|").arg(message));
+        expire(sender);
+    }
+    QVERIFY(!queueTimer(sender)->isActive());
+    QCOMPARE(calls().size(), 2 * shown.size());
+}
+
+void TestAppNotificationSender::waitingRecordsAreBounded()
+{
+    AppNotificationSender sender;
+    sender.sendNotification({QString(), QStringLiteral("on screen"), QString(), {}});
+    QTRY_COMPARE(calls().size(), 1);
+    // A repeat of the card on screen counts up at once, with a fresh countdown.
+    closeTimer(sender)->start(1000);
+    sender.sendNotification({QString(), QStringLiteral("on screen"), QString(), {}});
+    QTRY_COMPARE(lastCall(), QStringLiteral("open on screen (2 times)|"));
+    QVERIFY(closeTimer(sender)->remainingTime() > 1000);
+
+    // A burst of eight: the newest replaces the card, four wait, the three oldest are dropped.
+    for (int i = 1; i <= 8; ++i) {
+        sender.sendNotification({QString(), QStringLiteral("error %1").arg(i), QString(), {}});
+    }
+    for (int i = 8; i >= 4; --i) {
+        QTRY_COMPARE(lastCall(), QStringLiteral("open error %1|").arg(i));
+        expire(sender);
+    }
+    QVERIFY(!queueTimer(sender)->isActive());
+    QCOMPARE(calls().filter(QStringLiteral("open")).size(), 2 + 5);
+}
+
+void TestAppNotificationSender::longMessageIsCut()
+{
+    AppNotificationSender sender;
+    const QString huge(1024 * 1024, QLatin1Char('x'));
+    sender.sendNotification({QString(), huge, QString(), {}});
+    QTRY_COMPARE(calls().size(), 1);
+    const QString opened = calls().constFirst();
+    QCOMPARE(opened, QStringLiteral("open ") + huge.left(299) + QChar(0x2026) + QLatin1Char('|'));
+
+    // Cut texts still merge: they are the same text.
+    sender.sendNotification({QString(), huge, QString(), {}});
+    QTRY_COMPARE(calls().size(), 2);
+    QVERIFY(calls().last().endsWith(QChar(0x2026) + QStringLiteral(" (2 times)|")));
 }
 
 void TestAppNotificationSender::actionRunsOnceAndRemovesRecord()
@@ -153,11 +229,11 @@ void TestAppNotificationSender::actionRunsOnceAndRemovesRecord()
     int secondRuns = 0;
     sender.sendNotification({QString(), QStringLiteral("one"), QStringLiteral("Update"), [&] { ++firstRuns; }});
     sender.sendNotification({QString(), QStringLiteral("two"), QStringLiteral("Restart"), [&] { ++secondRuns; }});
-    QTRY_COMPARE(calls().size(), 1);
+    QTRY_COMPARE(calls(), QStringList{QStringLiteral("open two|Restart")});
     pressAction();
-    QCOMPARE(firstRuns, 1);
+    QCOMPARE(secondRuns, 1);
     QVERIFY(!closeTimer(sender)->isActive());
-    QTRY_COMPARE(calls().last(), QStringLiteral("open two|Restart"));
+    QTRY_COMPARE(lastCall(), QStringLiteral("open one|Update"));
     pressAction();
     QCOMPARE(firstRuns, 1);
     QCOMPARE(secondRuns, 1);
@@ -228,7 +304,7 @@ void TestAppNotificationSender::missingPopup()
         QCOMPARE(runs, 0);
         QVERIFY(calls().isEmpty());
         sender.sendNotification({QString(), QStringLiteral("third"), QString(), {}});
-        QTRY_COMPARE(calls(), QStringList{QStringLiteral("open back|Update")});
+        QTRY_COMPARE(calls(), QStringList{QStringLiteral("open third|")});
     }
     QCOMPARE(runs, 0);
 }

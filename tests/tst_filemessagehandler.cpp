@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // The handler keeps one log file per process, so each case runs this program again as a child
 // in a mode of its own ("--child MODE") and inspects what it wrote.
 class TestFileMessageHandler : public QObject
@@ -23,6 +25,9 @@ private slots:
     void noMessageLeavesLogAlone();
     void uncreatableFolderCostsOnlyTheFile();
     void threadsWriteWholeLines();
+    void onlyTheOwnerMayReadTheLog_data();
+    void onlyTheOwnerMayReadTheLog();
+    void hugeMessageIsCut();
 
 private:
     struct Run
@@ -149,6 +154,58 @@ void TestFileMessageHandler::threadsWriteWholeLines()
     }
 }
 
+void TestFileMessageHandler::onlyTheOwnerMayReadTheLog_data()
+{
+    QTest::addColumn<int>("earlierMode"); // of a log an earlier run left; 0: none
+    QTest::newRow("new log") << 0;
+    QTest::newRow("log readable by all") << 0644;
+    QTest::newRow("log writable by all") << 0666;
+}
+
+void TestFileMessageHandler::onlyTheOwnerMayReadTheLog()
+{
+    QFETCH(int, earlierMode);
+    QTemporaryDir dataHome;
+    const QString path = logPath(dataHome.path());
+    if (earlierMode != 0) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("https://example.com/earlier\n");
+        earlier.close();
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(earlierMode)), 0);
+    }
+    // A permissive umask must not open the new file to others either.
+    const mode_t umaskBefore = ::umask(0);
+    const Run run = runChild(QStringLiteral("info"), dataHome.path());
+    ::umask(umaskBefore);
+    QCOMPARE(run.exitCode, 0);
+
+    struct stat state = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &state), 0);
+    QCOMPARE(state.st_mode & 07777, mode_t(0600));
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("Info - Message"));
+}
+
+void TestFileMessageHandler::hugeMessageIsCut()
+{
+    QTemporaryDir dataHome;
+    const Run run = runChild(QStringLiteral("huge"), dataHome.path());
+    QCOMPARE(run.exitCode, 0);
+    QFile log(logPath(dataHome.path()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray content = log.readAll();
+    QCOMPARE(content.count('\n'), 2);
+    QVERIFY(content.size() < 10 * 1024);
+    // The start of the message is kept, with a note of its full length.
+    const QByteArray kept = QByteArray(4096, 'x') + QString(QChar(0x2026)).toUtf8() + " [cut, 10485760 characters]\n";
+    QVERIFY(content.contains("Info - " + kept));
+    QVERIFY(content.endsWith("Info - after\n"));
+    QCOMPARE(run.err, content);
+}
+
 static int childMain(const QString& mode)
 {
     qInstallMessageHandler(fileMessageHandler);
@@ -176,6 +233,9 @@ static int childMain(const QString& mode)
             thread->wait();
             delete thread;
         }
+    } else if (mode == QLatin1String("huge")) {
+        qInfo().noquote() << QString(10 * 1024 * 1024, QLatin1Char('x'));
+        qInfo().noquote() << "after";
     } else if (mode == QLatin1String("two")) {
         qInfo() << "Message" << text;
         qWarning() << "Second";

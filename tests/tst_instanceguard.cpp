@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
 #include <memory>
-#include <sys/ipc.h>
-#include <sys/shm.h>
+#include <unistd.h>
 #include <vector>
 
 // Starts the real application several times and watches how the instances meet.
@@ -18,44 +18,54 @@ class TestInstanceGuard : public QObject
     Q_OBJECT
 
 private slots:
-    void keysDependOnlyOnName();
+    void lockFileBelongsToTheUser_data();
+    void lockFileBelongsToTheUser();
+    void guardsOfOneKeyExcludeEachOther();
     void secondStartExitsAtOnceWithoutLogging();
     void crashedInstanceDoesNotBlockNextStart();
     void simultaneousStartsLeaveExactlyOne();
+    void twoUsersRunSideBySide();
+    void withoutDisplayExitsWithTheReason_data();
+    void withoutDisplayExitsWithTheReason();
     void cleanup();
 
 private:
-    std::unique_ptr<QProcess> start();
-    static QString logPath();
-    static QByteArray readLog();
-    static QStringList segmentKeyFiles();
+    std::unique_ptr<QProcess> start(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                                    const QStringList& arguments = {});
+    static QString logPath(const QString& dataHome = qEnvironmentVariable("XDG_DATA_HOME"));
+    static QByteArray readLog(const QString& dataHome = qEnvironmentVariable("XDG_DATA_HOME"));
+    // Whether the running application's lock is free, tried the way a next start would.
+    static bool lockIsFree();
     static void stop(QProcess& process);
 
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
-std::unique_ptr<QProcess> TestInstanceGuard::start()
+std::unique_ptr<QProcess> TestInstanceGuard::start(const QProcessEnvironment& env, const QStringList& arguments)
 {
     auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(env);
+    process->setArguments(arguments);
     process->setProgram(qEnvironmentVariable("CORVALA_EXE"));
     process->start();
     return process;
 }
 
-QString TestInstanceGuard::logPath()
+QString TestInstanceGuard::logPath(const QString& dataHome)
 {
-    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/corvala.net/Corvala/Corvala.log");
+    return dataHome + QStringLiteral("/corvala.net/Corvala/Corvala.log");
 }
 
-QByteArray TestInstanceGuard::readLog()
+QByteArray TestInstanceGuard::readLog(const QString& dataHome)
 {
-    QFile log(logPath());
+    QFile log(logPath(dataHome));
     return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
 }
 
-QStringList TestInstanceGuard::segmentKeyFiles()
+bool TestInstanceGuard::lockIsFree()
 {
-    return QDir(QDir::tempPath()).entryList({QStringLiteral("qipc_sharedmemory_*")}, QDir::Files);
+    InstanceGuard probe(QStringLiteral("Corvala"));
+    return probe.tryLock();
 }
 
 void TestInstanceGuard::stop(QProcess& process)
@@ -75,13 +85,38 @@ void TestInstanceGuard::cleanup()
     QFile::remove(logPath());
 }
 
-void TestInstanceGuard::keysDependOnlyOnName()
+void TestInstanceGuard::lockFileBelongsToTheUser_data()
 {
-    QCOMPARE(InstanceGuard::deriveKey(QStringLiteral("Corvala"), QStringLiteral("_sharedmemKey")),
-             QString::fromLatin1(QCryptographicHash::hash("Corvala_sharedmemKey", QCryptographicHash::Sha1).toHex()));
-    QVERIFY(InstanceGuard::deriveKey(QStringLiteral("Corvala"), QStringLiteral("_memLockKey"))
-            != InstanceGuard::deriveKey(QStringLiteral("Other"), QStringLiteral("_memLockKey")));
+    QTest::addColumn<QString>("runtimeDir"); // "-": unset; "isolated": the one tests/isolated made
+    QTest::addColumn<bool>("inRuntimeDir");
+    QTest::newRow("runtime folder") << "isolated" << true;
+    QTest::newRow("no runtime folder") << "-" << false;
+    QTest::newRow("runtime folder missing") << "/nonexistent/corvala-runtime" << false;
+}
 
+void TestInstanceGuard::lockFileBelongsToTheUser()
+{
+    QFETCH(QString, runtimeDir);
+    QFETCH(bool, inRuntimeDir);
+    const QByteArray isolated = qgetenv("XDG_RUNTIME_DIR");
+    QVERIFY(!isolated.isEmpty());
+    if (runtimeDir == QLatin1String("-")) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else if (runtimeDir != QLatin1String("isolated")) {
+        qputenv("XDG_RUNTIME_DIR", runtimeDir.toUtf8());
+    }
+    const QString path = InstanceGuard::lockFilePath(QStringLiteral("Corvala"));
+    qputenv("XDG_RUNTIME_DIR", isolated);
+
+    if (inRuntimeDir) {
+        QCOMPARE(path, QString::fromUtf8(isolated) + QStringLiteral("/Corvala.lock"));
+    } else {
+        QCOMPARE(path, QDir::tempPath() + QStringLiteral("/Corvala-%1.lock").arg(::getuid()));
+    }
+}
+
+void TestInstanceGuard::guardsOfOneKeyExcludeEachOther()
+{
     // Guards of different names do not block each other.
     InstanceGuard first(QStringLiteral("GuardTestA"));
     InstanceGuard other(QStringLiteral("GuardTestB"));
@@ -91,6 +126,17 @@ void TestInstanceGuard::keysDependOnlyOnName()
     QVERIFY(!same.tryLock());
     first.unlock();
     QVERIFY(same.tryLock());
+    {
+        // A holder that goes releases its lock.
+        InstanceGuard scoped(QStringLiteral("GuardTestC"));
+        QVERIFY(scoped.tryLock());
+    }
+    InstanceGuard after(QStringLiteral("GuardTestC"));
+    QVERIFY(after.tryLock());
+    // The lock file is the user's alone.
+    QCOMPARE(QFile::permissions(InstanceGuard::lockFilePath(QStringLiteral("GuardTestC")))
+                 & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
 }
 
 void TestInstanceGuard::secondStartExitsAtOnceWithoutLogging()
@@ -112,12 +158,13 @@ void TestInstanceGuard::secondStartExitsAtOnceWithoutLogging()
     QCOMPARE(logAfter.count("Info - Application started"), 1);
     QCOMPARE(first.state(), QProcess::Running);
 
-    // SIGTERM ends the first one cleanly, and its segment goes with it.
+    // SIGTERM ends the first one cleanly, and its lock goes with it.
+    QVERIFY(!lockIsFree());
     ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
     QVERIFY(first.waitForFinished(20000));
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
     QCOMPARE(first.exitCode(), 0);
-    QVERIFY(segmentKeyFiles().isEmpty());
+    QVERIFY(lockIsFree());
 }
 
 void TestInstanceGuard::crashedInstanceDoesNotBlockNextStart()
@@ -125,18 +172,13 @@ void TestInstanceGuard::crashedInstanceDoesNotBlockNextStart()
     m_processes.push_back(start());
     QProcess& crashed = *m_processes.back();
     QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("\"Corvala\""), 20000);
+    QVERIFY(!lockIsFree());
     crashed.kill();
     QVERIFY(crashed.waitForFinished(20000));
 
-    // The segment outlives the crash, with no process attached.
-    const QStringList keyFiles = segmentKeyFiles();
-    QCOMPARE(keyFiles.size(), 1);
-    const key_t key = ::ftok(QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + keyFiles.constFirst()), 'Q');
-    const int id = ::shmget(key, 0, 0400);
-    QVERIFY(id != -1);
-    struct shmid_ds state = {};
-    QCOMPARE(::shmctl(id, IPC_STAT, &state), 0);
-    QCOMPARE(state.shm_nattch, shmatt_t(0));
+    // The lock file outlives the crash, but not its lock.
+    QVERIFY(QFile::exists(InstanceGuard::lockFilePath(QStringLiteral("Corvala"))));
+    QVERIFY(lockIsFree());
 
     QFile::remove(logPath());
     m_processes.push_back(start());
@@ -168,6 +210,71 @@ void TestInstanceGuard::simultaneousStartsLeaveExactlyOne()
     QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("\"Corvala\""), 20000);
     QCOMPARE(readLog().count("\"Corvala\" \"0.13.1\""), 1);
     QCOMPARE(finished(), 9);
+}
+
+void TestInstanceGuard::twoUsersRunSideBySide()
+{
+    m_processes.push_back(start());
+    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Info - Application started"), 20000);
+
+    // Another user: a runtime folder, a home and data of their own.
+    QTemporaryDir otherUser;
+    QVERIFY(otherUser.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString dir = otherUser.filePath(QString::fromLatin1(name));
+        QVERIFY(QDir().mkpath(dir));
+        env.insert(QString::fromLatin1(name), dir);
+    }
+    QFile::setPermissions(otherUser.filePath(QStringLiteral("XDG_RUNTIME_DIR")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_processes.push_back(start(env));
+    const QString otherData = otherUser.filePath(QStringLiteral("XDG_DATA_HOME"));
+    QTRY_VERIFY_WITH_TIMEOUT(readLog(otherData).contains("Info - Application started"), 20000);
+    QCOMPARE(m_processes.at(0)->state(), QProcess::Running);
+    QCOMPARE(m_processes.at(1)->state(), QProcess::Running);
+    cleanup();
+}
+
+void TestInstanceGuard::withoutDisplayExitsWithTheReason_data()
+{
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: unset
+    QTest::addColumn<QString>("display"); // DISPLAY; empty: unset
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    const QString none = QStringLiteral("no display is set");
+    QTest::newRow("nothing set") << QString() << QString() << QStringList() << none;
+    QTest::newRow("xcb named") << "xcb" << QString() << QStringList() << none;
+    QTest::newRow("wayland named") << "wayland" << QString() << QStringList() << none;
+    QTest::newRow("argument over environment")
+        << "offscreen" << QString() << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb")} << none;
+    // No X server listens on display 4711 of this machine.
+    QTest::newRow("display that cannot be opened")
+        << QString() << ":4711" << QStringList() << QStringLiteral("could not connect to display :4711");
+}
+
+void TestInstanceGuard::withoutDisplayExitsWithTheReason()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        env.remove(QString::fromLatin1(name));
+    }
+    if (!platform.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    }
+    if (!display.isEmpty()) {
+        env.insert(QStringLiteral("DISPLAY"), display);
+    }
+    auto process = start(env, arguments);
+    QVERIFY(process->waitForFinished(20000));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()),
+             QStringLiteral("Corvala needs a graphical session: %1\n").arg(reason));
 }
 
 QTEST_GUILESS_MAIN(TestInstanceGuard)

@@ -372,7 +372,7 @@ void TestLinkMonitor::changesDuringRequestAreDroppedAndReplyIsDiscarded()
 
 void TestLinkMonitor::quota_data()
 {
-    QTest::addColumn<qint64>("startAgo"); // seconds before now; -1: never used
+    QTest::addColumn<qint64>("startAgo"); // seconds before now; -1: never used; below -1: ahead of now
     QTest::addColumn<uint>("left");
     QTest::addColumn<bool>("sent");
     QTest::addColumn<uint>("leftAfter");
@@ -383,6 +383,9 @@ void TestLinkMonitor::quota_data()
     QTest::newRow("last query of the window") << qint64(3600) << 1u << true << 0u << false;
     QTest::newRow("201st link of the window") << qint64(86000) << 0u << false << 0u << false;
     QTest::newRow("expired window reopens") << qint64(86401) << 0u << true << 199u << true;
+    // A clock that ran ahead left a start in the future: that window is over, not days long.
+    QTest::newRow("window starting in a minute reopens") << qint64(-60) << 0u << true << 199u << true;
+    QTest::newRow("window starting in three days reopens") << qint64(-3 * 86400) << 0u << true << 199u << true;
 }
 
 void TestLinkMonitor::quota()
@@ -394,7 +397,7 @@ void TestLinkMonitor::quota()
     QFETCH(bool, windowMoved);
 
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const quint32 start = startAgo < 0 ? 0 : static_cast<quint32>(now - startAgo);
+    const quint32 start = startAgo == -1 ? 0 : static_cast<quint32>(now - startAgo);
     m_settings->setLeasingStartUtc(start);
     m_settings->setQueriesLeft(left);
     startMonitor(config(QStringLiteral("v4")));

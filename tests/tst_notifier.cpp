@@ -78,6 +78,9 @@ void TestNotifier::notify(Notifier& notifier, const QString& slot, const std::fu
                                           "notifyError",
                                           Q_ARG(QString, QStringLiteral("Shortening error")),
                                           Q_ARG(QString, QStringLiteral("Host not found"))));
+    } else if (slot == QLatin1String("notifySettingsNotSaved")) {
+        QVERIFY(QMetaObject::invokeMethod(
+            &notifier, "notifySettingsNotSaved", Q_ARG(QString, QStringLiteral("the folder /x is not writable"))));
     } else {
         QFAIL("unknown slot");
     }
@@ -108,6 +111,10 @@ void TestNotifier::texts_data()
     QTest::newRow("error") << "notifyError"
                            << "Shortening error"
                            << "Host not found" << QString() << false;
+    QTest::newRow("settings not saved") << "notifySettingsNotSaved"
+                                        << "Settings not saved"
+                                        << "Corvala cannot save its settings: the folder /x is not writable"
+                                        << QString() << false;
 }
 
 void TestNotifier::texts()
@@ -147,7 +154,8 @@ void TestNotifier::nothingSentWhileSwitchedOff_data()
                              "notifyUpdateFound",
                              "notifyUpdateNotFound",
                              "notifyUpdateDownloaded",
-                             "notifyError"}) {
+                             "notifyError",
+                             "notifySettingsNotSaved"}) {
         QTest::newRow(slot) << QString::fromLatin1(slot);
     }
 }
@@ -176,7 +184,8 @@ void TestNotifier::nothingSentWithoutSender()
                              "notifyUpdateFound",
                              "notifyUpdateNotFound",
                              "notifyUpdateDownloaded",
-                             "notifyError"}) {
+                             "notifyError",
+                             "notifySettingsNotSaved"}) {
         notify(notifier, QString::fromLatin1(slot), action.make());
     }
     QVERIFY(action.released());

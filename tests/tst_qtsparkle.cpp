@@ -188,6 +188,13 @@ void TestQtSparkle::noDialogWithoutNewerVersion_data()
     QTest::newRow("link that is not a web page")
         << 200 << appcast(QStringLiteral(R"(sparkle:version="1.4.0")"), QString(), QStringLiteral("file:///etc/passwd"))
         << true << malformed;
+    QTest::newRow("download over plain HTTP")
+        << 200
+        << appcast(
+               QStringLiteral(R"(sparkle:version="1.4.0")"), QString(), QStringLiteral("http://corvala.example/1.4"))
+        << true
+        << QStringLiteral(
+               "Warning - Update without an HTTPS download ignored \"1.4.0\" \"http://corvala.example/1.4\"");
     QTest::newRow("server error") << 500 << appcast(QStringLiteral(R"(sparkle:version="1.4.0")")) << true << failed;
     QTest::newRow("untrusted certificate")
         << 200 << appcast(QStringLiteral(R"(sparkle:version="1.4.0")")) << false << failed;

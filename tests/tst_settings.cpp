@@ -1,11 +1,16 @@
 #include "Settings.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <unistd.h>
 
 class TestSettings : public QObject
 {
@@ -30,7 +35,8 @@ private slots:
     void shorterListLeavesStaleEntriesUnread();
     void corruptIniYieldsDefaults_data();
     void corruptIniYieldsDefaults();
-    void unreadableIniYieldsDefaults();
+    void unwritableStoreKeepsValuesForTheRun_data();
+    void unwritableStoreKeepsValuesForTheRun();
 
 private:
     QString iniPath() const;
@@ -62,6 +68,7 @@ QString TestSettings::iniPath() const
 
 void TestSettings::writeIni(const QByteArray& content)
 {
+    QVERIFY(QDir().mkpath(QFileInfo(iniPath()).absolutePath()));
     QFile file(iniPath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
@@ -280,7 +287,17 @@ void TestSettings::corruptIniYieldsDefaults_data()
     QTest::newRow("wrong types") << QByteArray("[General]\nr2=-5\nr1=abc\nclips\\size=x\n") << QStringList();
     QTest::newRow("size beyond entries") << QByteArray("[clips]\nsize=2000000000\n1\\url=a.com\n")
                                          << QStringList({"a.com"});
-    QTest::newRow("negative size") << QByteArray("[clips]\nsize=-3\n1\\url=a.com\n") << QStringList();
+    // A damaged size hides none of the entries that are there.
+    QTest::newRow("negative size") << QByteArray("[clips]\nsize=-3\n1\\url=a.com\n") << QStringList({"a.com"});
+    QTest::newRow("size beyond int") << QByteArray("[clips]\nsize=1e20\n1\\url=a.com\n2\\url=b.com\n")
+                                     << QStringList({"a.com", "b.com"});
+    QTest::newRow("size -5") << QByteArray("[clips]\nsize=-5\n1\\url=a.com\n2\\url=b.com\n")
+                             << QStringList({"a.com", "b.com"});
+    QTest::newRow("size not a number") << QByteArray("[clips]\nsize=two\n2\\url=b.com\n1\\url=a.com\n")
+                                       << QStringList({"a.com", "b.com"});
+    QTest::newRow("size missing") << QByteArray("[clips]\n1\\url=a.com\n") << QStringList({"a.com"});
+    QTest::newRow("gap in entries") << QByteArray("[clips]\nsize=3\n1\\url=a.com\n3\\url=c.com\n")
+                                    << QStringList({"a.com", "c.com"});
 }
 
 void TestSettings::corruptIniYieldsDefaults()
@@ -297,18 +314,91 @@ void TestSettings::corruptIniYieldsDefaults()
     QCOMPARE(settings.patternStrings(), patterns);
 }
 
-void TestSettings::unreadableIniYieldsDefaults()
+void TestSettings::unwritableStoreKeepsValuesForTheRun_data()
 {
-    // A folder where the file should be cannot be read by anyone, root included.
-    QFile::remove(iniPath());
-    QVERIFY(QDir().mkpath(iniPath()));
+    QTest::addColumn<QString>("blocker");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only file") << "read-only file"
+                                    << "is not writable (Permission denied)";
+    QTest::newRow("read-only folder") << "read-only folder"
+                                      << "is not writable (Permission denied)";
+    // These two stop root as well.
+    QTest::newRow("folder is a regular file") << "folder is a file"
+                                              << "cannot be created";
+    QTest::newRow("file is a folder") << "file is a folder"
+                                      << "is a folder";
+}
+
+void TestSettings::unwritableStoreKeepsValuesForTheRun()
+{
+    QFETCH(QString, blocker);
+    QFETCH(QString, reason);
+    const QString folder = QFileInfo(iniPath()).absolutePath();
+    const bool byPermission = blocker.startsWith(QLatin1String("read-only"));
+    if (byPermission && ::geteuid() == 0) {
+        QSKIP("file modes do not stop root");
+    }
+    writeIni("[General]\nr2=3\n");
+    QFile::Permissions folderMode = QFileInfo(folder).permissions();
+    if (blocker == QLatin1String("read-only file")) {
+        QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner));
+    } else if (blocker == QLatin1String("read-only folder")) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (blocker == QLatin1String("folder is a file")) {
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QFile::remove(iniPath()));
+        QVERIFY(QDir().mkpath(iniPath()));
+    }
+    const bool readable = byPermission;
+    auto unblock = [&] {
+        if (blocker == QLatin1String("read-only file")) {
+            QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner);
+        } else if (blocker == QLatin1String("read-only folder")) {
+            QFile::setPermissions(folder, folderMode);
+        } else if (blocker == QLatin1String("folder is a file")) {
+            QFile::remove(folder);
+        } else {
+            QDir(iniPath()).removeRecursively();
+        }
+    };
+    const auto restore = qScopeGuard(unblock);
+
+    LogCapture log;
     Settings settings;
-    QCOMPARE(settings.notificationsEnabled(), true);
-    QVERIFY(settings.patternStrings().isEmpty());
-    // Writes are lost; the list follows what the store holds.
-    settings.addPattern(QStringLiteral("example.com"));
-    QVERIFY(settings.patternStrings().isEmpty());
-    QVERIFY(QDir(iniPath()).removeRecursively());
+    QCOMPARE(settings.queriesLeft(), readable ? 3u : 0u);
+    QSignalSpy failures(&settings, &Settings::saveFailed);
+    settings.addPattern(QStringLiteral("kept.com"));
+    settings.setNotificationsEnabled(false);
+    settings.setQueriesLeft(7);
+
+    // Reported once, with the reason; every failed write is logged with the file.
+    QCOMPARE(failures.size(), 1);
+    const QString reported = failures.at(0).at(0).toString();
+    QVERIFY2(reported.contains(reason), qPrintable(reported));
+    QVERIFY(LogCapture::contains(
+        QStringLiteral("Warning - Settings not saved, kept for this run only: \"%1\"").arg(iniPath())));
+    QCOMPARE(settings.patternStrings(), QStringList{QStringLiteral("kept.com")});
+
+    // Every instance of this run reads what was kept, also after a reload of the list.
+    Settings other;
+    QCOMPARE(other.patternStrings(), QStringList{QStringLiteral("kept.com")});
+    QCOMPARE(other.notificationsEnabled(), false);
+    QCOMPARE(other.queriesLeft(), 7u);
+    emit other.changed();
+    QCOMPARE(other.patternStrings(), QStringList{QStringLiteral("kept.com")});
+
+    // Once the store takes writes again, the next one saves what was kept.
+    unblock();
+    settings.setLinkHammerEnabled(false);
+    QCOMPARE(failures.size(), 1);
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    QCOMPARE(ini.value("clips/1/url").toString(), QStringLiteral("kept.com"));
+    QCOMPARE(ini.value("notifications").toBool(), false);
+    QCOMPARE(ini.value("r2").toUInt(), 7u);
+    QCOMPARE(ini.value("link_hammer").toBool(), false);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -5,6 +5,8 @@
 #include "SharedSettingsFactory.h"
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -17,6 +19,7 @@ private slots:
     void initTestCase();
     void relaysOnceToEveryOtherInstance();
     void relayedChangeReloadsPatterns();
+    void saveFailureOfAnyInstanceReachesTheFactory();
     void destroyedInstanceIsSkipped();
     void singleInstanceRelaysToNobody();
     void unregisteredInstanceNeitherSendsNorHears();
@@ -50,6 +53,29 @@ void TestSharedSettingsFactory::relaysOnceToEveryOtherInstance()
     QCOMPARE(spyA.count(), 2);
     QCOMPARE(spyB.count(), 2);
     QCOMPARE(spyC.count(), 2);
+}
+
+void TestSharedSettingsFactory::saveFailureOfAnyInstanceReachesTheFactory()
+{
+    SharedSettingsFactory factory;
+    QObject owner;
+    Settings* first = factory.create(&owner);
+    factory.create(&owner);
+    Settings* last = factory.create(&owner);
+    QSignalSpy failures(&factory, &SharedSettingsFactory::saveFailed);
+
+    // The folder of the INI file is a regular file: no write can land, not even as root.
+    const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/corvala.net");
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    last->setQueriesLeft(5);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(failures.at(0).at(0).toString().contains(folder));
+    QCOMPARE(first->queriesLeft(), 5u);
+    QVERIFY(blocker.remove());
+    first->setQueriesLeft(0);
+    QCOMPARE(failures.size(), 1);
 }
 
 void TestSharedSettingsFactory::relayedChangeReloadsPatterns()

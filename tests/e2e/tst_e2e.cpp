@@ -29,6 +29,7 @@ private slots:
     void exhaustedQuotaShowsPopup();
     void secondStartLeavesFirstAndExitButtonQuits();
     void serviceChosenInWindowKeyInKeyring();
+    void missingKeyCardOpensServiceScreen();
 
 private:
     // Starts the session and the application; the pattern list holds example.com.
@@ -303,6 +304,26 @@ void TestEndToEnd::serviceChosenInWindowKeyInKeyring()
             }
         }
     }
+}
+
+void TestEndToEnd::missingKeyCardOpensServiceScreen()
+{
+    QVERIFY(startDesktop(QByteArray(), QByteArray(), QString(), false));
+    const QString link = QStringLiteral("https://example.com/before-any-key");
+    QVERIFY(m_session->copy(link));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 15000);
+    QVERIFY(m_session->appLog().contains("No access token is configured for the shortening service"));
+    QCOMPARE(m_session->clipboard(), link);
+    QVERIFY(!m_session->mainWindow());
+
+    // Anywhere on the card, away from its buttons.
+    const QRect card = m_session->notificationPopup()->geometry;
+    m_session->click(card.bottomRight() - QPoint(15, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->mainWindow().has_value(), 10000);
+    // The Service screen is up, its service list has the focus.
+    m_session->key(QStringLiteral("Down"));
+    QTRY_VERIFY_WITH_TIMEOUT(settingsContain("kind=shlink"), 10000);
+    QVERIFY(m_session->requests().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

@@ -39,6 +39,14 @@ Item {
         }
     }
 
+    // Lays out a text as plain characters, the way the card must show every message.
+    Text {
+        id: plainReference
+
+        visible: false
+        textFormat: Text.PlainText
+    }
+
     TestCase {
         id: testCase
 
@@ -83,6 +91,54 @@ Item {
             compare(message.width, 240)
             verify(message.lineCount > 1)
             compare(message.height, 16 * message.lineCount)
+        }
+
+        function test_markupIsShownAsText_data() {
+            return [
+                { tag: "markup that renders nothing", text: "<b></b><i></i>" },
+                { tag: "remote image", text: "<img src=\"http://127.0.0.1:9/i.png\">" },
+                { tag: "forged title", text: "<font size=\"7\">Update found</font>" },
+                { tag: "entity", text: "a &amp; b" }
+            ]
+        }
+
+        function test_markupIsShownAsText(data) {
+            popup.open(data.text, "<b>Go</b>")
+            tryCompare(popup, "visible", true)
+            var message = part("messageItem")
+            compare(message.text, data.text)
+            plainReference.font = message.font
+            plainReference.width = message.width
+            plainReference.wrapMode = message.wrapMode
+            plainReference.text = data.text
+            compare(message.lineCount, plainReference.lineCount)
+            compare(message.contentWidth, plainReference.contentWidth)
+            verify(message.contentWidth > 0)
+            // The button label comes from the notification too.
+            var label = part("actionLabel")
+            plainReference.font = label.font
+            plainReference.width = -1
+            plainReference.wrapMode = Text.NoWrap
+            plainReference.text = "<b>Go</b>"
+            compare(label.contentWidth, plainReference.contentWidth)
+        }
+
+        function test_longMessageStaysWithinFourLines_data() {
+            return [
+                { tag: "many words", text: new Array(200).join("word ") },
+                { tag: "one endless link", text: "https://example.com/" + new Array(2000).join("x") },
+                { tag: "many lines", text: new Array(50).join("line\n") }
+            ]
+        }
+
+        function test_longMessageStaysWithinFourLines(data) {
+            popup.open(data.text, "")
+            tryCompare(popup, "visible", true)
+            var message = part("messageItem")
+            compare(message.lineCount, 4)
+            verify(message.truncated)
+            compare(message.height, 4 * 16)
+            verify(message.contentWidth <= message.width)
         }
 
         function test_signalOrder_data() {

@@ -57,7 +57,12 @@ void AppcastCheck::onReplyFinished()
         return;
     }
     m_update = appcast.newerThan(m_currentVersion);
-    if (m_update) {
+    if (m_update && m_update->link.scheme() != QLatin1String("https")) {
+        // Offered to the user as the way to the download: never over plain HTTP.
+        qWarning() << "Update without an HTTPS download ignored" << m_update->displayVersion
+                   << m_update->link.toString();
+        m_update.reset();
+    } else if (m_update) {
         qInfo() << "Found new version" << m_update->displayVersion;
     } else {
         qInfo() << "No newer version, current version is" << m_currentVersion.toString();

@@ -1,0 +1,9 @@
+#include "DisplayProbe.h"
+
+QString graphicalSessionProblem(int argc, char** argv)
+{
+    Q_UNUSED(argc)
+    Q_UNUSED(argv)
+    // The desktops of Windows and macOS always have a display.
+    return QString();
+}
