@@ -79,7 +79,7 @@ void BenchLinkMonitor::clipboardChange()
 
     storePatterns(patterns);
     DeploymentConfig config = DeploymentConfig::current();
-    config.bitlyToken.clear();
+    config.pinnedService.key.clear();
     DeploymentConfig::setCurrent(config);
 
     QClipboard* clipboard = QGuiApplication::clipboard();

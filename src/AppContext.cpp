@@ -25,23 +25,6 @@
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
 
-namespace {
-
-// The deployment's Bitly names pin Bitly, as they chose it before the window could.
-ServiceChoice pinnedService(const DeploymentConfig& deployment)
-{
-    ServiceChoice pinned = deployment.pinnedService;
-    if (pinned.kind.isEmpty() && !deployment.bitlyToken.isEmpty()) {
-        pinned.kind = deployment.bitlyApi == QLatin1String("v3") ? QStringLiteral("bitly-v3") : QStringLiteral("bitly");
-        pinned.url = QStringLiteral("https://") + deployment.bitlyHost;
-        pinned.domain = deployment.bitlyDomain;
-        pinned.key = deployment.bitlyToken;
-    }
-    return pinned;
-}
-
-} // namespace
-
 AppContext::AppContext(QObject* parent)
     : QObject(parent)
 { }
@@ -71,7 +54,7 @@ bool AppContext::initialize()
     const DeploymentConfig& deployment = DeploymentConfig::current();
     m_serviceSetup = new ServiceSetup(m_settingsFactory->create(this),
                                       new KeyStore(QCoreApplication::organizationName(), this),
-                                      pinnedService(deployment),
+                                      deployment.pinnedService,
                                       deployment.defaultService,
                                       this);
     const auto applyService = [this] {
@@ -92,8 +75,8 @@ bool AppContext::initialize()
         m_notifier->notifyClipboardShortened([shortLink] { QDesktopServices::openUrl(shortLink); });
     });
     connect(m_linkMonitor, &LinkMonitor::error, m_notifier, [this](const QString& error) {
-        // Without a key nothing can be shortened: the card leads to where one is entered.
-        if (m_serviceSetup->missingKey()) {
+        // Without a key or server nothing can be shortened: the card leads to where they are entered.
+        if (m_serviceSetup->incomplete()) {
             m_notifier->notifyError(
                 tr("Shortening error"), error, tr("Choose service"), [this] { showServiceScreen(); });
             return;

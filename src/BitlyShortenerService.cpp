@@ -6,36 +6,32 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
+namespace {
+const QString Path = QStringLiteral("/v3/shorten");
+} // namespace
+
 BitlyShortenerService::BitlyShortenerService(QString accessToken, QString host)
     : ShortenerService(std::move(accessToken))
     , m_host(std::move(host))
 { }
 
-QString BitlyShortenerService::missingTokenText()
-{
-    return QApplication::tr("No access token is configured for the shortening service.");
-}
-
 ShortenerRequest BitlyShortenerService::createRequest(QUrl longUrl)
 {
     // Without a token the service can only refuse: build nothing, so nothing is sent.
     if (secret().isEmpty()) {
-        setErrorString(missingTokenText());
+        setErrorString(missingKeyText());
+        return ShortenerRequest();
+    }
+    QUrl url = m_host.contains(QStringLiteral("://")) ? endpoint(m_host, Path) : serviceUrl(m_host, Path);
+    if (!url.isValid()) {
         return ShortenerRequest();
     }
 
-    // QUrlQuery takes a "%" in a value for an escape already made, so "%26" would reach the service
-    // as "&" and "%20" as a space: the long URL would change. Escaping "%" (and "+", which servers
-    // read as a space) makes the service decode exactly the fully encoded URL.
-    QString encodedUrl = QString::fromLatin1(longUrl.toEncoded(QUrl::FullyEncoded));
-    encodedUrl.replace(QLatin1Char('%'), QStringLiteral("%25"));
-    encodedUrl.replace(QLatin1Char('+'), QStringLiteral("%2B"));
-
+    // The service decodes the query once and must find exactly the token and the fully encoded URL.
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("access_token"), secret());
-    query.addQueryItem(QStringLiteral("longUrl"), encodedUrl);
-
-    QUrl url = serviceUrl(m_host, QStringLiteral("/v3/shorten"));
+    query.addQueryItem(QStringLiteral("access_token"), queryValue(secret()));
+    query.addQueryItem(QStringLiteral("longUrl"),
+                       queryValue(QString::fromLatin1(longUrl.toEncoded(QUrl::FullyEncoded))));
     url.setQuery(query);
 
     ShortenerRequest request;
@@ -54,7 +50,7 @@ ShortenerResponse BitlyShortenerService::handleResponse(QByteArray body)
         return ShortenerResponse();
     }
 
-    const QString unknownResponse = QApplication::tr("Unknown shortener service response.");
+    const QString unknownResponse = unknownResponseText();
     const QJsonObject root = document.object();
     if (root.isEmpty()) {
         qWarning() << "No JSON root object found.";
@@ -79,15 +75,27 @@ ShortenerResponse BitlyShortenerService::handleResponse(QByteArray body)
         setErrorString(unknownResponse);
         return ShortenerResponse();
     }
-    const QUrl shortUrl(url, QUrl::StrictMode);
-    if (!shortUrl.isValid()) {
-        qWarning() << "Failed to parse JSON data object.";
-        setErrorString(unknownResponse);
-        return ShortenerResponse();
-    }
+    return linkResponse(url, longUrl);
+}
 
-    ShortenerResponse response;
-    response.longUrl = QUrl(longUrl, QUrl::TolerantMode);
-    response.shortUrl = shortUrl;
-    return response;
+QString BitlyShortenerService::errorDetail(const QByteArray& body) const
+{
+    return QJsonDocument::fromJson(body).object().value(QStringLiteral("status_txt")).toString();
+}
+
+ShortenerResponse BitlyShortenerService::readReply(int httpStatus, const QByteArray& body)
+{
+    // Version 3 reports its errors inside the body, mostly with HTTP 200.
+    const QString status = errorDetail(body);
+    if (status == QLatin1String("INVALID_LOGIN") || status == QLatin1String("INVALID_ACCESS_TOKEN")
+        || status == QLatin1String("MISSING_ARG_ACCESS_TOKEN")) {
+        return fail(refusedKeyText(), status);
+    }
+    if (status == QLatin1String("RATE_LIMIT_EXCEEDED")) {
+        return fail(rateLimitText(), status);
+    }
+    if (status == QLatin1String("MONTHLY_LIMIT_EXCEEDED")) {
+        return fail(monthlyLimitText(), status);
+    }
+    return ShortenerService::readReply(httpStatus, body);
 }

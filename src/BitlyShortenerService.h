@@ -6,13 +6,16 @@
 class BitlyShortenerService : public ShortenerService
 {
 public:
+    // `host` is "host[:port]" or a base address "https://host[:port][/prefix]".
     BitlyShortenerService(QString accessToken, QString host);
 
     ShortenerRequest createRequest(QUrl longUrl) override;
     ShortenerResponse handleResponse(QByteArray body) override;
+    // The service's own "status_txt" of an error, such as "INVALID_LOGIN".
+    QString errorDetail(const QByteArray& body) const override;
 
-    // The error of a request built without an access token.
-    static QString missingTokenText();
+protected:
+    ShortenerResponse readReply(int httpStatus, const QByteArray& body) override;
 
 private:
     QString m_host;

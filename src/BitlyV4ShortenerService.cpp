@@ -1,11 +1,13 @@
 #include "BitlyV4ShortenerService.h"
 
-#include "BitlyShortenerService.h"
-
 #include <QApplication>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+namespace {
+const QString Path = QStringLiteral("/v4/shorten");
+} // namespace
 
 BitlyV4ShortenerService::BitlyV4ShortenerService(QString accessToken, QString host, QString domain)
     : ShortenerService(std::move(accessToken))
@@ -16,11 +18,15 @@ BitlyV4ShortenerService::BitlyV4ShortenerService(QString accessToken, QString ho
 ShortenerRequest BitlyV4ShortenerService::createRequest(QUrl longUrl)
 {
     if (secret().isEmpty()) {
-        setErrorString(BitlyShortenerService::missingTokenText());
+        setErrorString(missingKeyText());
+        return ShortenerRequest();
+    }
+    const QUrl url = m_host.contains(QStringLiteral("://")) ? endpoint(m_host, Path) : serviceUrl(m_host, Path);
+    if (!url.isValid()) {
         return ShortenerRequest();
     }
 
-    QNetworkRequest request(serviceUrl(m_host, QStringLiteral("/v4/shorten")));
+    QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Bearer " + secret().toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
 
@@ -47,7 +53,7 @@ ShortenerResponse BitlyV4ShortenerService::handleResponse(QByteArray body)
         return ShortenerResponse();
     }
 
-    const QString unknownResponse = QApplication::tr("Unknown shortener service response.");
+    const QString unknownResponse = unknownResponseText();
     const QJsonObject root = document.object();
     if (root.isEmpty()) {
         qWarning() << "No JSON root object found.";
@@ -61,21 +67,26 @@ ShortenerResponse BitlyV4ShortenerService::handleResponse(QByteArray body)
         setErrorString(unknownResponse);
         return ShortenerResponse();
     }
-    const QUrl shortUrl(link, QUrl::StrictMode);
-    if (!shortUrl.isValid()) {
-        qWarning() << "Failed to parse JSON link.";
-        setErrorString(unknownResponse);
-        return ShortenerResponse();
-    }
-
-    ShortenerResponse response;
-    response.longUrl = QUrl(longUrl, QUrl::TolerantMode);
-    response.shortUrl = shortUrl;
-    return response;
+    return linkResponse(link, longUrl);
 }
 
 QString BitlyV4ShortenerService::errorDetail(const QByteArray& body) const
 {
     const QJsonObject root = QJsonDocument::fromJson(body).object();
     return root.value(QStringLiteral("message")).toString();
+}
+
+ShortenerResponse BitlyV4ShortenerService::readReply(int httpStatus, const QByteArray& body)
+{
+    if (httpStatus >= 200 && httpStatus < 300) {
+        return handleResponse(body);
+    }
+    const QString message = errorDetail(body);
+    if (message == QLatin1String("MONTHLY_LIMIT_EXCEEDED")) {
+        return fail(monthlyLimitText(), message);
+    }
+    if (message == QLatin1String("RATE_LIMIT_EXCEEDED")) {
+        return fail(rateLimitText(), message);
+    }
+    return failStatus(httpStatus, message);
 }

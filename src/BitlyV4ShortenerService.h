@@ -7,13 +7,17 @@
 class BitlyV4ShortenerService : public ShortenerService
 {
 public:
-    // An empty `domain` leaves the choice of the short domain to the service.
+    // `host` is "host[:port]" or a base address "https://host[:port][/prefix]". An empty `domain` leaves the choice of
+    // the short domain to the service.
     BitlyV4ShortenerService(QString accessToken, QString host, QString domain = QString());
 
     ShortenerRequest createRequest(QUrl longUrl) override;
     ShortenerResponse handleResponse(QByteArray body) override;
     // The service's own "message" of an error reply, such as "MONTHLY_LIMIT_EXCEEDED".
     QString errorDetail(const QByteArray& body) const override;
+
+protected:
+    ShortenerResponse readReply(int httpStatus, const QByteArray& body) override;
 
 private:
     QString m_host;

@@ -1,6 +1,7 @@
 #include "DeploymentConfig.h"
 
 #include "BuildConfig.h"
+#include "services/ServiceFactory.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -58,6 +59,54 @@ private:
     QSettings m_file;
 };
 
+QString bitlyKind(const QString& api)
+{
+    if (api != QLatin1String("v4") && api != QLatin1String("v3")) {
+        qWarning() << "Unknown shortening API version, using v4:" << api;
+    }
+    return api == QLatin1String("v3") ? QStringLiteral("bitly-v3") : QStringLiteral("bitly");
+}
+
+ServiceChoice readPinnedService(Source& source)
+{
+    ServiceChoice pinned;
+    const QString kind = source.value("CORVALA_SERVICE", QString()).trimmed().toLower();
+    if (ServiceFactory::kinds().contains(kind)) {
+        pinned.kind = kind;
+    } else if (!kind.isEmpty()) {
+        qWarning() << "Unknown shortening service, not used:" << kind;
+    }
+    pinned.url = source.value("CORVALA_SERVICE_URL", QString()).trimmed();
+    pinned.key = source.value("CORVALA_SERVICE_KEY", QString());
+
+    // The names of the releases that spoke only Bitly still choose Bitly, as they did.
+    const QString api = source.value("CORVALA_BITLY_API", QString()).toLower();
+    const QString token = source.value("CORVALA_BITLY_TOKEN", QString());
+    const QString host = source.value("CORVALA_BITLY_HOST", QString());
+    const QString domain = source.value("CORVALA_BITLY_DOMAIN", QString());
+    const bool bitlyNamesSet = !api.isEmpty() || !token.isEmpty() || !host.isEmpty() || !domain.isEmpty();
+    if (pinned.kind.isEmpty() && bitlyNamesSet) {
+        pinned.kind = bitlyKind(api.isEmpty() ? QStringLiteral(CORVALA_DEFAULT_BITLY_API) : api);
+    }
+    if (pinned.kind.startsWith(QLatin1String("bitly"))) {
+        if (pinned.url.isEmpty() && !host.isEmpty()) {
+            pinned.url = host.contains(QStringLiteral("://")) ? host : QStringLiteral("https://") + host;
+        }
+        if (pinned.key.isEmpty()) {
+            pinned.key = token;
+        }
+        pinned.domain = domain;
+    } else if (bitlyNamesSet) {
+        qWarning() << "The CORVALA_BITLY_ values are not used by the shortening service" << pinned.kind;
+    }
+
+    const QString reason = pinned.url.isEmpty() ? QString() : ServiceFactory::checkServerUrl(pinned.url);
+    if (!reason.isEmpty()) {
+        qWarning() << "Deployed service address not usable:" << reason;
+    }
+    return pinned;
+}
+
 } // namespace
 
 QString DeploymentConfig::deploymentFilePath()
@@ -70,10 +119,6 @@ DeploymentConfig DeploymentConfig::load()
 {
     Source source;
     DeploymentConfig config;
-    config.bitlyToken = source.value("CORVALA_BITLY_TOKEN", QString());
-    config.bitlyHost = source.value("CORVALA_BITLY_HOST", QStringLiteral(CORVALA_DEFAULT_BITLY_HOST));
-    config.bitlyApi = source.value("CORVALA_BITLY_API", QStringLiteral(CORVALA_DEFAULT_BITLY_API)).toLower();
-    config.bitlyDomain = source.value("CORVALA_BITLY_DOMAIN", QString());
     config.caCertsPath = source.value("CORVALA_CA_CERTS", QString());
     config.appcastUrl = source.value("CORVALA_APPCAST_URL", QStringLiteral(CORVALA_DEFAULT_APPCAST_URL));
 
@@ -84,13 +129,8 @@ DeploymentConfig DeploymentConfig::load()
         qWarning() << "Invalid transfer timeout, using the default:" << timeout;
         config.timeoutMs = QStringLiteral(CORVALA_DEFAULT_TIMEOUT_MS).toInt();
     }
-    if (config.bitlyApi != QLatin1String("v4") && config.bitlyApi != QLatin1String("v3")) {
-        qWarning() << "Unknown shortening API version, using v4:" << config.bitlyApi;
-        config.bitlyApi = QStringLiteral("v4");
-    }
-    config.defaultService.kind = QStringLiteral(CORVALA_DEFAULT_BITLY_API) == QLatin1String("v3")
-        ? QStringLiteral("bitly-v3")
-        : QStringLiteral("bitly");
+    config.pinnedService = readPinnedService(source);
+    config.defaultService.kind = bitlyKind(QStringLiteral(CORVALA_DEFAULT_BITLY_API));
     config.defaultService.url = QStringLiteral("https://") + QStringLiteral(CORVALA_DEFAULT_BITLY_HOST);
     return config;
 }

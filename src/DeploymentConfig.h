@@ -9,20 +9,18 @@ class QNetworkAccessManager;
 class QNetworkRequest;
 
 // Values chosen when Corvala is deployed, not by the user: read once at start from the
-// environment ("CORVALA_BITLY_TOKEN", ...), then from "deployment.ini" in the application's
+// environment ("CORVALA_SERVICE", ...), then from "deployment.ini" in the application's
 // config folder (the same keys in lower case), then from the build defaults.
 class DeploymentConfig
 {
 public:
-    QString bitlyToken; // a secret: never logged, never shown
-    QString bitlyHost;
-    QString bitlyApi; // "v4" or "v3"
-    QString bitlyDomain;
     QString caCertsPath;
     QString appcastUrl;
     int timeoutMs = 0;
-    // The service values the environment or "deployment.ini" set; an empty field is not pinned
-    // and the user's choice in the window applies to it.
+    // The service values the environment or "deployment.ini" set ("CORVALA_SERVICE",
+    // "CORVALA_SERVICE_URL", "CORVALA_SERVICE_KEY"; the "CORVALA_BITLY_*" names of earlier releases
+    // pin Bitly). An empty field is not pinned and the user's choice in the window applies to it.
+    // The key is a secret: never logged, never shown.
     ServiceChoice pinnedService;
     // The build's defaults, for whatever neither the deployment nor the user chose.
     ServiceChoice defaultService;

@@ -38,15 +38,21 @@ LinkMonitor::~LinkMonitor() = default;
 
 std::unique_ptr<ShortenerService> LinkMonitor::createService(const DeploymentConfig& config)
 {
-    if (config.bitlyToken.isEmpty()) {
+    ServiceChoice choice = ServiceChoice::resolve(config.pinnedService, ServiceChoice(), config.defaultService);
+    if (!ServiceFactory::kinds().contains(choice.kind)) {
+        choice.kind = ServiceFactory::kinds().constFirst();
+    }
+    // The address is shown without what could hold a password; the key never is.
+    const QString server = choice.url.isEmpty()
+        ? QStringLiteral("its public address")
+        : QUrl(choice.url).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    qInfo() << "Shortening service:" << choice.kind << "server:" << server;
+    if (choice.key.isEmpty() && ServiceFactory::needsKey(choice.kind)) {
         qWarning() << "No access token is configured for the shortening service; no link can be shortened.";
     }
-    qInfo() << "Shortening API:" << config.bitlyApi << "host:" << config.bitlyHost;
-    ServiceChoice choice;
-    choice.kind = config.bitlyApi == QLatin1String("v3") ? QStringLiteral("bitly-v3") : QStringLiteral("bitly");
-    choice.url = config.bitlyHost;
-    choice.domain = config.bitlyDomain;
-    choice.key = config.bitlyToken;
+    if (choice.url.isEmpty() && ServiceFactory::needsServer(choice.kind)) {
+        qWarning() << "No server address is configured for the shortening service; no link can be shortened.";
+    }
     return ServiceFactory::create(choice);
 }
 

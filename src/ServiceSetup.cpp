@@ -15,16 +15,6 @@ namespace {
 
 const QString TestUrl = QStringLiteral("https://example.com/");
 
-bool isSelfHosted(const QString& kind)
-{
-    return kind == QLatin1String("shlink") || kind == QLatin1String("yourls") || kind == QLatin1String("kutt");
-}
-
-bool needsKey(const QString& kind)
-{
-    return kind != QLatin1String("isgd");
-}
-
 bool hasDomain(const QString& kind)
 {
     return kind.startsWith(QLatin1String("bitly"));
@@ -39,44 +29,6 @@ QString displayName(const QString& kind)
                                                {QStringLiteral("kutt"), QStringLiteral("Kutt")},
                                                {QStringLiteral("isgd"), QStringLiteral("is.gd")}};
     return names.value(kind, kind);
-}
-
-// Pinned fields win; the user's apply when the user chose the kind that results; then the
-// defaults, when they are for that kind.
-ServiceChoice resolveChoice(const ServiceChoice& pinned, const ServiceChoice& user, const ServiceChoice& defaults)
-{
-    ServiceChoice result;
-    result.kind = !pinned.kind.isEmpty() ? pinned.kind : !user.kind.isEmpty() ? user.kind : defaults.kind;
-    const bool fromUser = user.kind == result.kind;
-    const bool fromDefaults = defaults.kind == result.kind;
-    const auto pick = [&](QString ServiceChoice::*field) {
-        if (!(pinned.*field).isEmpty()) {
-            return pinned.*field;
-        }
-        if (fromUser && !(user.*field).isEmpty()) {
-            return user.*field;
-        }
-        return fromDefaults ? defaults.*field : QString();
-    };
-    result.url = pick(&ServiceChoice::url);
-    result.domain = pick(&ServiceChoice::domain);
-    result.key = pick(&ServiceChoice::key);
-    return result;
-}
-
-QString checkUrl(const QString& text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()) {
-        return QObject::tr("Enter an address such as https://s.example.org");
-    }
-    if (url.scheme() != QLatin1String("https")) {
-        return QObject::tr("The address must start with https://");
-    }
-    if (!url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment()) {
-        return QObject::tr("The address must not carry a user, a query or a fragment");
-    }
-    return QString();
 }
 
 } // namespace
@@ -104,7 +56,7 @@ void ServiceSetup::setPinned(const ServiceChoice& pinned)
 
 ServiceChoice ServiceSetup::resolved(const ServiceChoice& user) const
 {
-    return resolveChoice(m_pinned, user, m_defaults);
+    return ServiceChoice::resolve(m_pinned, user, m_defaults);
 }
 
 ServiceChoice ServiceSetup::choice() const
@@ -117,10 +69,11 @@ bool ServiceSetup::userApplies() const
     return m_user.kind == choice().kind;
 }
 
-bool ServiceSetup::missingKey() const
+bool ServiceSetup::incomplete() const
 {
     const ServiceChoice current = choice();
-    return needsKey(current.kind) && current.key.isEmpty();
+    return (ServiceFactory::needsKey(current.kind) && current.key.isEmpty())
+        || (ServiceFactory::needsServer(current.kind) && current.url.isEmpty());
 }
 
 QString ServiceSetup::keyEntry(const QString& kind, const QString& url)
@@ -135,8 +88,8 @@ QVariantList ServiceSetup::services()
         const QString name = QString::fromLatin1(kind);
         list.append(QVariantMap{{QStringLiteral("kind"), name},
                                 {QStringLiteral("name"), displayName(name)},
-                                {QStringLiteral("selfHosted"), isSelfHosted(name)},
-                                {QStringLiteral("needsKey"), needsKey(name)},
+                                {QStringLiteral("selfHosted"), ServiceFactory::needsServer(name)},
+                                {QStringLiteral("needsKey"), ServiceFactory::needsKey(name)},
                                 {QStringLiteral("hasDomain"), hasDomain(name)}});
     }
     return list;
@@ -201,7 +154,7 @@ void ServiceSetup::setKey(const QString& key)
 {
     adoptKind();
     const ServiceChoice current = choice();
-    if (keyPinned() || !needsKey(current.kind) || (key == m_user.key && userApplies() && m_ready)) {
+    if (keyPinned() || !ServiceFactory::needsKey(current.kind) || (key == m_user.key && userApplies() && m_ready)) {
         return;
     }
     // A read still under way must not put back the key the user has just replaced.
@@ -228,7 +181,7 @@ void ServiceSetup::readKey()
     const ServiceChoice current = choice();
     const quint64 generation = ++m_keyGeneration;
     m_user.key.clear();
-    m_ready = keyPinned() || !needsKey(current.kind);
+    m_ready = keyPinned() || !ServiceFactory::needsKey(current.kind);
     if (!m_ready) {
         // The store may outlive this object, and answer after it is gone.
         m_keyStore->read(keyEntry(current.kind, current.url),
@@ -250,9 +203,9 @@ QString ServiceSetup::summary() const
 {
     const ServiceChoice current = choice();
     QString text = displayName(current.kind);
-    const QString detail = isSelfHosted(current.kind) ? QUrl(current.url).host()
-        : hasDomain(current.kind)                     ? current.domain
-                                                      : QString();
+    const QString detail = ServiceFactory::needsServer(current.kind) ? QUrl(current.url).host()
+        : hasDomain(current.kind)                                    ? current.domain
+                                                                     : QString();
     if (!detail.isEmpty()) {
         text += QStringLiteral(" · ") + detail;
     }
@@ -266,7 +219,7 @@ bool ServiceSetup::keyringAvailable() const
 
 QString ServiceSetup::checkServerUrl(const QString& url) const
 {
-    return checkUrl(url);
+    return ServiceFactory::checkServerUrl(url);
 }
 
 QString ServiceSetup::serviceName(const QString& kind) const
@@ -278,7 +231,7 @@ void ServiceSetup::test(const QString& kind, const QString& url, const QString& 
 {
     const quint64 generation = ++m_testGeneration;
     const ServiceChoice choice = resolved({kind, url, domain, key});
-    if (isSelfHosted(choice.kind) && !choice.url.isEmpty()) {
+    if (ServiceFactory::needsServer(choice.kind) && !choice.url.isEmpty()) {
         const QString problem = checkServerUrl(choice.url);
         if (!problem.isEmpty()) {
             finishTest(false, problem);

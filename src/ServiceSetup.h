@@ -47,8 +47,8 @@ public:
 
     // The choice the monitor shortens with: pinned values, then the user's, then the defaults.
     ServiceChoice choice() const;
-    // True when the current service needs a key and has none.
-    bool missingKey() const;
+    // True when the current service lacks the key or the server address it needs.
+    bool incomplete() const;
     // The keyring entry of a service's key: one per service and server.
     static QString keyEntry(const QString& kind, const QString& url);
 

@@ -1,7 +1,97 @@
 #include "ShortenerService.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+#include <algorithm>
+
 namespace {
+
 const QString Mask = QStringLiteral("<redacted>");
+// Longest link a browser takes, and the longest clipboard text the monitor considers.
+constexpr int MaxLinkLength = 2083;
+constexpr int MaxDetailLength = 200;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ShortenerService", text);
+}
+
+bool isUnprintable(QChar c)
+{
+    return c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+}
+
+// The service's words as one line of plain text: no markup, no control characters, short enough
+// for a notification card, whatever the body held.
+QString plainDetail(const QString& text)
+{
+    // Only the start can be shown; a megabyte of markup is not worth parsing.
+    QString plain = text.left(8 * MaxDetailLength);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    plain.replace(tag, QStringLiteral(" "));
+    plain.remove(QLatin1Char('<'));
+    plain.remove(QLatin1Char('>'));
+    for (QChar& c : plain) {
+        if (isUnprintable(c)) {
+            c = QLatin1Char(' ');
+        }
+    }
+    plain = plain.simplified();
+    if (plain.size() > MaxDetailLength) {
+        plain.truncate(MaxDetailLength - 1);
+        if (plain.at(plain.size() - 1).isHighSurrogate()) {
+            plain.chop(1);
+        }
+        plain = plain.trimmed() + QChar(0x2026);
+    }
+    return plain;
+}
+
+// Every form the secret may take in a text: raw, percent-encoded, form-encoded, as QUrl prints a
+// query that carries it, and JSON with escaped slashes as PHP writes it. Longest first, so no
+// part of a longer form is left behind.
+QStringList secretForms(const QString& secret)
+{
+    QStringList forms{secret};
+    const QByteArray percent = QUrl::toPercentEncoding(secret);
+    forms << QString::fromLatin1(percent);
+    QByteArray form = QUrl::toPercentEncoding(secret, " ");
+    form.replace(' ', '+');
+    forms << QString::fromLatin1(form);
+
+    const auto printed = [&forms](const QUrl& url) {
+        for (const QString& text : {url.toString(),
+                                    url.toDisplayString(),
+                                    QString::fromLatin1(url.toEncoded()),
+                                    url.query(QUrl::FullyDecoded)}) {
+            const int start = text.indexOf(QStringLiteral("k="));
+            if (start >= 0) {
+                forms << text.mid(start + 2);
+            }
+        }
+    };
+    QUrl url(QStringLiteral("https://h/"));
+    for (const QString& value : {secret, ShortenerService::queryValue(secret)}) {
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("k"), value);
+        url.setQuery(query);
+        printed(url);
+    }
+    url.setQuery(QStringLiteral("k=") + QString::fromLatin1(percent), QUrl::StrictMode);
+    printed(url);
+    forms << QString(secret).replace(QLatin1Char('/'), QStringLiteral("\\/"));
+
+    forms.removeAll(QString());
+    forms.removeDuplicates();
+    std::stable_sort(
+        forms.begin(), forms.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return forms;
+}
+
 } // namespace
 
 ShortenerService::ShortenerService(QString secret)
@@ -16,7 +106,17 @@ QString ShortenerService::errorDetail(const QByteArray& body) const
 
 ShortenerResponse ShortenerService::handleReply(int httpStatus, const QByteArray& body)
 {
-    return readReply(httpStatus, body);
+    ShortenerResponse response = readReply(httpStatus, body);
+    // Whatever a service's reading let through, a hostile server never reaches the clipboard.
+    if (response.shortUrl.isValid() && !isAcceptableLink(response.shortUrl.toString())) {
+        setErrorString(notALinkText());
+        response = ShortenerResponse();
+    }
+    if (!response.shortUrl.isValid()) {
+        qWarning() << "Shortening service reply not used, HTTP status:" << httpStatus
+                   << "body:" << redacted(QString::fromUtf8(body.left(512)));
+    }
+    return response;
 }
 
 ShortenerResponse ShortenerService::readReply(int httpStatus, const QByteArray& body)
@@ -24,13 +124,7 @@ ShortenerResponse ShortenerService::readReply(int httpStatus, const QByteArray& 
     if (httpStatus >= 200 && httpStatus < 300) {
         return handleResponse(body);
     }
-    QString text = QStringLiteral("HTTP %1").arg(httpStatus);
-    const QString detail = errorDetail(body);
-    if (!detail.isEmpty()) {
-        text += QStringLiteral(": ") + detail;
-    }
-    setErrorString(text);
-    return ShortenerResponse();
+    return failStatus(httpStatus, errorDetail(body));
 }
 
 QString ShortenerService::errorString() const
@@ -40,20 +134,163 @@ QString ShortenerService::errorString() const
 
 QString ShortenerService::redacted(QString text) const
 {
-    if (!m_secret.isEmpty()) {
-        text.replace(m_secret, Mask);
-        // A URL in an error text may carry the token percent-encoded.
-        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(m_secret));
-        if (encoded != m_secret) {
-            text.replace(encoded, Mask);
-        }
+    if (m_secret.isEmpty()) {
+        return text;
+    }
+    for (const QString& form : secretForms(m_secret)) {
+        text.replace(form, Mask, Qt::CaseInsensitive);
     }
     return text;
 }
 
+QString ShortenerService::checkServerUrl(const QString& url)
+{
+    if (url.trimmed().isEmpty()) {
+        return tr("Enter the address of the server.");
+    }
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.scheme().isEmpty() || parsed.host().isEmpty()) {
+        // "shlink.example.com" is a web address short of its scheme.
+        const QUrl withScheme(QStringLiteral("https://") + url, QUrl::StrictMode);
+        const bool missingScheme
+            = !url.contains(QStringLiteral("://")) && withScheme.isValid() && !withScheme.host().isEmpty();
+        return missingScheme ? tr("Use an https:// address.") : tr("This is not a web address.");
+    }
+    const QString scheme = parsed.scheme().toLower();
+    const QString host = parsed.host();
+    const bool local
+        = host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+    if (scheme != QLatin1String("https") && !(scheme == QLatin1String("http") && local)) {
+        return tr("Use an https:// address.");
+    }
+    if (!parsed.userInfo().isEmpty()) {
+        return tr("Leave the user name and password out of the address.");
+    }
+    if (parsed.hasQuery() || parsed.hasFragment()) {
+        return tr("Leave \"?\" and \"#\" and what follows them out of the address.");
+    }
+    return QString();
+}
+
+bool ShortenerService::isAcceptableLink(const QString& text)
+{
+    if (text.isEmpty() || text.size() > MaxLinkLength || std::any_of(text.begin(), text.end(), isUnprintable)) {
+        return false;
+    }
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
+        && !url.host().isEmpty() && url.toEncoded().size() <= MaxLinkLength;
+}
+
+QString ShortenerService::missingKeyText()
+{
+    return tr("No access token is configured for the shortening service. Choose a service in Settings.");
+}
+
+QString ShortenerService::missingServerText()
+{
+    return tr("No server address is configured for the shortening service. Choose a service in Settings.");
+}
+
+QString ShortenerService::notALinkText()
+{
+    return tr("The shortening service answered with something that is not a link.");
+}
+
+QString ShortenerService::refusedKeyText()
+{
+    return tr("The shortening service refused the access key. Check it in Settings.");
+}
+
+QString ShortenerService::rateLimitText(const QString& when)
+{
+    return tr("The shortening service's rate limit is reached; try again %1.").arg(when.isEmpty() ? tr("later") : when);
+}
+
+QString ShortenerService::monthlyLimitText()
+{
+    return tr("The shortening service's monthly limit is reached.");
+}
+
+QString ShortenerService::refusedLinkText()
+{
+    return tr("The shortening service did not shorten the link.");
+}
+
+QString ShortenerService::unknownResponseText()
+{
+    return tr("Unknown shortener service response.");
+}
+
+ShortenerResponse ShortenerService::fail(const QString& text, const QString& detail)
+{
+    // Redacted before it is cut, so no part of the secret survives at the cut; the mask itself
+    // looks like markup and is held in a private-use character meanwhile.
+    const QChar held(0xe000);
+    QString plain = plainDetail(redacted(detail).replace(Mask, held));
+    plain.replace(held, Mask);
+    setErrorString(plain.isEmpty() ? text : text + tr(" The service said: ") + plain);
+    return ShortenerResponse();
+}
+
+ShortenerResponse ShortenerService::failStatus(int httpStatus, const QString& detail, const QString& serverHost)
+{
+    if (httpStatus == 401 || httpStatus == 403) {
+        return fail(refusedKeyText(), detail);
+    }
+    if (httpStatus == 429) {
+        return fail(rateLimitText(), detail);
+    }
+    if (httpStatus == 404 && !serverHost.isEmpty()) {
+        return fail(tr("No shortening API was found at %1.").arg(serverHost), detail);
+    }
+    return fail(tr("The shortening service failed (HTTP %1).").arg(httpStatus), detail);
+}
+
+ShortenerResponse ShortenerService::linkResponse(const QString& shortLink, const QString& longUrl)
+{
+    if (!isAcceptableLink(shortLink)) {
+        qWarning() << "Short link not acceptable:" << redacted(shortLink.left(MaxDetailLength));
+        setErrorString(notALinkText());
+        return ShortenerResponse();
+    }
+    ShortenerResponse response;
+    response.shortUrl = QUrl(shortLink, QUrl::StrictMode);
+    response.longUrl = QUrl(longUrl, QUrl::TolerantMode);
+    return response;
+}
+
+QUrl ShortenerService::endpoint(const QString& server, const QString& path)
+{
+    if (server.isEmpty()) {
+        setErrorString(missingServerText());
+        return QUrl();
+    }
+    const QString reason = checkServerUrl(server);
+    if (!reason.isEmpty()) {
+        setErrorString(tr("The shortening service's address cannot be used. ") + reason);
+        return QUrl();
+    }
+    QUrl url(server, QUrl::StrictMode);
+    QString prefix = url.path(QUrl::FullyEncoded);
+    while (prefix.endsWith(QLatin1Char('/'))) {
+        prefix.chop(1);
+    }
+    url.setPath(prefix + path, QUrl::TolerantMode);
+    return url;
+}
+
 void ShortenerService::setErrorString(QString text)
 {
-    m_errorString = std::move(text);
+    m_errorString = redacted(std::move(text));
+}
+
+QString ShortenerService::queryValue(QString value)
+{
+    value.replace(QLatin1Char('%'), QStringLiteral("%25"));
+    value.replace(QLatin1Char('+'), QStringLiteral("%2B"));
+    return value;
 }
 
 QUrl ShortenerService::serviceUrl(const QString& host, const QString& path)

@@ -19,7 +19,8 @@ public:
     virtual QString errorDetail(const QByteArray& body) const;
 
     // Reads a complete HTTP reply of any status: the short link on success; otherwise `shortUrl`
-    // is not valid and errorString() says what happened, in words the user can act on.
+    // is not valid and errorString() says what happened, in words the user can act on. A link
+    // that is not fit for the clipboard is never returned, whatever the service answered.
     ShortenerResponse handleReply(int httpStatus, const QByteArray& body);
 
     QString errorString() const;
@@ -27,15 +28,47 @@ public:
     // text that may reach the log or the user: Qt's error texts quote the whole request URL.
     QString redacted(QString text) const;
 
+    // Empty when `url` may serve as the address of a service, else a short reason for the user:
+    // https, or http to this computer only, with a host and without user, password, query or fragment.
+    static QString checkServerUrl(const QString& url);
+    // True when `text` may be put on the clipboard as a short link: an absolute http or https URL
+    // with a host, at most 2083 characters, without white space or control characters.
+    static bool isAcceptableLink(const QString& text);
+
+    // A query value for QUrlQuery that the service decodes to exactly `value`: QUrlQuery takes a
+    // "%" for an escape already made and leaves "+", which servers read as a space.
+    static QString queryValue(QString value);
+
+    static QString missingKeyText();
+    static QString missingServerText();
+    static QString notALinkText();
+
 protected:
     explicit ShortenerService(QString secret);
 
-    // The service's own reading of a reply; a service whose error statuses may still carry a
-    // short link overrides it.
+    // The service's own reading of a reply; the default reads a success with handleResponse()
+    // and an error status with errorDetail().
     virtual ShortenerResponse readReply(int httpStatus, const QByteArray& body);
+
+    // Ends the reading of a reply with the user's `text` and the service's own `detail` after it.
+    ShortenerResponse fail(const QString& text, const QString& detail = QString());
+    // Ends the reading of an HTTP error reply with the text its status calls for. `serverHost` is
+    // the host of a self-hosted server, whose 404 means that the address is wrong.
+    ShortenerResponse failStatus(int httpStatus, const QString& detail, const QString& serverHost = QString());
+    // The response for the short link the service gave, or the error when it is not fit for the clipboard.
+    ShortenerResponse linkResponse(const QString& shortLink, const QString& longUrl);
+    // `path` under the base address `server`; invalid, with the error set, when the address is not usable.
+    QUrl endpoint(const QString& server, const QString& path);
 
     void setErrorString(QString text);
     const QString& secret() const { return m_secret; }
+
+    static QString refusedKeyText();
+    // `when` says when to try again; empty: "later".
+    static QString rateLimitText(const QString& when = QString());
+    static QString monthlyLimitText();
+    static QString refusedLinkText();
+    static QString unknownResponseText();
 
     // "https://HOST/PATH"; HOST may carry a port ("host:port").
     static QUrl serviceUrl(const QString& host, const QString& path);

@@ -1,12 +1,15 @@
 #include "BitlyShortenerService.h"
+#include "ServiceTestSupport.h"
 
 #include <QtTest>
+
+using ServiceTest::NotALink;
+using ServiceTest::UnknownResponse;
 
 namespace {
 const QString Token = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
 const QString Host = QStringLiteral("api-ssl.bitly.com");
 const QString UnknownFormat = QStringLiteral("Unknown shortener service response format.");
-const QString UnknownResponse = QStringLiteral("Unknown shortener service response.");
 const QByteArray GoodReply = R"({"status_code":200,"status_txt":"OK","data":{"long_url":"https://example.com/a",)"
                              R"("url":"https://bit.ly/abc1234","hash":"abc1234","new_hash":0}})";
 } // namespace
@@ -24,7 +27,24 @@ private slots:
     void failures();
     void successKeepsEarlierErrorText();
     void tokenIsRedacted();
+    void tokenIsEncodedOnce_data();
+    void tokenIsEncodedOnce();
+    void tokenIsRedactedInEveryForm_data();
+    void tokenIsRedactedInEveryForm();
+    void tokenInPrintedRequestIsRedacted_data();
+    void tokenInPrintedRequestIsRedacted();
+    void replies_data();
+    void replies();
 };
+
+namespace {
+const QStringList OddTokens = {QStringLiteral("a+b/c="),
+                               QStringLiteral("a%20b"),
+                               QStringLiteral("a b+c"),
+                               QStringLiteral("x&y=z#w?v"),
+                               QStringLiteral("t\u00fcr\u20ac%2B"),
+                               Token};
+} // namespace
 
 void TestBitlyShortenerService::request_data()
 {
@@ -78,7 +98,8 @@ void TestBitlyShortenerService::missingTokenBuildsNothing()
     BitlyShortenerService service(QString(), Host);
     const ShortenerRequest request = service.createRequest(QUrl(QStringLiteral("https://example.com/")));
     QVERIFY(!request.request.url().isValid());
-    QCOMPARE(service.errorString(), QStringLiteral("No access token is configured for the shortening service."));
+    QCOMPARE(service.errorString(),
+             QStringLiteral("No access token is configured for the shortening service. Choose a service in Settings."));
 }
 
 void TestBitlyShortenerService::failures_data()
@@ -108,10 +129,10 @@ void TestBitlyShortenerService::failures_data()
     QTest::newRow("url is a number") << QByteArray(R"({"data":{"long_url":"https://example.com/","url":5}})")
                                      << "JSON data object has unknown format." << UnknownResponse;
     QTest::newRow("empty url") << QByteArray(R"({"data":{"long_url":"https://example.com/","url":""}})")
-                               << "Failed to parse JSON data object." << UnknownResponse;
+                               << "Short link not acceptable:" << NotALink;
     QTest::newRow("url with a space") << QByteArray(
         R"({"data":{"long_url":"https://example.com/","url":"https://bit ly/"}})")
-                                      << "Failed to parse JSON data object." << UnknownResponse;
+                                      << "Short link not acceptable:" << NotALink;
 }
 
 void TestBitlyShortenerService::failures()
@@ -151,6 +172,123 @@ void TestBitlyShortenerService::tokenIsRedacted()
     const QString redacted = service.redacted(text);
     QVERIFY(!redacted.contains(Token));
     QVERIFY(redacted.contains(QStringLiteral("server replied: Gone")));
+}
+
+void TestBitlyShortenerService::tokenIsEncodedOnce_data()
+{
+    QTest::addColumn<QString>("token");
+    for (const QString& token : OddTokens) {
+        QTest::newRow(qPrintable(token)) << token;
+    }
+}
+
+void TestBitlyShortenerService::tokenIsEncodedOnce()
+{
+    QFETCH(QString, token);
+    BitlyShortenerService service(token, Host);
+    const QUrl url = service.createRequest(QUrl(QStringLiteral("https://example.com/?q=a%26b"))).request.url();
+    const QByteArray query = url.toEncoded(QUrl::FullyEncoded).mid(url.toEncoded().indexOf('?') + 1);
+    QCOMPARE(query.count('&'), 1);
+    // Decoded once as a server does, "+" as a space: the token and the link exactly.
+    QCOMPARE(ServiceTest::formValue(query, "access_token"), token.toUtf8());
+    QCOMPARE(ServiceTest::formValue(query, "longUrl"), QByteArray("https://example.com/?q=a%26b"));
+}
+
+void TestBitlyShortenerService::tokenIsRedactedInEveryForm_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("form");
+
+    for (const QString& token : OddTokens) {
+        QByteArray form = QUrl::toPercentEncoding(token, " ");
+        form.replace(' ', '+');
+        QTest::addRow("%s raw", qPrintable(token)) << token << token;
+        QTest::addRow("%s percent-encoded", qPrintable(token))
+            << token << QString::fromLatin1(QUrl::toPercentEncoding(token));
+        QTest::addRow("%s percent-encoded in lower case", qPrintable(token))
+            << token << QString::fromLatin1(QUrl::toPercentEncoding(token)).toLower();
+        QTest::addRow("%s form-encoded", qPrintable(token)) << token << QString::fromLatin1(form);
+    }
+}
+
+void TestBitlyShortenerService::tokenIsRedactedInEveryForm()
+{
+    QFETCH(QString, token);
+    QFETCH(QString, form);
+    const BitlyShortenerService service(token, Host);
+    QCOMPARE(service.redacted(QStringLiteral("token: ") + form + QStringLiteral(" end")),
+             QStringLiteral("token: <redacted> end"));
+}
+
+void TestBitlyShortenerService::tokenInPrintedRequestIsRedacted_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("format"); // how the request URL is printed
+
+    const QStringList formats = {"toString", "toDisplayString", "toEncoded", "query fully decoded"};
+    for (const QString& token : OddTokens) {
+        for (int format = 0; format < formats.size(); ++format) {
+            QTest::addRow("%s %s", qPrintable(token), qPrintable(formats.at(format))) << token << format;
+        }
+    }
+}
+
+void TestBitlyShortenerService::tokenInPrintedRequestIsRedacted()
+{
+    QFETCH(QString, token);
+    QFETCH(int, format);
+
+    BitlyShortenerService service(token, Host);
+    const QUrl url = service.createRequest(QUrl(QStringLiteral("https://example.com/a"))).request.url();
+    const QString printed = format == 0 ? url.toString()
+        : format == 1                   ? url.toDisplayString()
+        : format == 2                   ? QString::fromLatin1(url.toEncoded())
+                      : url.toString(QUrl::RemoveQuery) + QLatin1Char('?') + url.query(QUrl::FullyDecoded);
+    const QString text = service.redacted(QStringLiteral("Error transferring %1 - server replied: Gone").arg(printed));
+    QVERIFY2(text.contains(QStringLiteral("access_token=<redacted>&longUrl=")), qPrintable(text));
+    QVERIFY(text.endsWith(QStringLiteral(" - server replied: Gone")));
+}
+
+void TestBitlyShortenerService::replies_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("shortUrl"); // empty: a failure
+    QTest::addColumn<QString>("error");
+
+    using namespace ServiceTest;
+    const auto v3Error
+        = [](const QByteArray& text) { return R"({"status_code":500,"status_txt":")" + text + R"(","data":[]})"; };
+    QTest::newRow("shortened") << 200 << GoodReply << "https://bit.ly/abc1234" << QString();
+    QTest::newRow("invalid login") << 200 << v3Error("INVALID_LOGIN") << ""
+                                   << RefusedKey + SaidPrefix + "INVALID_LOGIN";
+    QTest::newRow("missing token") << 200 << v3Error("MISSING_ARG_ACCESS_TOKEN") << ""
+                                   << RefusedKey + SaidPrefix + "MISSING_ARG_ACCESS_TOKEN";
+    QTest::newRow("rate limit") << 200 << v3Error("RATE_LIMIT_EXCEEDED") << ""
+                                << "The shortening service's rate limit is reached; try again later." + SaidPrefix
+            + "RATE_LIMIT_EXCEEDED";
+    QTest::newRow("monthly limit") << 200 << v3Error("MONTHLY_LIMIT_EXCEEDED") << ""
+                                   << "The shortening service's monthly limit is reached." + SaidPrefix
+            + "MONTHLY_LIMIT_EXCEEDED";
+    QTest::newRow("retired") << 410 << QByteArray("<html>Gone</html>") << ""
+                             << "The shortening service failed (HTTP 410).";
+    QTest::newRow("forbidden") << 403 << QByteArray() << "" << RefusedKey;
+    QTest::newRow("javascript link")
+        << 200 << QByteArray(R"x({"data":{"long_url":"https://example.com/a","url":"javascript:alert(1)"}})x") << ""
+        << NotALink;
+}
+
+void TestBitlyShortenerService::replies()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, shortUrl);
+    QFETCH(QString, error);
+
+    BitlyShortenerService service(Token, Host);
+    const ShortenerResponse response = service.handleReply(status, body);
+    QCOMPARE(response.shortUrl.toString(), shortUrl);
+    QCOMPARE(service.errorString(), error);
 }
 
 QTEST_GUILESS_MAIN(TestBitlyShortenerService)

@@ -1,12 +1,15 @@
 #include "BitlyV4ShortenerService.h"
+#include "ServiceTestSupport.h"
 
 #include <QtTest>
+
+using ServiceTest::NotALink;
+using ServiceTest::UnknownResponse;
 
 namespace {
 const QString Token = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
 const QString Host = QStringLiteral("api-ssl.bitly.com");
 const QString UnknownFormat = QStringLiteral("Unknown shortener service response format.");
-const QString UnknownResponse = QStringLiteral("Unknown shortener service response.");
 } // namespace
 
 class TestBitlyV4ShortenerService : public QObject
@@ -24,6 +27,10 @@ private slots:
     void success();
     void errorDetail_data();
     void errorDetail();
+    void baseAddress_data();
+    void baseAddress();
+    void replies_data();
+    void replies();
 };
 
 void TestBitlyV4ShortenerService::request_data()
@@ -72,7 +79,8 @@ void TestBitlyV4ShortenerService::missingTokenBuildsNothing()
     const ShortenerRequest request = service.createRequest(QUrl(QStringLiteral("https://example.com/")));
     QVERIFY(!request.request.url().isValid());
     QVERIFY(request.body.isEmpty());
-    QCOMPARE(service.errorString(), QStringLiteral("No access token is configured for the shortening service."));
+    QCOMPARE(service.errorString(),
+             QStringLiteral("No access token is configured for the shortening service. Choose a service in Settings."));
 }
 
 void TestBitlyV4ShortenerService::failures_data()
@@ -92,7 +100,7 @@ void TestBitlyV4ShortenerService::failures_data()
     QTest::newRow("link is an object") << QByteArray(R"({"long_url":"https://example.com/","link":{}})")
                                        << "JSON root object has unknown format." << UnknownResponse;
     QTest::newRow("empty link") << QByteArray(R"({"long_url":"https://example.com/","link":""})")
-                                << "Failed to parse JSON link." << UnknownResponse;
+                                << "Short link not acceptable:" << NotALink;
 }
 
 void TestBitlyV4ShortenerService::failures()
@@ -154,6 +162,90 @@ void TestBitlyV4ShortenerService::errorDetail()
 
     const BitlyV4ShortenerService service(Token, Host);
     QCOMPARE(service.errorDetail(body), detail);
+}
+
+void TestBitlyV4ShortenerService::baseAddress_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QByteArray>("url"); // empty: no request
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("host and port") << "127.0.0.1:8443" << QByteArray("https://127.0.0.1:8443/v4/shorten") << QString();
+    QTest::newRow("base address") << "https://127.0.0.1:8443" << QByteArray("https://127.0.0.1:8443/v4/shorten")
+                                  << QString();
+    QTest::newRow("base address with a prefix")
+        << "https://gw.example/bitly/" << QByteArray("https://gw.example/bitly/v4/shorten") << QString();
+    QTest::newRow("http elsewhere") << "http://gw.example" << QByteArray()
+                                    << "The shortening service's address cannot be used. Use an https:// address.";
+}
+
+void TestBitlyV4ShortenerService::baseAddress()
+{
+    QFETCH(QString, host);
+    QFETCH(QByteArray, url);
+    QFETCH(QString, error);
+
+    BitlyV4ShortenerService service(Token, host);
+    const ShortenerRequest request = service.createRequest(QUrl(QStringLiteral("https://example.com/")));
+    QCOMPARE(request.request.url().toEncoded(), url);
+    QCOMPARE(service.errorString(), error);
+}
+
+void TestBitlyV4ShortenerService::replies_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("shortUrl"); // empty: a failure
+    QTest::addColumn<QString>("error");
+
+    using namespace ServiceTest;
+    const QByteArray link = R"({"link":"https://bit.ly/abc1234","long_url":"https://example.com/a"})";
+    QTest::newRow("created") << 201 << link << "https://bit.ly/abc1234" << QString();
+    QTest::newRow("existing") << 200 << link << "https://bit.ly/abc1234" << QString();
+    QTest::newRow("forbidden") << 403 << QByteArray(R"({"message":"FORBIDDEN","resource":"bitlinks"})") << ""
+                               << RefusedKey + SaidPrefix + "FORBIDDEN";
+    QTest::newRow("monthly limit") << 429 << QByteArray(R"({"message":"MONTHLY_LIMIT_EXCEEDED","resource":"bitlinks"})")
+                                   << ""
+                                   << "The shortening service's monthly limit is reached." + SaidPrefix
+            + "MONTHLY_LIMIT_EXCEEDED";
+    QTest::newRow("rate limit") << 429 << QByteArray(R"({"message":"RATE_LIMIT_EXCEEDED"})") << ""
+                                << "The shortening service's rate limit is reached; try again later." + SaidPrefix
+            + "RATE_LIMIT_EXCEEDED";
+    QTest::newRow("monthly limit with HTTP 403")
+        << 403 << QByteArray(R"({"message":"MONTHLY_LIMIT_EXCEEDED"})") << ""
+        << "The shortening service's monthly limit is reached." + SaidPrefix + "MONTHLY_LIMIT_EXCEEDED";
+    QTest::newRow("public service's 404 names no host")
+        << 404 << QByteArray(R"({"message":"NOT_FOUND"})") << ""
+        << "The shortening service failed (HTTP 404)." + SaidPrefix + "NOT_FOUND";
+    QTest::newRow("server error") << 500 << QByteArray(R"({"message":"INTERNAL_ERROR"})") << ""
+                                  << "The shortening service failed (HTTP 500)." + SaidPrefix + "INTERNAL_ERROR";
+    QTest::newRow("megabyte of message") << 500 << "{\"message\":" + jsonString(hugeMarkup()) + "}"
+                                         << ""
+                                         << "The shortening service failed (HTTP 500)." + SaidPrefix
+            + hugeMarkupDetail();
+    QTest::newRow("javascript link") << 201
+                                     << QByteArray(
+                                            R"x({"link":"javascript:alert(1)","long_url":"https://example.com/a"})x")
+                                     << "" << NotALink;
+    QTest::newRow("data link") << 201 << QByteArray(R"({"link":"data:text/html,x","long_url":"https://example.com/a"})")
+                               << "" << NotALink;
+    QTest::newRow("link with a newline") << 201
+                                         << QByteArray(
+                                                R"({"link":"https://bit.ly/a\nb","long_url":"https://example.com/a"})")
+                                         << "" << NotALink;
+}
+
+void TestBitlyV4ShortenerService::replies()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, shortUrl);
+    QFETCH(QString, error);
+
+    BitlyV4ShortenerService service(Token, Host);
+    const ShortenerResponse response = service.handleReply(status, body);
+    QCOMPARE(response.shortUrl.toString(), shortUrl);
+    QCOMPARE(service.errorString(), error);
 }
 
 QTEST_GUILESS_MAIN(TestBitlyV4ShortenerService)

@@ -78,7 +78,7 @@ void TestKeyring::keyIsStoredInKeyringOnly()
         setup.setKind(QStringLiteral("shlink"));
         setup.setUrl(Server);
         QTRY_VERIFY(setup.isReady());
-        QVERIFY(setup.missingKey());
+        QVERIFY(setup.incomplete());
         setup.setKey(Secret);
         QTRY_VERIFY(keyringItems().contains(QStringLiteral("secret = ") + Secret));
         QVERIFY(store.keyringAvailable());

@@ -21,7 +21,8 @@ namespace {
 
 const QString Token = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
 const QString QuotaError = QStringLiteral("Queries per day limit reached, shortening aborted.");
-const QString NoTokenError = QStringLiteral("No access token is configured for the shortening service.");
+const QString NoTokenError
+    = QStringLiteral("No access token is configured for the shortening service. Choose a service in Settings.");
 
 enum class Rejection {
     SwitchOff,
@@ -63,6 +64,11 @@ private slots:
 
     void shortensMatchingLink_data();
     void shortensMatchingLink();
+    void shortensWithEachService_data();
+    void shortensWithEachService();
+    void selfHostedServiceWithoutAddress();
+    void hostileReplyNeverReachesClipboard_data();
+    void hostileReplyNeverReachesClipboard();
     void ownShortLinkIsNotShortenedAgain();
     void silentRejections_data();
     void silentRejections();
@@ -133,9 +139,9 @@ void TestLinkMonitor::cleanup()
 DeploymentConfig TestLinkMonitor::config(const QString& api) const
 {
     DeploymentConfig config;
-    config.bitlyToken = Token;
-    config.bitlyHost = QStringLiteral("127.0.0.1:%1").arg(m_standIn->serverPort());
-    config.bitlyApi = api;
+    config.pinnedService.kind = api == QLatin1String("v3") ? QStringLiteral("bitly-v3") : QStringLiteral("bitly");
+    config.pinnedService.url = QStringLiteral("https://127.0.0.1:%1").arg(m_standIn->serverPort());
+    config.pinnedService.key = Token;
     config.caCertsPath = m_certificate;
     config.timeoutMs = 30000;
     return config;
@@ -202,6 +208,123 @@ void TestLinkMonitor::shortensMatchingLink()
         QCOMPARE(query.queryItems().at(1).first, QStringLiteral("longUrl"));
         QCOMPARE(query.queryItemValue(QStringLiteral("longUrl"), QUrl::FullyDecoded).toLatin1(), encoded);
     }
+}
+
+void TestLinkMonitor::shortensWithEachService_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("prefix"); // path under the stand-in's address
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("shortDomain");
+
+    QTest::newRow("shlink") << "shlink"
+                            << "" << QByteArray("POST") << QByteArray("/rest/v3/short-urls") << "s.test";
+    QTest::newRow("shlink under a path prefix")
+        << "shlink"
+        << "/links/" << QByteArray("POST") << QByteArray("/links/rest/v3/short-urls") << "s.test";
+    QTest::newRow("yourls") << "yourls"
+                            << "" << QByteArray("POST") << QByteArray("/yourls-api.php") << "y.test";
+    QTest::newRow("kutt") << "kutt"
+                          << "" << QByteArray("POST") << QByteArray("/api/v2/links") << "k.test";
+    QTest::newRow("isgd") << "isgd"
+                          << "" << QByteArray("GET") << QByteArray("/create.php") << "is.gd";
+}
+
+void TestLinkMonitor::shortensWithEachService()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, prefix);
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(QString, shortDomain);
+
+    DeploymentConfig deployment = config(QStringLiteral("v4"));
+    deployment.pinnedService.kind = kind;
+    deployment.pinnedService.url += prefix;
+    m_standIn->setExpectedToken(kind == QLatin1String("isgd") ? QByteArray() : Token.toLatin1());
+    LogCapture log;
+    startMonitor(deployment);
+    QVERIFY(log.contains(
+        QStringLiteral("Shortening service: \"%1\" server: \"%2\"").arg(kind, deployment.pinnedService.url)));
+
+    const QString link = QStringLiteral("https://sub.example.com/a%20b/straße?x=1&y=%26+z#top");
+    const QByteArray encoded = QUrl(link).toEncoded(QUrl::FullyEncoded);
+    clipboard()->setText(link);
+    QVERIFY(m_clipped->wait());
+    QVERIFY(m_errors->isEmpty());
+
+    // The stand-in's code is made from the long link exactly as it arrived.
+    const QString code
+        = QString::fromLatin1(QCryptographicHash::hash(encoded, QCryptographicHash::Sha1).toHex().left(7));
+    const QString shortLink = QStringLiteral("https://%1/%2").arg(shortDomain, code);
+    QCOMPARE(clipboard()->text(), shortLink);
+    QCOMPARE(m_clipped->at(0).at(0).toUrl().toString(), shortLink);
+
+    QCOMPARE(m_standIn->requests().size(), 1);
+    const ShortenerStandIn::Request request = m_standIn->requests().constFirst();
+    QCOMPARE(request.method, method);
+    QCOMPARE(request.path, path);
+    for (const QString& line : LogCapture::lines()) {
+        QVERIFY2(!line.contains(Token), qPrintable(line));
+    }
+}
+
+void TestLinkMonitor::selfHostedServiceWithoutAddress()
+{
+    DeploymentConfig deployment = config(QStringLiteral("v4"));
+    // The build's address belongs to its own service and is not given to another.
+    deployment.defaultService = {QStringLiteral("bitly"), deployment.pinnedService.url, QString(), QString()};
+    deployment.pinnedService.kind = QStringLiteral("kutt");
+    deployment.pinnedService.url.clear();
+    LogCapture log;
+    startMonitor(deployment);
+    QVERIFY(log.contains(QStringLiteral("No server address is configured")));
+
+    clipboard()->setText(QStringLiteral("https://example.com/no-server"));
+    QCOMPARE(m_errors->size(), 1);
+    QCOMPARE(
+        m_errors->at(0).at(0).toString(),
+        QStringLiteral("No server address is configured for the shortening service. Choose a service in Settings."));
+    QCOMPARE(m_settings->queriesLeft(), 200u);
+    QVERIFY(m_standIn->requests().isEmpty());
+}
+
+void TestLinkMonitor::hostileReplyNeverReachesClipboard_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("bitly script") << "bitly" << 201
+                                  << QByteArray(
+                                         R"x({"link":"javascript:alert(1)","long_url":"https://example.com/"})x");
+    QTest::newRow("shlink command") << "shlink" << 200 << QByteArray(R"({"shortUrl":"https://s.test/a\nrm -rf ~"})");
+    QTest::newRow("yourls data") << "yourls" << 200
+                                 << QByteArray(R"({"status":"success","shorturl":"data:text/html,<h1>hi</h1>"})");
+    QTest::newRow("kutt words") << "kutt" << 201 << QByteArray(R"({"link":"Call 555-0100 now"})");
+    QTest::newRow("isgd 3000 characters")
+        << "isgd" << 200 << "{\"shorturl\":\"https://is.gd/" + QByteArray(2986, 'a') + "\"}";
+}
+
+void TestLinkMonitor::hostileReplyNeverReachesClipboard()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+
+    DeploymentConfig deployment = config(QStringLiteral("v4"));
+    deployment.pinnedService.kind = kind;
+    startMonitor(deployment);
+    m_standIn->enqueue({status, body, 0, ShortenerStandIn::Mode::Answer});
+
+    const QString link = QStringLiteral("https://example.com/hostile");
+    clipboard()->setText(link);
+    QVERIFY(m_errors->wait());
+    QCOMPARE(m_errors->at(0).at(0).toString(),
+             QStringLiteral("The shortening service answered with something that is not a link."));
+    QVERIFY(m_clipped->isEmpty());
+    QCOMPARE(clipboard()->text(), link);
 }
 
 void TestLinkMonitor::ownShortLinkIsNotShortenedAgain()
@@ -432,7 +555,7 @@ void TestLinkMonitor::failedSendStillCostsAQuery()
 void TestLinkMonitor::missingToken()
 {
     DeploymentConfig noToken = config(QStringLiteral("v4"));
-    noToken.bitlyToken.clear();
+    noToken.pinnedService.key.clear();
     LogCapture log;
     startMonitor(noToken);
     QCOMPARE(log.lines().filter(QStringLiteral("No access token is configured")).size(), 1);

@@ -211,12 +211,12 @@ void TestServiceSetup::keyringUnavailableKeepsKeyInMemory()
     auto setup = makeSetup();
     QTRY_VERIFY(setup->isReady());
     QVERIFY(!setup->keyringAvailable());
-    QVERIFY(setup->missingKey());
+    QVERIFY(setup->incomplete());
 
     setup->setKey(Secret);
     QCOMPARE(setup->key(), Secret);
     QCOMPARE(setup->choice().key, Secret);
-    QVERIFY(!setup->missingKey());
+    QVERIFY(!setup->incomplete());
 
     // Another service has its own key; back on Bitly the key comes back from memory.
     setup->setKind(QStringLiteral("shlink"));
@@ -243,7 +243,7 @@ void TestServiceSetup::keyIsReadBeforeServiceIsReady()
     // is.gd needs no key: ready at once.
     setup->setKind(QStringLiteral("isgd"));
     QVERIFY(setup->isReady());
-    QVERIFY(!setup->missingKey());
+    QVERIFY(!setup->incomplete());
 }
 
 void TestServiceSetup::pinnedKeyNeverEntersStore()

@@ -7,7 +7,10 @@ Column {
     id: field
 
     property alias caption: captionItem.text
-    property alias text: input.text
+    // The stored value. It is copied into the field only when it changes, so a change elsewhere
+    // (a key arriving from the keyring) never wipes what is being typed here.
+    property string value
+    readonly property alias text: input.text
     property alias placeholderText: input.placeholderText
     property alias input: input
     property bool pinned: false
@@ -21,6 +24,8 @@ Column {
     signal edited
 
     spacing: dp_4
+    onValueChanged: input.text = value
+    Component.onCompleted: input.text = value
 
     Text {
         id: captionItem

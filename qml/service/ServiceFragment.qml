@@ -144,7 +144,7 @@ Item {
                 visible: fragment.current.selfHosted
                 caption: qsTr("Server")
                 placeholderText: "https://s.example.org"
-                text: fragment.setup.url
+                value: fragment.setup.url
                 pinned: fragment.setup.urlPinned
                 problem: text.length > 0 && !pinned ? fragment.setup.checkServerUrl(text) : ""
                 input.onActiveFocusChanged: {
@@ -165,7 +165,7 @@ Item {
                 visible: fragment.current.needsKey
                 caption: qsTr("API key or token")
                 masked: true
-                text: fragment.setup.key
+                value: fragment.setup.key
                 pinned: fragment.setup.keyPinned
                 placeholderText: pinned ? "••••••••" : ""
                 note: !pinned && !fragment.setup.keyringAvailable ? qsTr("No keyring is available: the key is kept until Corvala quits") : ""
@@ -184,7 +184,7 @@ Item {
                 visible: fragment.current.hasDomain
                 caption: qsTr("Custom domain (optional)")
                 placeholderText: "bit.ly"
-                text: fragment.setup.domain
+                value: fragment.setup.domain
                 pinned: fragment.setup.domainPinned
                 input.onActiveFocusChanged: {
                     if (input.activeFocus)

@@ -2,24 +2,54 @@
 
 #include "BitlyShortenerService.h"
 #include "BitlyV4ShortenerService.h"
-
-#include <QUrl>
+#include "BuildConfig.h"
+#include "IsgdShortenerService.h"
+#include "KuttShortenerService.h"
+#include "ShlinkShortenerService.h"
+#include "YourlsShortenerService.h"
 
 QStringList ServiceFactory::kinds()
 {
-    return {QStringLiteral("bitly"), QStringLiteral("bitly-v3")};
+    return {QStringLiteral("bitly"),
+            QStringLiteral("bitly-v3"),
+            QStringLiteral("shlink"),
+            QStringLiteral("yourls"),
+            QStringLiteral("kutt"),
+            QStringLiteral("isgd")};
 }
 
 std::unique_ptr<ShortenerService> ServiceFactory::create(const ServiceChoice& choice)
 {
-    // The Bitly classes take "host[:port]"; a base address is reduced to it.
-    QString host = choice.url;
-    const QUrl url(choice.url);
-    if (url.isValid() && !url.host().isEmpty()) {
-        host = url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
+    if (choice.kind == QLatin1String("shlink")) {
+        return std::make_unique<ShlinkShortenerService>(choice.key, choice.url);
     }
+    if (choice.kind == QLatin1String("yourls")) {
+        return std::make_unique<YourlsShortenerService>(choice.key, choice.url);
+    }
+    if (choice.kind == QLatin1String("kutt")) {
+        return std::make_unique<KuttShortenerService>(choice.key, choice.url);
+    }
+    if (choice.kind == QLatin1String("isgd")) {
+        return std::make_unique<IsgdShortenerService>(choice.url);
+    }
+    const QString bitlyHost = choice.url.isEmpty() ? QStringLiteral(CORVALA_DEFAULT_BITLY_HOST) : choice.url;
     if (choice.kind == QLatin1String("bitly-v3")) {
-        return std::make_unique<BitlyShortenerService>(choice.key, host);
+        return std::make_unique<BitlyShortenerService>(choice.key, bitlyHost);
     }
-    return std::make_unique<BitlyV4ShortenerService>(choice.key, host, choice.domain);
+    return std::make_unique<BitlyV4ShortenerService>(choice.key, bitlyHost, choice.domain);
+}
+
+bool ServiceFactory::needsServer(const QString& kind)
+{
+    return kind == QLatin1String("shlink") || kind == QLatin1String("yourls") || kind == QLatin1String("kutt");
+}
+
+bool ServiceFactory::needsKey(const QString& kind)
+{
+    return kind != QLatin1String("isgd");
+}
+
+QString ServiceFactory::checkServerUrl(const QString& url)
+{
+    return ShortenerService::checkServerUrl(url);
 }

@@ -264,7 +264,9 @@ void TestEndToEnd::serviceChosenInWindowKeyInKeyring()
     m_session->key(QStringLiteral("Tab")); // show/hide
     m_session->key(QStringLiteral("Tab")); // Test
     m_session->key(QStringLiteral("Return"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Test of the shortening service: short link"), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(m_session->appLog().contains("Test of the shortening service: short link"),
+                              m_session->appLog().right(1500).constData(),
+                              15000);
     QCOMPARE(m_session->requests().size(), 1);
 
     const QString link = QStringLiteral("https://example.com/chosen-in-the-window");
@@ -283,10 +285,11 @@ void TestEndToEnd::serviceChosenInWindowKeyInKeyring()
         QStringLiteral("secret-tool"),
         {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("server"), QStringLiteral("corvala.net")});
     QVERIFY(search.waitForFinished(10000));
-    const QString items = QString::fromUtf8(search.readAllStandardOutput());
+    // secret-tool prints the attributes on standard error.
+    const QString items = QString::fromUtf8(search.readAllStandardOutput() + search.readAllStandardError());
     QVERIFY2(items.contains(QStringLiteral("secret = ") + QString::fromLatin1(DesktopSession::Token)),
              qPrintable(items));
-    QVERIFY(items.contains(QStringLiteral("attribute.user = shlink ") + m_session->standInUrl()));
+    QVERIFY2(items.contains(QStringLiteral("attribute.user = shlink ") + m_session->standInUrl()), qPrintable(items));
     QStringList folders{m_session->rootPath()};
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
         folders.append(qEnvironmentVariable(variable));

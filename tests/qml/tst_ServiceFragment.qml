@@ -155,6 +155,16 @@ Item {
             compare(setup.summary, "Shlink · s.example.org")
         }
 
+        // A key that arrives (from the keyring, or committed) leaves the server being typed alone.
+        function test_typingSurvivesOtherChanges() {
+            setup.kind = "shlink"
+            input("serverField").forceActiveFocus()
+            typeText("https://s.exa")
+            setup.key = "arrived0key"
+            compare(input("serverField").text, "https://s.exa")
+            compare(input("keyField").text, "arrived0key")
+        }
+
         function test_keyMaskedWithShowHide() {
             var field = part("keyField")
             var reveal = findChild(field, "revealButton")
@@ -238,6 +248,7 @@ Item {
             typeText("screen0key")
             mouseClick(button)
             tryCompare(result, "text", "https://bit.ly/3xTest")
+            verify(Qt.colorEqual(result.color, "#384c6f"))
             verify(result.visible)
             compare(setup.lastAuthorization, "Bearer screen0key")
 
@@ -246,7 +257,8 @@ Item {
             setup.replyBody = '{"message": "FORBIDDEN"}'
             button.forceActiveFocus()
             keyClick(Qt.Key_Return)
-            tryCompare(result, "text", "HTTP 403: FORBIDDEN")
+            tryVerify(function () { return result.text.indexOf("The service said: FORBIDDEN") >= 0 })
+            verify(Qt.colorEqual(result.color, "#e0474c"))
             compare(setup.requestCount, 2)
         }
 

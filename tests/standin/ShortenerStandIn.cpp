@@ -22,6 +22,8 @@ QByteArray reasonPhrase(int status)
         return "Created";
     case 400:
         return "Bad Request";
+    case 401:
+        return "Unauthorized";
     case 403:
         return "Forbidden";
     case 404:
@@ -177,50 +179,244 @@ void ShortenerStandIn::respond(QSslSocket* socket, const Request& request)
     });
 }
 
-ShortenerStandIn::Reply ShortenerStandIn::serviceReply(const Request& request) const
+ShortenerStandIn::Reply ShortenerStandIn::serviceReply(const Request& request)
 {
-    Reply reply;
-    const bool v3 = request.method == "GET" && request.path == "/v3/shorten";
-    const bool v4 = request.method == "POST" && request.path == "/v4/shorten";
-    if (!v3 && !v4) {
-        reply.status = 404;
-        reply.body = errorBody(QStringLiteral("NOT_FOUND"));
-        return reply;
+    const bool get = request.method == "GET";
+    const bool post = request.method == "POST";
+    if (get && request.path == "/v3/shorten") {
+        return bitlyV3Reply(request);
     }
+    if (post && request.path == "/v4/shorten") {
+        return bitlyV4Reply(request);
+    }
+    // The self-hosted services may live under a path prefix.
+    if (post && request.path.endsWith("/rest/v3/short-urls")) {
+        return shlinkReply(request);
+    }
+    if (post && request.path.endsWith("/yourls-api.php")) {
+        return yourlsReply(request);
+    }
+    if (post && request.path.endsWith("/api/v2/links")) {
+        return kuttReply(request);
+    }
+    if (get && request.path.endsWith("/create.php")) {
+        return isgdReply(request);
+    }
+    return {404, errorBody(QStringLiteral("NOT_FOUND")), 0, Mode::Answer};
+}
 
-    const QUrlQuery query(QString::fromLatin1(request.query));
+bool ShortenerStandIn::acceptsToken(const QByteArray& token) const
+{
+    return m_expectedToken.isEmpty() || token == m_expectedToken;
+}
+
+bool ShortenerStandIn::isKnown(const QByteArray& service, const QString& longUrl)
+{
+    const QString key = QString::fromLatin1(service) + QLatin1Char(' ') + longUrl;
+    const bool known = m_known.contains(key);
+    m_known.insert(key);
+    return known;
+}
+
+ShortenerStandIn::Reply ShortenerStandIn::bitlyV3Reply(const Request& request) const
+{
+    if (!acceptsToken(formValue(request.query, "access_token"))) {
+        return {200,
+                json({{QStringLiteral("status_code"), 500}, {QStringLiteral("status_txt"), "INVALID_LOGIN"}}),
+                0,
+                Mode::Answer};
+    }
+    const QString longUrl = QString::fromUtf8(formValue(request.query, "longUrl"));
+    const QString hash = shortCode(longUrl);
+    const QString link = QStringLiteral("https://bit.ly/") + hash;
+    return {200,
+            json({{QStringLiteral("status_code"), 200},
+                  {QStringLiteral("status_txt"), QStringLiteral("OK")},
+                  {QStringLiteral("data"),
+                   QJsonObject{{QStringLiteral("long_url"), longUrl},
+                               {QStringLiteral("url"), link},
+                               {QStringLiteral("hash"), hash},
+                               {QStringLiteral("new_hash"), 1}}}}),
+            0,
+            Mode::Answer};
+}
+
+ShortenerStandIn::Reply ShortenerStandIn::bitlyV4Reply(const Request& request) const
+{
+    if (!acceptsToken(request.headers.value("authorization").mid(qstrlen("Bearer ")))) {
+        return {403, errorBody(QStringLiteral("FORBIDDEN")), 0, Mode::Answer};
+    }
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-    const QByteArray token = v3 ? query.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded).toUtf8()
-                                : request.headers.value("authorization").mid(qstrlen("Bearer "));
-    if (!m_expectedToken.isEmpty() && token != m_expectedToken) {
-        reply.status = v3 ? 200 : 403;
-        reply.body = v3 ? json({{QStringLiteral("status_code"), 500}, {QStringLiteral("status_txt"), "INVALID_LOGIN"}})
-                        : errorBody(QStringLiteral("FORBIDDEN"));
-        return reply;
-    }
-
-    const QString longUrl = v3 ? query.queryItemValue(QStringLiteral("longUrl"), QUrl::FullyDecoded)
-                               : body.value(QStringLiteral("long_url")).toString();
-    const QString hash
-        = QString::fromLatin1(QCryptographicHash::hash(longUrl.toUtf8(), QCryptographicHash::Sha1).toHex().left(7));
+    const QString longUrl = body.value(QStringLiteral("long_url")).toString();
     const QString domain = body.value(QStringLiteral("domain")).toString(QStringLiteral("bit.ly"));
-    const QString link = QStringLiteral("https://%1/%2").arg(domain, hash);
-    if (v3) {
-        reply.body = json({{QStringLiteral("status_code"), 200},
-                           {QStringLiteral("status_txt"), QStringLiteral("OK")},
-                           {QStringLiteral("data"),
-                            QJsonObject{{QStringLiteral("long_url"), longUrl},
-                                        {QStringLiteral("url"), link},
-                                        {QStringLiteral("hash"), hash},
-                                        {QStringLiteral("new_hash"), 1}}}});
-    } else {
-        reply.status = 201;
-        reply.body = json({{QStringLiteral("id"), QStringLiteral("%1/%2").arg(domain, hash)},
-                           {QStringLiteral("link"), link},
-                           {QStringLiteral("long_url"), longUrl},
-                           {QStringLiteral("archived"), false}});
+    const QString hash = shortCode(longUrl);
+    return {201,
+            json({{QStringLiteral("id"), QStringLiteral("%1/%2").arg(domain, hash)},
+                  {QStringLiteral("link"), QStringLiteral("https://%1/%2").arg(domain, hash)},
+                  {QStringLiteral("long_url"), longUrl},
+                  {QStringLiteral("archived"), false}}),
+            0,
+            Mode::Answer};
+}
+
+ShortenerStandIn::Reply ShortenerStandIn::shlinkReply(const Request& request) const
+{
+    const auto problem = [](int status, const QString& type, const QString& title, const QString& detail) {
+        return Reply{status,
+                     json({{QStringLiteral("type"), QStringLiteral("https://shlink.io/api/error/") + type},
+                           {QStringLiteral("title"), title},
+                           {QStringLiteral("detail"), detail},
+                           {QStringLiteral("status"), status}}),
+                     0,
+                     Mode::Answer};
+    };
+    if (!acceptsToken(request.headers.value("x-api-key"))) {
+        return problem(401,
+                       QStringLiteral("invalid-api-key"),
+                       QStringLiteral("Invalid API key"),
+                       QStringLiteral("Provided API key does not exist or is invalid."));
     }
-    return reply;
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const QString longUrl = body.value(QStringLiteral("longUrl")).toString();
+    if (longUrl.isEmpty()) {
+        return problem(400,
+                       QStringLiteral("invalid-data"),
+                       QStringLiteral("Invalid data"),
+                       QStringLiteral("Provided data is not valid"));
+    }
+    const QString code = shortCode(longUrl);
+    return {200,
+            json({{QStringLiteral("shortCode"), code},
+                  {QStringLiteral("shortUrl"), QStringLiteral("https://s.test/") + code},
+                  {QStringLiteral("longUrl"), longUrl},
+                  {QStringLiteral("dateCreated"), QStringLiteral("2026-01-01T00:00:00+00:00")},
+                  {QStringLiteral("tags"), QJsonArray()},
+                  {QStringLiteral("domain"), QJsonValue()},
+                  {QStringLiteral("title"), QJsonValue()},
+                  {QStringLiteral("crawlable"), false},
+                  {QStringLiteral("forwardQuery"), true}}),
+            0,
+            Mode::Answer};
+}
+
+ShortenerStandIn::Reply ShortenerStandIn::yourlsReply(const Request& request)
+{
+    if (!acceptsToken(formValue(request.body, "signature"))) {
+        return {403,
+                json({{QStringLiteral("errorCode"), QStringLiteral("403")},
+                      {QStringLiteral("message"), QStringLiteral("Please log in")},
+                      {QStringLiteral("callback"), QString()}}),
+                0,
+                Mode::Answer};
+    }
+    if (formValue(request.body, "action") != "shorturl") {
+        return {400,
+                json({{QStringLiteral("errorCode"), QStringLiteral("400")},
+                      {QStringLiteral("message"), QStringLiteral("Unknown or missing \"action\" parameter")}}),
+                0,
+                Mode::Answer};
+    }
+    const QString longUrl = QString::fromUtf8(formValue(request.body, "url"));
+    if (longUrl.isEmpty()) {
+        return {400,
+                json({{QStringLiteral("status"), QStringLiteral("fail")},
+                      {QStringLiteral("code"), QStringLiteral("error:nourl")},
+                      {QStringLiteral("message"), QStringLiteral("Missing or malformed URL")},
+                      {QStringLiteral("errorCode"), QStringLiteral("400")},
+                      {QStringLiteral("statusCode"), 400}}),
+                0,
+                Mode::Answer};
+    }
+    const QString keyword = shortCode(longUrl);
+    const QJsonObject url{{QStringLiteral("keyword"), keyword},
+                          {QStringLiteral("url"), longUrl},
+                          {QStringLiteral("title"), longUrl},
+                          {QStringLiteral("date"), QStringLiteral("2026-01-01 00:00:00")},
+                          {QStringLiteral("ip"), QStringLiteral("127.0.0.1")}};
+    const QString shortUrl = QStringLiteral("https://y.test/") + keyword;
+    // Since YOURLS 1.10 a link shortened before is a "fail" with HTTP 400 that carries its short link.
+    if (isKnown("yourls", longUrl)) {
+        return {400,
+                json({{QStringLiteral("status"), QStringLiteral("fail")},
+                      {QStringLiteral("code"), QStringLiteral("error:url")},
+                      {QStringLiteral("url"), url},
+                      {QStringLiteral("message"), longUrl + QStringLiteral(" already exists in database")},
+                      {QStringLiteral("title"), longUrl},
+                      {QStringLiteral("shorturl"), shortUrl},
+                      {QStringLiteral("statusCode"), 400}}),
+                0,
+                Mode::Answer};
+    }
+    return {200,
+            json({{QStringLiteral("url"), url},
+                  {QStringLiteral("status"), QStringLiteral("success")},
+                  {QStringLiteral("message"), longUrl + QStringLiteral(" added to database")},
+                  {QStringLiteral("title"), longUrl},
+                  {QStringLiteral("shorturl"), shortUrl},
+                  {QStringLiteral("statusCode"), 200}}),
+            0,
+            Mode::Answer};
+}
+
+ShortenerStandIn::Reply ShortenerStandIn::kuttReply(const Request& request)
+{
+    if (!acceptsToken(request.headers.value("x-api-key"))) {
+        return {401, json({{QStringLiteral("error"), QStringLiteral("Unauthorized.")}}), 0, Mode::Answer};
+    }
+    const QString target = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("target")).toString();
+    if (target.isEmpty()) {
+        return {400, json({{QStringLiteral("error"), QStringLiteral("Target is missing.")}}), 0, Mode::Answer};
+    }
+    const QString address = shortCode(target);
+    // With "reuse" a target shortened before answers 200 with its link, a new one 201.
+    return {isKnown("kutt", target) ? 200 : 201,
+            json({{QStringLiteral("id"),
+                   QStringLiteral("00000000-0000-4000-8000-") + address.leftJustified(12, QLatin1Char('0'))},
+                  {QStringLiteral("address"), address},
+                  {QStringLiteral("banned"), false},
+                  {QStringLiteral("password"), false},
+                  {QStringLiteral("expire_in"), QJsonValue()},
+                  {QStringLiteral("target"), target},
+                  {QStringLiteral("visit_count"), 0},
+                  {QStringLiteral("description"), QJsonValue()},
+                  {QStringLiteral("link"), QStringLiteral("https://k.test/") + address},
+                  {QStringLiteral("created_at"), QStringLiteral("2026-01-01T00:00:00.000Z")}}),
+            0,
+            Mode::Answer};
+}
+
+ShortenerStandIn::Reply ShortenerStandIn::isgdReply(const Request& request) const
+{
+    const QString longUrl = QString::fromUtf8(formValue(request.query, "url"));
+    if (formValue(request.query, "format") != "json" || longUrl.isEmpty()) {
+        return {200,
+                json({{QStringLiteral("errorcode"), 1},
+                      {QStringLiteral("errormessage"), QStringLiteral("Please specify a URL to shorten.")}}),
+                0,
+                Mode::Answer};
+    }
+    return {200,
+            json({{QStringLiteral("shorturl"), QStringLiteral("https://is.gd/") + shortCode(longUrl)}}),
+            0,
+            Mode::Answer};
+}
+
+QByteArray ShortenerStandIn::formValue(const QByteArray& encoded, const QByteArray& name)
+{
+    for (const QByteArray& pair : encoded.split('&')) {
+        if (pair.startsWith(name + '=')) {
+            // As a server decodes a form or a query: "+" is a space, then the escapes.
+            QByteArray value = pair.mid(name.size() + 1);
+            value.replace('+', ' ');
+            return QByteArray::fromPercentEncoding(value);
+        }
+    }
+    return QByteArray();
+}
+
+QString ShortenerStandIn::shortCode(const QString& longUrl)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(longUrl.toUtf8(), QCryptographicHash::Sha1).toHex().left(7));
 }
 
 bool ShortenerStandIn::createCertificate(const QString& certificatePath, const QString& keyPath)

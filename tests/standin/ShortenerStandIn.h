@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpServer>
@@ -9,9 +10,16 @@
 
 #include <optional>
 
-// A local HTTPS stand-in for the shortening service, listening on 127.0.0.1. It answers
-// GET "/v3/shorten" and POST "/v4/shorten" as the service does, unless a test has scripted the
-// next replies, and records every request it reads.
+// A local HTTPS stand-in for the shortening services, listening on 127.0.0.1. It answers every
+// API Corvala speaks as its service does, unless a test has scripted the next replies, and records
+// every request it reads:
+//   Bitly     GET "/v3/shorten", POST "/v4/shorten"
+//   Shlink    POST "[prefix]/rest/v3/short-urls"   short links https://s.test/...
+//   YOURLS    POST "[prefix]/yourls-api.php"       short links https://y.test/...
+//   Kutt      POST "[prefix]/api/v2/links"         short links https://k.test/...
+//   is.gd     GET "[prefix]/create.php"            short links https://is.gd/...
+// A link sent twice is "already shortened" where the service says so (YOURLS: HTTP 400 with the
+// link, Kutt: 200 in place of 201).
 class ShortenerStandIn : public QTcpServer
 {
     Q_OBJECT
@@ -49,14 +57,18 @@ public:
     void enqueue(const Reply& reply);
     // Used instead of the service's own answers once the script is used up.
     void setFallback(const Reply& reply);
-    // Requests without "Bearer TOKEN" (v4) or "access_token=TOKEN" (v3) get 403; empty: any token.
     // Keeps connections open after a reply, as the real service does (default: one request each).
     void setKeepAlive(bool keepAlive);
+    // Requests without this key get the service's own refusal: Bitly "Bearer TOKEN" (v4) or
+    // "access_token" (v3), Shlink "X-Api-Key", YOURLS "signature", Kutt "X-API-KEY" (is.gd has
+    // none). Empty: any key.
     void setExpectedToken(const QByteArray& token);
 
     const QVector<Request>& requests() const { return m_requests; }
-    // The service's own answer to a request.
-    Reply serviceReply(const Request& request) const;
+    // The service's own answer to a request; it remembers the links it shortened.
+    Reply serviceReply(const Request& request);
+    // One value of a form body or query, decoded as a server does ("+" is a space).
+    static QByteArray formValue(const QByteArray& encoded, const QByteArray& name);
 
     // A self-signed certificate for 127.0.0.1 and localhost, made with openssl.
     static bool createCertificate(const QString& certificatePath, const QString& keyPath);
@@ -73,12 +85,23 @@ protected:
 
 private:
     void respond(class QSslSocket* socket, const Request& request);
+    bool acceptsToken(const QByteArray& token) const;
+    // True when the service shortened `longUrl` before; from now on it has.
+    bool isKnown(const QByteArray& service, const QString& longUrl);
+    Reply bitlyV3Reply(const Request& request) const;
+    Reply bitlyV4Reply(const Request& request) const;
+    Reply shlinkReply(const Request& request) const;
+    Reply yourlsReply(const Request& request);
+    Reply kuttReply(const Request& request);
+    Reply isgdReply(const Request& request) const;
+    static QString shortCode(const QString& longUrl);
 
     QSslCertificate m_certificate;
     QSslKey m_key;
     QVector<Reply> m_script;
     std::optional<Reply> m_fallback;
     QByteArray m_expectedToken;
+    QSet<QString> m_known;
     QVector<Request> m_requests;
     bool m_keepAlive = false;
 };

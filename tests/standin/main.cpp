@@ -1,9 +1,11 @@
-// corvala-shortener-standin: the local stand-in for the shortening service, for end-to-end tests.
+// corvala-shortener-standin: the local stand-in for the shortening services (Bitly v3 and v4,
+// Shlink, YOURLS, Kutt, is.gd at once; see ShortenerStandIn.h), for end-to-end tests and for trying
+// Corvala out: CORVALA_SERVICE=shlink CORVALA_SERVICE_URL=https://127.0.0.1:PORT.
 //   --cert FILE --key FILE   PEM certificate and key (or --make-cert DIR: writes DIR/cert.pem, DIR/key.pem)
 //   --port N                 port on 127.0.0.1 (default: any free port)
 //   --script FILE            scripted replies, a JSON array (see ShortenerStandIn::parseScript)
 //   --fallback JSON          one reply used after the script instead of the service's own answers
-//   --token TOKEN            the only access token accepted
+//   --token TOKEN            the only access token or key accepted, by every service that takes one
 //   --record FILE            appends each request as one JSON line
 //   --keep-alive             keeps connections open after a reply, as the real service does
 // Prints the port on standard output when it listens; runs until it is terminated.

@@ -1,0 +1,57 @@
+#include "KuttShortenerService.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+KuttShortenerService::KuttShortenerService(QString apiKey, QString server)
+    : ShortenerService(std::move(apiKey))
+    , m_server(std::move(server))
+{ }
+
+ShortenerRequest KuttShortenerService::createRequest(QUrl longUrl)
+{
+    const QUrl url = endpoint(m_server, QStringLiteral("/api/v2/links"));
+    if (!url.isValid()) {
+        return ShortenerRequest();
+    }
+    if (secret().isEmpty()) {
+        setErrorString(missingKeyText());
+        return ShortenerRequest();
+    }
+
+    ShortenerRequest request;
+    request.usePost = true;
+    request.request = QNetworkRequest(url);
+    request.request.setRawHeader("X-API-KEY", secret().toUtf8());
+    request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const QJsonObject body{{QStringLiteral("target"), QString::fromLatin1(longUrl.toEncoded(QUrl::FullyEncoded))},
+                           {QStringLiteral("reuse"), true}};
+    request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return request;
+}
+
+ShortenerResponse KuttShortenerService::handleResponse(QByteArray body)
+{
+    return readReply(200, body);
+}
+
+QString KuttShortenerService::errorDetail(const QByteArray& body) const
+{
+    return QJsonDocument::fromJson(body).object().value(QStringLiteral("error")).toString();
+}
+
+ShortenerResponse KuttShortenerService::readReply(int httpStatus, const QByteArray& body)
+{
+    if (httpStatus >= 200 && httpStatus < 300) {
+        const QJsonObject root = QJsonDocument::fromJson(body).object();
+        const QJsonValue link = root.value(QStringLiteral("link"));
+        if (!link.isString()) {
+            qWarning() << "No short link in the Kutt reply.";
+            setErrorString(unknownResponseText());
+            return ShortenerResponse();
+        }
+        return linkResponse(link.toString(), root.value(QStringLiteral("target")).toString());
+    }
+    return failStatus(httpStatus, errorDetail(body), QUrl(m_server).host());
+}

@@ -1,0 +1,64 @@
+#include "ShlinkShortenerService.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+ShlinkShortenerService::ShlinkShortenerService(QString apiKey, QString server)
+    : ShortenerService(std::move(apiKey))
+    , m_server(std::move(server))
+{ }
+
+ShortenerRequest ShlinkShortenerService::createRequest(QUrl longUrl)
+{
+    const QUrl url = endpoint(m_server, QStringLiteral("/rest/v3/short-urls"));
+    if (!url.isValid()) {
+        return ShortenerRequest();
+    }
+    if (secret().isEmpty()) {
+        setErrorString(missingKeyText());
+        return ShortenerRequest();
+    }
+
+    ShortenerRequest request;
+    request.usePost = true;
+    request.request = QNetworkRequest(url);
+    request.request.setRawHeader("X-Api-Key", secret().toUtf8());
+    request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const QJsonObject body{{QStringLiteral("longUrl"), QString::fromLatin1(longUrl.toEncoded(QUrl::FullyEncoded))},
+                           {QStringLiteral("findIfExists"), true}};
+    request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return request;
+}
+
+ShortenerResponse ShlinkShortenerService::handleResponse(QByteArray body)
+{
+    return readReply(200, body);
+}
+
+QString ShlinkShortenerService::errorDetail(const QByteArray& body) const
+{
+    const QJsonObject problem = QJsonDocument::fromJson(body).object();
+    const QString detail = problem.value(QStringLiteral("detail")).toString();
+    return detail.isEmpty() ? problem.value(QStringLiteral("title")).toString() : detail;
+}
+
+ShortenerResponse ShlinkShortenerService::readReply(int httpStatus, const QByteArray& body)
+{
+    const QJsonObject root = QJsonDocument::fromJson(body).object();
+    if (httpStatus >= 200 && httpStatus < 300) {
+        const QJsonValue link = root.value(QStringLiteral("shortUrl"));
+        if (!link.isString()) {
+            qWarning() << "No short link in the Shlink reply.";
+            setErrorString(unknownResponseText());
+            return ShortenerResponse();
+        }
+        return linkResponse(link.toString(), root.value(QStringLiteral("longUrl")).toString());
+    }
+    // Versions before 3 name the problem "INVALID_API_KEY", later ones with a URL.
+    const QString type = root.value(QStringLiteral("type")).toString();
+    if (type.endsWith(QLatin1String("invalid-api-key")) || type == QLatin1String("INVALID_API_KEY")) {
+        return fail(refusedKeyText(), errorDetail(body));
+    }
+    return failStatus(httpStatus, errorDetail(body), QUrl(m_server).host());
+}

@@ -1,0 +1,74 @@
+#include "YourlsShortenerService.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+YourlsShortenerService::YourlsShortenerService(QString signature, QString server)
+    : ShortenerService(std::move(signature))
+    , m_server(std::move(server))
+{ }
+
+ShortenerRequest YourlsShortenerService::createRequest(QUrl longUrl)
+{
+    const QUrl url = endpoint(m_server, QStringLiteral("/yourls-api.php"));
+    if (!url.isValid()) {
+        return ShortenerRequest();
+    }
+    if (secret().isEmpty()) {
+        setErrorString(missingKeyText());
+        return ShortenerRequest();
+    }
+
+    ShortenerRequest request;
+    request.usePost = true;
+    request.request = QNetworkRequest(url);
+    request.request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArrayLiteral("application/x-www-form-urlencoded"));
+    // Every value is encoded once, so the server decodes exactly the fully encoded long link.
+    request.body = "action=shorturl&url=" + QUrl::toPercentEncoding(longUrl.toEncoded(QUrl::FullyEncoded))
+        + "&format=json&signature=" + QUrl::toPercentEncoding(secret());
+    return request;
+}
+
+ShortenerResponse YourlsShortenerService::handleResponse(QByteArray body)
+{
+    return readReply(200, body);
+}
+
+QString YourlsShortenerService::errorDetail(const QByteArray& body) const
+{
+    return QJsonDocument::fromJson(body).object().value(QStringLiteral("message")).toString();
+}
+
+ShortenerResponse YourlsShortenerService::readReply(int httpStatus, const QByteArray& body)
+{
+    const QJsonObject root = QJsonDocument::fromJson(body).object();
+    const bool success = httpStatus >= 200 && httpStatus < 300;
+    const QJsonValue link = root.value(QStringLiteral("shorturl"));
+    // A link shortened before is a "fail" with code "error:url" that still carries the short link;
+    // YOURLS 1.10 and later send it with HTTP 400, earlier versions with 200.
+    const bool exists
+        = root.value(QStringLiteral("code")).toString() == QLatin1String("error:url") && (success || httpStatus == 400);
+    const bool added = success && root.value(QStringLiteral("status")).toString() != QLatin1String("fail");
+    if (link.isString() && (added || exists)) {
+        const QString longUrl = root.value(QStringLiteral("url")).toObject().value(QStringLiteral("url")).toString();
+        return linkResponse(link.toString(), longUrl);
+    }
+
+    const QString message = errorDetail(body);
+    // A refused signature says "errorCode": 403, as a number or a string, whatever the HTTP status.
+    const int errorCode = root.value(QStringLiteral("errorCode")).toVariant().toInt();
+    if (errorCode == 401 || errorCode == 403) {
+        return fail(refusedKeyText(), message);
+    }
+    if (!success) {
+        return failStatus(httpStatus, message, QUrl(m_server).host());
+    }
+    if (root.value(QStringLiteral("status")).toString() == QLatin1String("fail")) {
+        return fail(refusedLinkText(), message);
+    }
+    qWarning() << "No short link in the YOURLS reply.";
+    setErrorString(unknownResponseText());
+    return ShortenerResponse();
+}
