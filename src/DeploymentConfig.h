@@ -16,6 +16,7 @@ class DeploymentConfig
 public:
     QString caCertsPath;
     QString appcastUrl;
+    // The time limit of a whole shortening request, and the transfer timeout of the update check.
     int timeoutMs = 0;
     // The service values the environment or "deployment.ini" set ("CORVALA_SERVICE",
     // "CORVALA_SERVICE_URL", "CORVALA_SERVICE_KEY"; the "CORVALA_BITLY_*" names of earlier releases

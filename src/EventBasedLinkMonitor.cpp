@@ -5,12 +5,20 @@
 
 bool EventBasedLinkMonitor::start()
 {
-    m_connection
-        = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &LinkMonitor::tryShortenClipboardAsync);
+    m_connections = {
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &LinkMonitor::tryShortenClipboardAsync),
+        // The latest copy made while a request was under way is examined once it is over.
+        connect(this, &LinkMonitor::requestEnded, this, &LinkMonitor::tryShortenClipboardAsync),
+    };
     return true;
 }
 
 bool EventBasedLinkMonitor::stop()
 {
-    return disconnect(m_connection);
+    bool disconnected = !m_connections.isEmpty();
+    for (const QMetaObject::Connection& connection : qAsConst(m_connections)) {
+        disconnected = disconnect(connection) && disconnected;
+    }
+    m_connections.clear();
+    return disconnected;
 }

@@ -2,9 +2,10 @@
 
 #include "LinkMonitor.h"
 
+#include <QList>
 #include <QMetaObject>
 
-// Examines the clipboard whenever it reports a change.
+// Examines the clipboard whenever it reports a change, and when a request ends.
 class EventBasedLinkMonitor : public LinkMonitor
 {
     Q_OBJECT
@@ -16,5 +17,5 @@ public:
     bool stop() override;
 
 private:
-    QMetaObject::Connection m_connection;
+    QList<QMetaObject::Connection> m_connections;
 };

@@ -14,24 +14,20 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QThread>
 
 LinkMonitor::LinkMonitor()
     : QObject(nullptr)
     , m_service(createService(DeploymentConfig::current()))
     , m_networkManager(new QNetworkAccessManager(this))
+    , m_client(new HttpsClient(this))
     , m_settings(App::context()->createSettings(this))
 {
-    // A service that never answers must not keep the monitor pending for good.
-    DeploymentConfig::current().configure(m_networkManager);
-
     // A link already on the clipboard at start is not shortened.
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     if (text.size() <= MaxTextLength) {
         m_lastClipboardText = text;
     }
-    connect(m_networkManager, &QNetworkAccessManager::finished, this, &LinkMonitor::handleNetReply);
 }
 
 LinkMonitor::~LinkMonitor() = default;
@@ -143,35 +139,23 @@ bool LinkMonitor::tryShortenTextAsync(QString text)
         return false;
     }
 
-    QNetworkRequest networkRequest = request.request;
-    DeploymentConfig::current().configure(networkRequest);
-    QNetworkReply* reply = request.usePost ? m_networkManager->post(networkRequest, request.body)
-                                           : m_networkManager->get(networkRequest);
-    if (reply->error() != QNetworkReply::NoError) {
-        emitError(tr("Network error ") + reply->errorString());
-        return false;
+    // The query counts from the moment it is sent, whatever its outcome; one the client refuses
+    // before sending (a header with a line break) costs nothing, and its error comes all the same.
+    if (m_client->send(request, [this](const HttpsClient::Result& result) { handleResult(result); })) {
+        m_settings->setQueriesLeft(left - 1);
     }
-    // The query counts from the moment it is sent, whatever its outcome.
-    m_settings->setQueriesLeft(left - 1);
     return true;
 }
 
-void LinkMonitor::handleNetReply(QNetworkReply* reply)
+void LinkMonitor::handleResult(const HttpsClient::Result& result)
 {
-    if (reply->error() != QNetworkReply::NoError) {
-        // The monitor never aborts a request itself: a cancelled one ran into the transfer timeout.
-        QString text = reply->error() == QNetworkReply::OperationCanceledError
-            ? tr("The shortening service did not answer in time.")
-            : reply->errorString();
-        const QString detail = m_service->errorDetail(reply->readAll());
-        if (!detail.isEmpty()) {
-            text += QStringLiteral(": ") + detail;
-        }
-        emitError(text);
+    if (result.status == 0) {
+        qWarning() << "Request failed:" << m_service->redacted(result.detail);
+        emitError(result.errorText);
     } else {
-        const QByteArray body = reply->readAll();
-        qDebug() << "Received response:" << m_service->redacted(QString::fromUtf8(body));
-        const ShortenerResponse response = m_service->handleResponse(body);
+        qDebug() << "Received response:" << m_service->redacted(result.detail)
+                 << m_service->redacted(QString::fromUtf8(result.body));
+        const ShortenerResponse response = m_service->handleReply(result.status, result.body);
         if (response.shortUrl.isValid()) {
             qInfo() << "URL shortened.";
             if (replaceClipboard(response.longUrl, response.shortUrl)) {
@@ -180,11 +164,12 @@ void LinkMonitor::handleNetReply(QNetworkReply* reply)
                 qWarning() << "Clipboard was already replaced by another value.";
             }
         } else {
+            qWarning() << "Service reply not used:" << m_service->redacted(result.detail);
             emitError(m_service->errorString());
         }
     }
-    reply->deleteLater();
     m_requestPending = false;
+    emit requestEnded();
 }
 
 bool LinkMonitor::replaceClipboard(QUrl longUrl, QUrl shortUrl)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/HttpsClient.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -8,7 +10,6 @@
 
 class DeploymentConfig;
 class QNetworkAccessManager;
-class QNetworkReply;
 class Settings;
 class ShortenerService;
 
@@ -41,6 +42,8 @@ public:
 signals:
     void linkClipped(QUrl shortLink);
     void error(QString error);
+    // A request is over and the monitor takes the next copy: copies made meanwhile were passed over.
+    void requestEnded();
 
 public slots:
     void tryShortenClipboardAsync();
@@ -51,15 +54,16 @@ protected:
     bool replaceClipboard(QUrl longUrl, QUrl shortUrl);
     void emitError(QString text);
 
-private slots:
-    void handleNetReply(QNetworkReply* reply);
-
 private:
+    void handleResult(const HttpsClient::Result& result);
+
     std::unique_ptr<ShortenerService> m_service;
     QString m_lastClipboardText;
     bool m_requestPending = false;
     bool m_serviceReady = true;
+    // Asked only whether the network is reachable at all.
     QNetworkAccessManager* m_networkManager = nullptr;
+    HttpsClient* m_client = nullptr;
     QString m_lastError;
     Settings* m_settings = nullptr;
 };

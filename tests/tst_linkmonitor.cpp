@@ -5,6 +5,7 @@
 #include "EventBasedLinkMonitor.h"
 #include "FileMessageHandler.h"
 #include "Settings.h"
+#include "ShortenerService.h"
 #include "ShortenerStandIn.h"
 #include "TestSupport.h"
 
@@ -52,6 +53,7 @@ QString linkOfLength(int length)
 
 Q_DECLARE_METATYPE(Rejection)
 Q_DECLARE_METATYPE(ShortenerStandIn::Mode)
+Q_DECLARE_METATYPE(ShortenerStandIn::CertificateKind)
 
 class TestLinkMonitor : public QObject
 {
@@ -75,19 +77,24 @@ private slots:
     void lengthBound_data();
     void lengthBound();
     void sendsTrimmedLinkAndGuardsUntrimmedText();
-    void changesDuringRequestAreDroppedAndReplyIsDiscarded();
+    void copiesDuringRequestAreExaminedAfterIt_data();
+    void copiesDuringRequestAreExaminedAfterIt();
     void quota_data();
     void quota();
     void failedSendStillCostsAQuery();
     void missingToken();
     void copyWaitsUntilServiceIsReady();
-    void failures_data();
-    void failures();
+    void tokenWithLineBreakIsNotSent();
+    void serviceReplies_data();
+    void serviceReplies();
+    void transportFailures_data();
+    void transportFailures();
     void tokenNeverReachesLogOrUser();
 
 private:
     DeploymentConfig config(const QString& api) const;
     void startMonitor(const DeploymentConfig& config);
+    QString certificatePath(ShortenerStandIn::CertificateKind kind) const;
     // Copies a fresh matching link and waits until it is shortened: proves the monitor is idle.
     void verifyShortensAgain();
 
@@ -108,6 +115,9 @@ void TestLinkMonitor::initTestCase()
     m_certificate = m_dir.filePath(QStringLiteral("cert.pem"));
     m_key = m_dir.filePath(QStringLiteral("key.pem"));
     QVERIFY(ShortenerStandIn::createCertificate(m_certificate, m_key));
+    for (const auto kind : {ShortenerStandIn::CertificateKind::Expired, ShortenerStandIn::CertificateKind::OtherName}) {
+        QVERIFY(ShortenerStandIn::createCertificate(certificatePath(kind), certificatePath(kind) + ".key", kind));
+    }
     m_settings = App::context()->createSettings(this);
 }
 
@@ -145,6 +155,19 @@ DeploymentConfig TestLinkMonitor::config(const QString& api) const
     config.caCertsPath = m_certificate;
     config.timeoutMs = 30000;
     return config;
+}
+
+QString TestLinkMonitor::certificatePath(ShortenerStandIn::CertificateKind kind) const
+{
+    switch (kind) {
+    case ShortenerStandIn::CertificateKind::Valid:
+        break;
+    case ShortenerStandIn::CertificateKind::Expired:
+        return m_dir.filePath(QStringLiteral("expired.pem"));
+    case ShortenerStandIn::CertificateKind::OtherName:
+        return m_dir.filePath(QStringLiteral("other-name.pem"));
+    }
+    return m_certificate;
 }
 
 void TestLinkMonitor::startMonitor(const DeploymentConfig& config)
@@ -462,35 +485,77 @@ void TestLinkMonitor::sendsTrimmedLinkAndGuardsUntrimmedText()
     QCOMPARE(clipboard()->text(), m_clipped->at(0).at(0).toUrl().toString());
 }
 
-void TestLinkMonitor::changesDuringRequestAreDroppedAndReplyIsDiscarded()
+void TestLinkMonitor::copiesDuringRequestAreExaminedAfterIt_data()
 {
+    QTest::addColumn<int>("firstStatus");
+    QTest::addColumn<QStringList>("copiesMeanwhile");
+    QTest::addColumn<bool>("stopMeanwhile");
+    QTest::addColumn<bool>("lastIsShortened");
+
+    const QStringList two
+        = {QStringLiteral("https://example.com/second"), QStringLiteral("https://sub.example.com/third")};
+    QTest::newRow("after a reply the latest copy wins") << 201 << two << false << true;
+    QTest::newRow("after a failure the latest copy wins") << 500 << two << false << true;
+    QTest::newRow("a copy that matches no pattern stays")
+        << 201 << QStringList{"https://example.org/x"} << false << false;
+    QTest::newRow("a stopped monitor takes no copy") << 201 << two << true << false;
+}
+
+void TestLinkMonitor::copiesDuringRequestAreExaminedAfterIt()
+{
+    QFETCH(int, firstStatus);
+    QFETCH(QStringList, copiesMeanwhile);
+    QFETCH(bool, stopMeanwhile);
+    QFETCH(bool, lastIsShortened);
+
     startMonitor(config(QStringLiteral("v4")));
     ShortenerStandIn::Reply slow;
-    slow.status = 201;
-    slow.body = R"({"link":"https://bit.ly/slow","long_url":"https://example.com/first"})";
+    slow.status = firstStatus;
+    slow.body = firstStatus == 201 ? R"({"link":"https://bit.ly/slow","long_url":"https://example.com/first"})"
+                                   : R"({"message":"INTERNAL_ERROR"})";
     slow.delayMs = 1000;
     m_standIn->enqueue(slow);
     QSignalSpy received(m_standIn.get(), &ShortenerStandIn::requestReceived);
 
+    LogCapture log;
     clipboard()->setText(QStringLiteral("https://example.com/first"));
     QVERIFY(received.wait());
     QCOMPARE(m_settings->queriesLeft(), 199u);
 
-    // A matching link copied while the request is under way is neither sent nor queued.
-    LogCapture log;
-    const QString second = QStringLiteral("https://example.com/second");
-    clipboard()->setText(second);
+    // Still one request at a time: the copies wait until the first request is over.
+    for (const QString& copy : copiesMeanwhile) {
+        clipboard()->setText(copy);
+    }
     QCOMPARE(m_settings->queriesLeft(), 199u);
-
-    QTRY_VERIFY(log.contains(QStringLiteral("Clipboard was already replaced by another value.")));
-    QCOMPARE(clipboard()->text(), second);
-    QVERIFY(m_clipped->isEmpty());
-    QVERIFY(m_errors->isEmpty());
     QCOMPARE(m_standIn->requests().size(), 1);
+    if (stopMeanwhile) {
+        QVERIFY(m_monitor->stop());
+    }
 
-    // The dropped text is examined only when the clipboard changes again.
+    const QString last = copiesMeanwhile.constLast();
+    if (lastIsShortened) {
+        QVERIFY(m_clipped->wait());
+        QCOMPARE(m_standIn->requests().size(), 2);
+        QVERIFY(m_standIn->requests().at(1).body.contains(QUrl(last).toEncoded()));
+        QCOMPARE(clipboard()->text(), m_clipped->at(0).at(0).toUrl().toString());
+        QCOMPARE(m_settings->queriesLeft(), 198u);
+    } else {
+        QTRY_VERIFY(log.contains(QStringLiteral("Clipboard was already replaced by another value.")));
+        QCOMPARE(clipboard()->text(), last);
+        QCOMPARE(m_standIn->requests().size(), 1);
+        QCOMPARE(m_settings->queriesLeft(), 199u);
+    }
+    // The first reply never replaces a clipboard that moved on.
+    QCOMPARE(m_clipped->size(), lastIsShortened ? 1 : 0);
+    QCOMPARE(m_errors->size(), firstStatus == 201 ? 0 : 1);
+    if (firstStatus == 201) {
+        QVERIFY(log.contains(QStringLiteral("Clipboard was already replaced by another value.")));
+    }
+
+    if (stopMeanwhile) {
+        QVERIFY(m_monitor->start());
+    }
     verifyShortensAgain();
-    QCOMPARE(m_standIn->requests().size(), 2);
 }
 
 void TestLinkMonitor::quota_data()
@@ -588,88 +653,170 @@ void TestLinkMonitor::copyWaitsUntilServiceIsReady()
     QVERIFY(clipboard()->text().startsWith(QStringLiteral("https://bit.ly/")));
 }
 
-void TestLinkMonitor::failures_data()
+void TestLinkMonitor::tokenWithLineBreakIsNotSent()
+{
+    // A pasted token with a line break would add a header of its own to the request.
+    DeploymentConfig injecting = config(QStringLiteral("v4"));
+    injecting.pinnedService.key = QStringLiteral("0123456789\r\nX-Injected: 1");
+    startMonitor(injecting);
+    LogCapture log;
+    const QString link = QStringLiteral("https://example.com/injected");
+    clipboard()->setText(link);
+    QVERIFY(m_errors->wait());
+    QVERIFY(m_errors->at(0).at(0).toString().contains(QStringLiteral("127.0.0.1:%1").arg(m_standIn->serverPort())));
+    QVERIFY(!m_errors->at(0).at(0).toString().contains(QLatin1String("0123456789")));
+    QVERIFY(!log.contains(QStringLiteral("0123456789")));
+    QCOMPARE(m_standIn->connectionCount(), 0);
+    // Nothing was sent, so nothing was counted.
+    QCOMPARE(m_settings->queriesLeft(), 200u);
+    QCOMPARE(clipboard()->text(), link);
+}
+
+void TestLinkMonitor::serviceReplies_data()
 {
     QTest::addColumn<QString>("api");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<ShortenerStandIn::Mode>("mode");
-    QTest::addColumn<bool>("trusted");
-    QTest::addColumn<int>("timeoutMs");
-    QTest::addColumn<QString>("error"); // a regular expression the whole text must match
 
-    const auto answer = ShortenerStandIn::Mode::Answer;
-    const QString v4Url
-        = QStringLiteral("Error transferring https://127\\.0\\.0\\.1:\\d+/v4/shorten - server replied: ");
-    const QString v3Url
-        = QStringLiteral("Error transferring https://127\\.0\\.0\\.1:\\d+/v3/shorten\\?access_token=<redacted>"
-                         "&longUrl=\\S+ - server replied: ");
-    QTest::newRow("v4 HTTP 500") << "v4" << 500 << QByteArray(R"({"message":"INTERNAL_ERROR"})") << answer << true
-                                 << 30000 << v4Url + "Internal Server Error: INTERNAL_ERROR";
-    QTest::newRow("v4 HTTP 403 bad token") << "v4" << 403 << QByteArray(R"({"message":"FORBIDDEN"})") << answer << true
-                                           << 30000 << v4Url + "Forbidden: FORBIDDEN";
+    QTest::newRow("v4 HTTP 500") << "v4" << 500 << QByteArray(R"({"message":"INTERNAL_ERROR"})");
+    QTest::newRow("v4 HTTP 403 bad token") << "v4" << 403 << QByteArray(R"({"message":"FORBIDDEN"})");
     QTest::newRow("v4 HTTP 429 monthly limit")
-        << "v4" << 429 << QByteArray(R"({"message":"MONTHLY_LIMIT_EXCEEDED","resource":"bitlinks"})") << answer << true
-        << 30000 << v4Url + "Too Many Requests: MONTHLY_LIMIT_EXCEEDED";
-    QTest::newRow("v4 HTTP 500 without JSON")
-        << "v4" << 500 << QByteArray("<html>oops</html>") << answer << true << 30000 << v4Url + "Internal Server Error";
-    QTest::newRow("v3 HTTP 410 retired") << "v3" << 410 << QByteArray("<html>Gone</html>") << answer << true << 30000
-                                         << v3Url + "Gone";
-    QTest::newRow("v3 HTTP 403") << "v3" << 403 << QByteArray() << answer << true << 30000 << v3Url + "Forbidden";
-    QTest::newRow("v3 HTTP 500") << "v3" << 500 << QByteArray() << answer << true << 30000
-                                 << v3Url + "Internal Server Error";
-    QTest::newRow("v4 malformed body") << "v4" << 201 << QByteArray("{\"link\":") << answer << true << 30000
-                                       << "Unknown shortener service response format\\.";
-    QTest::newRow("v4 body of another shape") << "v4" << 200 << QByteArray(R"({"id":"bit.ly/x"})") << answer << true
-                                              << 30000 << "Unknown shortener service response\\.";
+        << "v4" << 429 << QByteArray(R"({"message":"MONTHLY_LIMIT_EXCEEDED","resource":"bitlinks"})");
+    QTest::newRow("v4 HTTP 500 without JSON") << "v4" << 500 << QByteArray("<html>oops</html>");
+    QTest::newRow("v3 HTTP 410 retired") << "v3" << 410 << QByteArray("<html>Gone</html>");
+    QTest::newRow("v3 HTTP 403") << "v3" << 403 << QByteArray();
+    QTest::newRow("v3 HTTP 500") << "v3" << 500 << QByteArray();
+    QTest::newRow("v4 malformed body") << "v4" << 201 << QByteArray("{\"link\":");
+    QTest::newRow("v4 body of another shape") << "v4" << 200 << QByteArray(R"({"id":"bit.ly/x"})");
     QTest::newRow("v3 error status in a 200 reply")
-        << "v3" << 200 << QByteArray(R"({"status_code":500,"status_txt":"INVALID_LOGIN","data":[]})") << answer << true
-        << 30000 << "Unknown shortener service response\\.";
-    QTest::newRow("dropped connection") << "v4" << 0 << QByteArray() << ShortenerStandIn::Mode::Drop << true << 30000
-                                        << "Connection closed";
-    QTest::newRow("no answer within the timeout") << "v4" << 0 << QByteArray() << ShortenerStandIn::Mode::NoAnswer
-                                                  << true << 300 << "The shortening service did not answer in time\\.";
-    QTest::newRow("untrusted certificate") << "v4" << 0 << QByteArray() << answer << false << 30000 << "SSL.*";
+        << "v3" << 200 << QByteArray(R"({"status_code":500,"status_txt":"INVALID_LOGIN","data":[]})");
 }
 
-void TestLinkMonitor::failures()
+void TestLinkMonitor::serviceReplies()
 {
     QFETCH(QString, api);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
+
+    startMonitor(config(api));
+    m_standIn->enqueue({status, body, 0, ShortenerStandIn::Mode::Answer});
+    LogCapture log;
+    const QString link = QStringLiteral("https://example.com/failing");
+    clipboard()->setText(link);
+    QVERIFY(m_errors->wait(10000));
+
+    // Every HTTP reply, whatever its status, is the service's to read, and its text is the card's.
+    std::unique_ptr<ShortenerService> service = LinkMonitor::createService(config(api));
+    QVERIFY(!service->handleReply(status, body).shortUrl.isValid());
+    QCOMPARE(m_errors->size(), 1);
+    QCOMPARE(m_errors->at(0).at(0).toString(), service->redacted(service->errorString()));
+    QVERIFY(log.contains(QString::number(status)));
+    QVERIFY(m_clipped->isEmpty());
+    QCOMPARE(clipboard()->text(), link);
+    QCOMPARE(m_settings->queriesLeft(), 199u);
+    QCOMPARE(m_standIn->requests().size(), 1);
+
+    verifyShortensAgain();
+}
+
+void TestLinkMonitor::transportFailures_data()
+{
+    QTest::addColumn<ShortenerStandIn::Mode>("mode");
+    QTest::addColumn<int>("bodySize");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<ShortenerStandIn::CertificateKind>("certificate");
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<int>("requests"); // the stand-in reads at most one copy of the request
+    QTest::addColumn<QString>("error"); // a regular expression the whole text must match
+    QTest::addColumn<QString>("logged"); // the technical text the log keeps
+
+    using Mode = ShortenerStandIn::Mode;
+    using Kind = ShortenerStandIn::CertificateKind;
+    const QString server = QStringLiteral("127\\.0\\.0\\.1:\\d+");
+    QTest::newRow("dropped connection") << Mode::Drop << 0 << 0 << 30000 << Kind::Valid << true << true << 1
+                                        << "The shortening service at " + server
+            + " closed the connection without a complete reply\\."
+                                        << "Request failed:";
+    QTest::newRow("connection closed in the middle of the reply")
+        << Mode::Truncate << 100 << 0 << 30000 << Kind::Valid << true << true << 1
+        << "The shortening service at " + server + " closed the connection without a complete reply\\."
+        << "in the middle of the reply";
+    QTest::newRow("no answer within the deadline") << Mode::NoAnswer << 0 << 0 << 300 << Kind::Valid << true << true
+                                                   << 1 << "The shortening service did not answer in time\\."
+                                                   << "No complete reply within 300 ms";
+    // Each byte comes well within the deadline; the whole reply does not.
+    QTest::newRow("reply trickled past the deadline") << Mode::Trickle << 100 << 40 << 1000 << Kind::Valid << true
+                                                      << true << 1 << "The shortening service did not answer in time\\."
+                                                      << "No complete reply within 1000 ms";
+    QTest::newRow("reply too large") << Mode::Answer << 64 * 1024 + 1 << 0 << 30000 << Kind::Valid << true << true << 1
+                                     << "The shortening service sent a reply that is too large\\."
+                                     << "Reply larger than 65536 bytes";
+    QTest::newRow("untrusted certificate")
+        << Mode::Answer << 0 << 0 << 30000 << Kind::Valid << false << true << 0
+        << "The shortening service at " + server + " presented a certificate that is not trusted\\."
+        << "self-signed";
+    QTest::newRow("expired certificate") << Mode::Answer << 0 << 0 << 30000 << Kind::Expired << true << true << 0
+                                         << "The shortening service at " + server
+            + " presented an expired certificate\\."
+                                         << "expired";
+    QTest::newRow("certificate for another name")
+        << Mode::Answer << 0 << 0 << 30000 << Kind::OtherName << true << true << 0
+        << "The shortening service at " + server + " presented a certificate for another name\\."
+        << "host name did not match";
+    QTest::newRow("connection refused") << Mode::Answer << 0 << 0 << 30000 << Kind::Valid << true << false << 0
+                                        << "The shortening service at " + server + " refused the connection\\."
+                                        << "Connection refused";
+}
+
+void TestLinkMonitor::transportFailures()
+{
     QFETCH(ShortenerStandIn::Mode, mode);
-    QFETCH(bool, trusted);
+    QFETCH(int, bodySize);
+    QFETCH(int, delayMs);
     QFETCH(int, timeoutMs);
+    QFETCH(ShortenerStandIn::CertificateKind, certificate);
+    QFETCH(bool, trusted);
+    QFETCH(bool, listening);
+    QFETCH(int, requests);
     QFETCH(QString, error);
+    QFETCH(QString, logged);
 
-    DeploymentConfig deployment = config(api);
+    const QString certificateFile = certificatePath(certificate);
+    m_standIn = std::make_unique<ShortenerStandIn>();
+    QVERIFY(m_standIn->listen(
+        certificateFile,
+        certificate == ShortenerStandIn::CertificateKind::Valid ? m_key : certificateFile + QStringLiteral(".key")));
+    DeploymentConfig deployment = config(QStringLiteral("v4"));
     deployment.timeoutMs = timeoutMs;
-    if (!trusted) {
-        deployment.caCertsPath.clear();
-    }
+    deployment.caCertsPath = trusted ? certificateFile : QString();
     startMonitor(deployment);
-    // Every connection is answered so, in case Qt retries a dropped one.
-    m_standIn->setFallback({status, body, 0, mode});
+    if (!listening) {
+        m_standIn->close();
+    }
+    // Every request is answered so: a second copy of it would meet the same fate and be counted.
+    m_standIn->setFallback({201, QByteArray(bodySize, ' '), delayMs, mode});
 
+    LogCapture log;
     const QString link = QStringLiteral("https://example.com/failing");
     clipboard()->setText(link);
     QVERIFY(m_errors->wait(10000));
     const QString text = m_errors->at(0).at(0).toString();
-    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(error)).match(text).hasMatch(), qPrintable(text));
-    QVERIFY(!text.contains(Token));
+    const QString lines = log.lines().join(QLatin1Char('\n'));
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(error)).match(text).hasMatch(),
+             qPrintable(text + QLatin1Char('\n') + lines));
+    QVERIFY2(log.contains(logged), qPrintable(lines));
     QVERIFY(m_clipped->isEmpty());
     QCOMPARE(clipboard()->text(), link);
     QCOMPARE(m_settings->queriesLeft(), 199u);
-    if (!trusted) {
-        QVERIFY(m_standIn->requests().isEmpty());
-    }
+    QCOMPARE(m_standIn->requests().size(), requests);
 
     // The monitor is idle again: the next link is shortened.
     m_standIn = std::make_unique<ShortenerStandIn>();
     QVERIFY(m_standIn->listen(m_certificate, m_key));
-    DeploymentConfig::setCurrent(config(api));
     m_monitor.reset();
-    startMonitor(config(api));
+    startMonitor(config(QStringLiteral("v4")));
     verifyShortensAgain();
 }
 
@@ -703,7 +850,7 @@ void TestLinkMonitor::tokenNeverReachesLogOrUser()
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray contents = log.readAll();
     QCOMPARE(contents.count("Emitting error:"), replies.size());
-    QVERIFY(contents.contains("server replied: Gone"));
+    QVERIFY(contents.contains("410 Gone"));
     QVERIFY(!contents.contains(Token.toLatin1()));
     for (const QList<QVariant>& error : qAsConst(*m_errors)) {
         QVERIFY(!error.at(0).toString().contains(Token));

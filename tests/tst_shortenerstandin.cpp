@@ -1,4 +1,6 @@
 // The standalone stand-in program for the shortening service, as the end-to-end tests start it.
+#include "ShortenerStandIn.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -7,7 +9,7 @@
 #include <QSslConfiguration>
 #include <QtTest>
 
-#include "ShortenerStandIn.h"
+Q_DECLARE_METATYPE(ShortenerStandIn::Mode)
 
 class TestShortenerStandIn : public QObject
 {
@@ -19,6 +21,8 @@ private slots:
     void servicesAnswer();
     void linkSentTwice_data();
     void linkSentTwice();
+    void scriptModes_data();
+    void scriptModes();
 
 private:
     QNetworkReply*
@@ -230,6 +234,43 @@ void TestShortenerStandIn::linkSentTwice()
     const QString link = QJsonDocument::fromJson(first.body).object().value(linkField).toString();
     QVERIFY(link.startsWith(QStringLiteral("https://")));
     QCOMPARE(QJsonDocument::fromJson(second.body).object().value(linkField).toString(), link);
+}
+
+void TestShortenerStandIn::scriptModes_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<ShortenerStandIn::Mode>("mode");
+    QTest::addColumn<int>("bodySize");
+
+    using Mode = ShortenerStandIn::Mode;
+    QTest::newRow("answer by default") << QByteArray(R"([{"body": "{}"}])") << true << Mode::Answer << 2;
+    QTest::newRow("no-answer") << QByteArray(R"([{"mode": "no-answer"}])") << true << Mode::NoAnswer << 0;
+    QTest::newRow("drop") << QByteArray(R"([{"mode": "drop"}])") << true << Mode::Drop << 0;
+    QTest::newRow("trickle") << QByteArray(R"([{"mode": "trickle", "delay_ms": 20}])") << true << Mode::Trickle << 0;
+    QTest::newRow("chunked") << QByteArray(R"([{"mode": "chunked"}])") << true << Mode::Chunked << 0;
+    QTest::newRow("until-close") << QByteArray(R"([{"mode": "until-close"}])") << true << Mode::UntilClose << 0;
+    QTest::newRow("truncate") << QByteArray(R"([{"mode": "truncate"}])") << true << Mode::Truncate << 0;
+    QTest::newRow("body padded to a size")
+        << QByteArray(R"([{"body": "{}", "body_size": 70000}])") << true << Mode::Answer << 70000;
+    QTest::newRow("unknown mode") << QByteArray(R"([{"mode": "huge"}])") << false << Mode::Answer << 0;
+}
+
+void TestShortenerStandIn::scriptModes()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, valid);
+    QFETCH(ShortenerStandIn::Mode, mode);
+    QFETCH(int, bodySize);
+
+    const auto script = ShortenerStandIn::parseScript(json);
+    QCOMPARE(script.has_value(), valid);
+    if (valid) {
+        QCOMPARE(script->size(), 1);
+        QCOMPARE(script->constFirst().mode, mode);
+        QCOMPARE(script->constFirst().body.size(), bodySize);
+        QVERIFY(script->constFirst().body.startsWith(bodySize > 0 ? "{}" : ""));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestShortenerStandIn)

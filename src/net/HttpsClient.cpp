@@ -1,31 +1,294 @@
 #include "HttpsClient.h"
 
+#include "BuildConfig.h"
 #include "DeploymentConfig.h"
+#include "HttpsExchange.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QSslSocket>
+
+namespace {
+
+// Headers this client writes itself, whatever the request carries.
+const QList<QByteArray> ConnectionHeaders
+    = {"host", "content-length", "connection", "keep-alive", "transfer-encoding", "te", "upgrade", "expect"};
+
+bool isLoopback(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// A name is a token; neither may break the request into lines.
+bool isValidHeader(const QByteArray& name, const QByteArray& value)
+{
+    if (name.isEmpty()) {
+        return false;
+    }
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte >= 127 || c == ':') {
+            return false;
+        }
+    }
+    return !value.contains('\r') && !value.contains('\n') && !value.contains('\0');
+}
+
+bool hasHeader(const QNetworkRequest& request, const QByteArray& name)
+{
+    for (const QByteArray& own : request.rawHeaderList()) {
+        if (own.compare(name, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 HttpsClient::HttpsClient(QObject* parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
+{ }
+
+HttpsClient::~HttpsClient()
 {
-    DeploymentConfig::current().configure(m_manager);
+    // Sockets report their closing as they are destroyed; nobody here is left to hear it.
+    for (HttpsExchange* exchange : findChildren<HttpsExchange*>(QString(), Qt::FindDirectChildrenOnly)) {
+        delete exchange;
+    }
+    for (QSslSocket* socket : findChildren<QSslSocket*>(QString(), Qt::FindDirectChildrenOnly)) {
+        socket->disconnect(this);
+    }
 }
 
-void HttpsClient::send(const ShortenerRequest& request, std::function<void(const Result&)> done)
+bool HttpsClient::send(const ShortenerRequest& shortenerRequest, std::function<void(const Result&)> done)
 {
-    QNetworkRequest networkRequest = request.request;
-    DeploymentConfig::current().configure(networkRequest);
-    QNetworkReply* reply
-        = request.usePost ? m_manager->post(networkRequest, request.body) : m_manager->get(networkRequest);
-    connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)]() {
-        Result result;
-        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.body = reply->readAll();
-        if (result.status == 0) {
-            result.errorText = reply->errorString();
-        }
-        reply->deleteLater();
-        done(result);
+    QNetworkRequest request = shortenerRequest.request;
+    const DeploymentConfig& deployment = DeploymentConfig::current();
+    deployment.configure(request);
+    const QUrl url = request.url();
+    const QString scheme = url.scheme().toLower();
+    const bool https = scheme == QLatin1String("https");
+    // The server as the user knows it; the path and query may carry a secret.
+    const QString server = url.adjusted(QUrl::RemoveUserInfo).authority();
+
+    if (!url.isValid() || url.host().isEmpty() || (!https && scheme != QLatin1String("http"))) {
+        refuse(Failure::InvalidRequest, server, QStringLiteral("Invalid address"), std::move(done));
+        return false;
+    }
+    if (!https && !isLoopback(url.host())) {
+        refuse(Failure::NotHttps,
+               server,
+               QStringLiteral("Plain HTTP to a host other than this computer"),
+               std::move(done));
+        return false;
+    }
+
+    QByteArray invalidHeader;
+    const QByteArray bytes = encode(shortenerRequest, request, invalidHeader);
+    if (bytes.isEmpty()) {
+        // Only the name: the value may be a secret.
+        refuse(
+            Failure::InvalidRequest,
+            server,
+            QStringLiteral("Invalid header: %1").arg(QString::fromLatin1(invalidHeader.left(64).toPercentEncoding())),
+            std::move(done));
+        return false;
+    }
+
+    QSslConfiguration configuration = request.sslConfiguration();
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    const QString key = QStringLiteral("%1://%2:%3").arg(scheme, url.host().toLower()).arg(url.port(https ? 443 : 80));
+    QSslSocket* socket = connection(key, url, configuration);
+
+    auto* exchange = new HttpsExchange(socket, bytes, this);
+    connect(exchange, &HttpsExchange::finished, this, [this, exchange, key, server, configuration, done] {
+        finish(exchange, key, server, configuration, done);
     });
+    // A configuration made by hand may leave the limit at 0: the default, not an instant time-out.
+    exchange->start(deployment.timeoutMs > 0 ? deployment.timeoutMs : QByteArray(CORVALA_DEFAULT_TIMEOUT_MS).toInt());
+    return true;
+}
+
+QByteArray
+HttpsClient::encode(const ShortenerRequest& shortenerRequest, const QNetworkRequest& request, QByteArray& invalidHeader)
+{
+    const QUrl url = request.url();
+    const QByteArray method = shortenerRequest.usePost ? "POST" : "GET";
+    QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (!target.startsWith('/')) {
+        target.prepend('/');
+    }
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':')) {
+        host = '[' + host + ']';
+    }
+    if (url.port() != -1) {
+        host += ':' + QByteArray::number(url.port());
+    }
+    QByteArray bytes = method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    for (const QByteArray& name : request.rawHeaderList()) {
+        const QByteArray value = request.rawHeader(name);
+        if (!isValidHeader(name, value)) {
+            invalidHeader = name;
+            return QByteArray();
+        }
+        if (!ConnectionHeaders.contains(name.toLower())) {
+            bytes += name + ": " + value + "\r\n";
+        }
+    }
+    if (shortenerRequest.usePost) {
+        bytes += "Content-Length: " + QByteArray::number(shortenerRequest.body.size()) + "\r\n";
+    }
+    if (!hasHeader(request, "Accept")) {
+        bytes += "Accept: application/json\r\n";
+    }
+    if (!hasHeader(request, "User-Agent")) {
+        bytes += "User-Agent: Corvala/" CORVALA_APP_VERSION "\r\n";
+    }
+    bytes += "Connection: keep-alive\r\n\r\n";
+    if (shortenerRequest.usePost) {
+        bytes += shortenerRequest.body;
+    }
+    return bytes;
+}
+
+QSslSocket* HttpsClient::connection(const QString& key, const QUrl& url, const QSslConfiguration& configuration)
+{
+    const Idle idle = m_idle.take(key);
+    if (idle.socket) {
+        idle.socket->disconnect(this);
+        if (idle.configuration == configuration && !idle.since.hasExpired(IdleLimitMs)) {
+            // A close the server sent while the connection was idle may not have reached the event
+            // loop yet: look for it now, not after the request has gone out on a dead connection.
+            idle.socket->waitForReadyRead(0);
+            if (idle.socket->state() == QAbstractSocket::ConnectedState && idle.socket->bytesAvailable() == 0) {
+                return idle.socket;
+            }
+        }
+        idle.socket->abort();
+        idle.socket->deleteLater();
+    }
+
+    auto* socket = new QSslSocket(this);
+    socket->setSslConfiguration(configuration);
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+        // The URL's host names the server for SNI and for the certificate check.
+        socket->connectToHostEncrypted(url.host(), static_cast<quint16>(url.port(443)), url.host());
+    } else {
+        socket->connectToHost(url.host(), static_cast<quint16>(url.port(80)));
+    }
+    return socket;
+}
+
+void HttpsClient::finish(HttpsExchange* exchange,
+                         const QString& key,
+                         const QString& server,
+                         const QSslConfiguration& configuration,
+                         const std::function<void(const Result&)>& done)
+{
+    Result result;
+    QSslSocket* socket = exchange->socket();
+    if (exchange->failure() == Failure::None) {
+        const HttpReplyParser& reply = exchange->reply();
+        result.status = reply.status();
+        result.body = reply.body();
+        result.detail = QString::fromLatin1(reply.statusLine());
+        if (socket && exchange->reusable()) {
+            keepIdle(key, socket, configuration);
+        } else if (socket) {
+            socket->abort();
+            socket->deleteLater();
+        }
+    } else {
+        result.failure = exchange->failure();
+        result.detail = exchange->detail();
+        result.errorText = failureText(result.failure, server, result.detail);
+        if (socket) {
+            socket->deleteLater();
+        }
+    }
+    exchange->deleteLater();
+    // Later, from the event loop: the caller may well send its next request from `done`.
+    QMetaObject::invokeMethod(
+        this, [done, result] { done(result); }, Qt::QueuedConnection);
+}
+
+void HttpsClient::keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration)
+{
+    if (m_idle.value(key).socket) {
+        // One idle connection per server is enough.
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    Idle& idle = m_idle[key];
+    idle.socket = socket;
+    idle.configuration = configuration;
+    idle.since.start();
+    // Closed by the server, or a word nobody asked for: either way it carries no request again.
+    connect(socket, &QSslSocket::disconnected, this, [this, key] { dropIdle(key); });
+    connect(socket, &QSslSocket::readyRead, this, [this, key] { dropIdle(key); });
+}
+
+void HttpsClient::dropIdle(const QString& key)
+{
+    const Idle idle = m_idle.take(key);
+    if (idle.socket) {
+        idle.socket->disconnect(this);
+        idle.socket->abort();
+        idle.socket->deleteLater();
+    }
+}
+
+void HttpsClient::refuse(Failure failure,
+                         const QString& server,
+                         const QString& detail,
+                         std::function<void(const Result&)> done)
+{
+    Result result;
+    result.failure = failure;
+    result.detail = detail;
+    result.errorText = failureText(failure, server, detail);
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
+}
+
+QString HttpsClient::failureText(Failure failure, const QString& server, const QString& reason)
+{
+    switch (failure) {
+    case Failure::None:
+        break;
+    case Failure::InvalidRequest:
+        return tr("The request to the shortening service at %1 was not sent: it is not valid.").arg(server);
+    case Failure::NotHttps:
+        return tr("The shortening service at %1 was not contacted: its address does not use HTTPS.").arg(server);
+    case Failure::HostNotFound:
+        return tr("The server %1 of the shortening service was not found.").arg(server);
+    case Failure::ConnectionRefused:
+        return tr("The shortening service at %1 refused the connection.").arg(server);
+    case Failure::UntrustedCertificate:
+        return tr("The shortening service at %1 presented a certificate that is not trusted.").arg(server);
+    case Failure::CertificateNameMismatch:
+        return tr("The shortening service at %1 presented a certificate for another name.").arg(server);
+    case Failure::CertificateExpired:
+        return tr("The shortening service at %1 presented an expired certificate.").arg(server);
+    case Failure::SecureConnectionFailed:
+        return tr("The secure connection to the shortening service at %1 failed: %2.").arg(server, reason);
+    case Failure::TimedOut:
+        return tr("The shortening service did not answer in time.");
+    case Failure::ClosedWithoutReply:
+        return tr("The shortening service at %1 closed the connection without a complete reply.").arg(server);
+    case Failure::ReplyTooLarge:
+        return tr("The shortening service sent a reply that is too large.");
+    case Failure::MalformedReply:
+        return tr("The shortening service at %1 sent a reply that is not HTTP.").arg(server);
+    case Failure::NetworkError:
+        return tr("The connection to the shortening service at %1 failed: %2.").arg(server, reason);
+    }
+    return QString();
 }

@@ -2,34 +2,93 @@
 
 #include "ShortenerRequest.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QSslConfiguration>
 #include <QString>
 
 #include <functional>
 
-class QNetworkAccessManager;
+class HttpsExchange;
+class QSslSocket;
 
-// Sends the requests of the shortening services, one at a time per caller, and hands back the
-// whole reply.
+// Sends the requests of the shortening services and hands back the whole reply: a small HTTP/1.1
+// client of its own, so that a request is sent at most once. Qt's HTTP layer sends a request
+// again when the server closes the connection without answering, and each copy costs the user a
+// shortening at the service. One idle connection per server is kept for the next request.
 class HttpsClient : public QObject
 {
     Q_OBJECT
 
 public:
+    // A reply body beyond this is not read.
+    static constexpr int MaxReplySize = 64 * 1024;
+    // An idle connection older than this is not used again: the server or a router on the way
+    // may have dropped it without a word, and a request sent on it would wait for the deadline.
+    static constexpr int IdleLimitMs = 30000;
+
+    enum class Failure {
+        None,
+        InvalidRequest,
+        NotHttps,
+        HostNotFound,
+        ConnectionRefused,
+        UntrustedCertificate,
+        CertificateNameMismatch,
+        CertificateExpired,
+        SecureConnectionFailed,
+        TimedOut,
+        ClosedWithoutReply,
+        ReplyTooLarge,
+        MalformedReply,
+        NetworkError,
+    };
+
     struct Result
     {
         // 0 when no HTTP reply was read; then `errorText` says why.
         int status = 0;
         QByteArray body;
+        // For the user: one sentence that names the server, never its path or query.
         QString errorText;
+        Failure failure = Failure::None;
+        // For the log: Qt's error text, or the status line of a reply. It may quote a secret.
+        QString detail;
     };
 
     explicit HttpsClient(QObject* parent = nullptr);
+    ~HttpsClient() override;
 
-    // Sends `request`; `done` is called exactly once, later, from the event loop, unless this
-    // client is destroyed first.
-    void send(const ShortenerRequest& request, std::function<void(const Result&)> done);
+    // Sends `request` once, within the deadline of the deployment ("CORVALA_TIMEOUT_MS"), with
+    // its certificates. `done` is called exactly once, later, from the event loop, unless this
+    // client is destroyed first. False when the request was refused before anything was sent.
+    bool send(const ShortenerRequest& request, std::function<void(const Result&)> done);
 
 private:
-    QNetworkAccessManager* m_manager;
+    struct Idle
+    {
+        QPointer<QSslSocket> socket;
+        QSslConfiguration configuration;
+        QElapsedTimer since;
+    };
+
+    // Head and body as they go on the wire; empty, with the header's name, when a header would
+    // break the request into other lines.
+    static QByteArray
+    encode(const ShortenerRequest& shortenerRequest, const QNetworkRequest& request, QByteArray& invalidHeader);
+    QSslSocket* connection(const QString& key, const QUrl& url, const QSslConfiguration& configuration);
+    void finish(HttpsExchange* exchange,
+                const QString& key,
+                const QString& server,
+                const QSslConfiguration& configuration,
+                const std::function<void(const Result&)>& done);
+    void keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration);
+    void dropIdle(const QString& key);
+    void refuse(Failure failure, const QString& server, const QString& detail, std::function<void(const Result&)> done);
+
+    static QString failureText(Failure failure, const QString& server, const QString& reason);
+
+    QHash<QString, Idle> m_idle;
 };

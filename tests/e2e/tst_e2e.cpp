@@ -195,17 +195,24 @@ void TestEndToEnd::serviceErrorShowsPopup_data()
 {
     QTest::addColumn<QString>("api");
     QTest::addColumn<int>("status");
-    // With v3 the token travels in the address that Qt's error text repeats.
-    QTest::newRow("v3 server error") << "v3" << 500;
-    QTest::newRow("v4 forbidden") << "v4" << 403;
+    QTest::addColumn<QString>("mode");
+    // With v3 the token travels in the request's address, which no log line may repeat.
+    QTest::newRow("v3 server error") << "v3" << 500 << "answer";
+    QTest::newRow("v4 forbidden") << "v4" << 403 << "answer";
+    // Only the first request is dropped: a second copy of it would be answered and shortened.
+    QTest::newRow("v4 connection closed without a reply") << "v4" << 0 << "drop";
 }
 
 void TestEndToEnd::serviceErrorShowsPopup()
 {
     QFETCH(QString, api);
     QFETCH(int, status);
+    QFETCH(QString, mode);
     const QByteArray script
-        = QStringLiteral("[{\"status\": %1, \"body\": \"{\\\"message\\\": \\\"FORBIDDEN\\\"}\"}]").arg(status).toUtf8();
+        = QStringLiteral("[{\"status\": %1, \"mode\": \"%2\", \"body\": \"{\\\"message\\\": \\\"FORBIDDEN\\\"}\"}]")
+              .arg(status)
+              .arg(mode)
+              .toUtf8();
     QVERIFY(startDesktop(script, QByteArray(), api));
     const QString link = QStringLiteral("https://example.com/fails");
     QVERIFY(m_session->copy(link));

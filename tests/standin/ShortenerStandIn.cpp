@@ -2,12 +2,14 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
 #include <QSslSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -104,6 +106,13 @@ bool ShortenerStandIn::listen(const QString& certificatePath, const QString& key
     return QTcpServer::listen(QHostAddress::LocalHost, port);
 }
 
+bool ShortenerStandIn::listenPlain(quint16 port)
+{
+    m_certificate.clear();
+    m_key.clear();
+    return QTcpServer::listen(QHostAddress::LocalHost, port);
+}
+
 void ShortenerStandIn::enqueue(const Reply& reply)
 {
     m_script.append(reply);
@@ -124,6 +133,13 @@ void ShortenerStandIn::setExpectedToken(const QByteArray& token)
     m_expectedToken = token;
 }
 
+void ShortenerStandIn::closeConnections()
+{
+    for (QSslSocket* socket : findChildren<QSslSocket*>(QString(), Qt::FindDirectChildrenOnly)) {
+        socket->abort();
+    }
+}
+
 void ShortenerStandIn::incomingConnection(qintptr descriptor)
 {
     auto* socket = new QSslSocket(this);
@@ -131,9 +147,9 @@ void ShortenerStandIn::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    socket->setLocalCertificate(m_certificate);
-    socket->setPrivateKey(m_key);
-    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    ++m_connectionCount;
+    // As real servers do: a reply written after the session tickets is not held back by Nagle.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     auto buffer = std::make_shared<QByteArray>();
     connect(socket, &QSslSocket::readyRead, this, [this, socket, buffer] {
         buffer->append(socket->readAll());
@@ -145,6 +161,12 @@ void ShortenerStandIn::incomingConnection(qintptr descriptor)
         }
     });
     connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    if (m_certificate.isNull()) {
+        return; // plain HTTP
+    }
+    socket->setLocalCertificate(m_certificate);
+    socket->setPrivateKey(m_key);
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
     // A client that refuses the certificate just goes away.
     connect(socket, qOverload<const QList<QSslError>&>(&QSslSocket::sslErrors), socket, &QObject::deleteLater);
     socket->startServerEncryption();
@@ -160,18 +182,58 @@ void ShortenerStandIn::respond(QSslSocket* socket, const Request& request)
         socket->abort();
         socket->deleteLater();
         return;
-    case Mode::Answer:
+    default:
         break;
     }
+
+    const bool keepAlive = m_keepAlive && reply.mode != Mode::UntilClose && reply.mode != Mode::Truncate;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status)
+        + "\r\nContent-Type: application/json\r\n";
+    QByteArray body = reply.body;
+    switch (reply.mode) {
+    case Mode::Chunked: {
+        head += "Transfer-Encoding: chunked\r\n";
+        QByteArray chunks;
+        for (int i = 0; i < body.size(); i += 1000) {
+            const QByteArray chunk = body.mid(i, 1000);
+            chunks += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+        }
+        body = chunks + "0\r\n\r\n";
+        break;
+    }
+    case Mode::UntilClose:
+        break;
+    case Mode::Truncate:
+        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        body.truncate(body.size() / 2);
+        break;
+    default:
+        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        break;
+    }
+    head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    const QByteArray response = head + body;
+
     QPointer<QSslSocket> guarded(socket);
-    const bool keepAlive = m_keepAlive;
-    QTimer::singleShot(reply.delayMs, this, [guarded, reply, keepAlive] {
+    if (reply.mode == Mode::Trickle) {
+        auto* timer = new QTimer(socket);
+        auto sent = std::make_shared<int>(0);
+        connect(timer, &QTimer::timeout, socket, [guarded, timer, sent, response, keepAlive] {
+            guarded->write(response.mid((*sent)++, 1));
+            if (*sent == response.size()) {
+                timer->deleteLater();
+                if (!keepAlive) {
+                    guarded->disconnectFromHost();
+                }
+            }
+        });
+        timer->start(qMax(reply.delayMs, 1));
+        return;
+    }
+    QTimer::singleShot(reply.delayMs, this, [guarded, response, keepAlive] {
         if (!guarded) {
             return;
         }
-        QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status)
-            + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size())
-            + (keepAlive ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n") + reply.body;
         guarded->write(response);
         if (!keepAlive) {
             guarded->disconnectFromHost();
@@ -419,28 +481,69 @@ QString ShortenerStandIn::shortCode(const QString& longUrl)
     return QString::fromLatin1(QCryptographicHash::hash(longUrl.toUtf8(), QCryptographicHash::Sha1).toHex().left(7));
 }
 
-bool ShortenerStandIn::createCertificate(const QString& certificatePath, const QString& keyPath)
+bool ShortenerStandIn::createCertificate(const QString& certificatePath, const QString& keyPath, CertificateKind kind)
 {
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"),
-                   QStringLiteral("-x509"),
-                   QStringLiteral("-newkey"),
-                   QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"),
-                   QStringLiteral("ec_paramgen_curve:prime256v1"),
-                   QStringLiteral("-nodes"),
-                   QStringLiteral("-days"),
-                   QStringLiteral("2"),
-                   QStringLiteral("-subj"),
-                   QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
-                   QStringLiteral("-keyout"),
-                   keyPath,
-                   QStringLiteral("-out"),
-                   certificatePath});
-    return openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+    const auto run = [](const QStringList& arguments, const QString& folder = QString()) {
+        QProcess openssl;
+        openssl.setWorkingDirectory(folder);
+        openssl.start(QStringLiteral("openssl"), arguments);
+        return openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit
+            && openssl.exitCode() == 0;
+    };
+    const bool otherName = kind == CertificateKind::OtherName;
+    const QStringList key = {QStringLiteral("-newkey"),
+                             QStringLiteral("ec"),
+                             QStringLiteral("-pkeyopt"),
+                             QStringLiteral("ec_paramgen_curve:prime256v1"),
+                             QStringLiteral("-nodes"),
+                             QStringLiteral("-subj"),
+                             otherName ? QStringLiteral("/CN=other.invalid") : QStringLiteral("/CN=127.0.0.1"),
+                             QStringLiteral("-addext"),
+                             otherName ? QStringLiteral("subjectAltName=DNS:other.invalid")
+                                       : QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
+                             QStringLiteral("-keyout"),
+                             keyPath};
+    if (kind != CertificateKind::Expired) {
+        return run(
+            QStringList{QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-days"), QStringLiteral("2")}
+            + key + QStringList{QStringLiteral("-out"), certificatePath});
+    }
+    // "req" dates a certificate from now on; "ca" takes any dates, with a database of its own.
+    QTemporaryDir ca;
+    QFile config(ca.filePath(QStringLiteral("ca.cnf")));
+    QFile serial(ca.filePath(QStringLiteral("serial")));
+    QFile index(ca.filePath(QStringLiteral("index.txt")));
+    if (!ca.isValid() || !config.open(QIODevice::WriteOnly) || !serial.open(QIODevice::WriteOnly)
+        || !index.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    config.write("[ca]\ndefault_ca = standin\n[standin]\ndatabase = index.txt\nnew_certs_dir = .\n"
+                 "serial = serial\ndefault_md = sha256\npolicy = any\ncopy_extensions = copy\n"
+                 "[any]\ncommonName = supplied\n");
+    serial.write("01\n");
+    config.close();
+    serial.close();
+    index.close();
+    const QString csr = ca.filePath(QStringLiteral("request.csr"));
+    return run(QStringList{QStringLiteral("req"), QStringLiteral("-new")} + key
+               + QStringList{QStringLiteral("-out"), csr})
+        && run({QStringLiteral("ca"),
+                QStringLiteral("-batch"),
+                QStringLiteral("-config"),
+                config.fileName(),
+                QStringLiteral("-selfsign"),
+                QStringLiteral("-keyfile"),
+                keyPath,
+                QStringLiteral("-in"),
+                csr,
+                QStringLiteral("-startdate"),
+                QStringLiteral("20200101000000Z"),
+                QStringLiteral("-enddate"),
+                QStringLiteral("20200102000000Z"),
+                QStringLiteral("-notext"),
+                QStringLiteral("-out"),
+                certificatePath},
+               ca.path());
 }
 
 std::optional<QVector<ShortenerStandIn::Reply>> ShortenerStandIn::parseScript(const QByteArray& json)
@@ -456,15 +559,23 @@ std::optional<QVector<ShortenerStandIn::Reply>> ShortenerStandIn::parseScript(co
         Reply reply;
         reply.status = object.value(QStringLiteral("status")).toInt(200);
         reply.body = object.value(QStringLiteral("body")).toString().toUtf8();
+        const int bodySize = object.value(QStringLiteral("body_size")).toInt(0);
+        if (bodySize > reply.body.size()) {
+            reply.body.append(QByteArray(bodySize - reply.body.size(), ' '));
+        }
         reply.delayMs = object.value(QStringLiteral("delay_ms")).toInt(0);
+        static const QHash<QString, Mode> modes = {{QStringLiteral("answer"), Mode::Answer},
+                                                   {QStringLiteral("no-answer"), Mode::NoAnswer},
+                                                   {QStringLiteral("drop"), Mode::Drop},
+                                                   {QStringLiteral("trickle"), Mode::Trickle},
+                                                   {QStringLiteral("chunked"), Mode::Chunked},
+                                                   {QStringLiteral("until-close"), Mode::UntilClose},
+                                                   {QStringLiteral("truncate"), Mode::Truncate}};
         const QString mode = object.value(QStringLiteral("mode")).toString(QStringLiteral("answer"));
-        if (mode == QLatin1String("no-answer")) {
-            reply.mode = Mode::NoAnswer;
-        } else if (mode == QLatin1String("drop")) {
-            reply.mode = Mode::Drop;
-        } else if (mode != QLatin1String("answer")) {
+        if (!modes.contains(mode)) {
             return std::nullopt;
         }
+        reply.mode = modes.value(mode);
         replies.append(reply);
     }
     return replies;

@@ -29,6 +29,16 @@ public:
         Answer, // send `status` and `body` after `delayMs`
         NoAnswer, // read the request and keep the connection open without a word
         Drop, // read the request and close the connection at once
+        Trickle, // send the reply one byte every `delayMs`
+        Chunked, // send the body in chunks of 1000 bytes, after `delayMs`
+        UntilClose, // send the body without a length and close the connection after it
+        Truncate, // send the head and half the body, then close the connection
+    };
+
+    enum class CertificateKind {
+        Valid,
+        Expired, // valid for 127.0.0.1 and localhost, but only in 2020
+        OtherName, // valid, but for "other.invalid"
     };
 
     struct Reply
@@ -52,6 +62,8 @@ public:
 
     // Listens on 127.0.0.1 (any free port when `port` is 0) with the given PEM files.
     bool listen(const QString& certificatePath, const QString& keyPath, quint16 port = 0);
+    // Listens on 127.0.0.1 for plain HTTP.
+    bool listenPlain(quint16 port = 0);
 
     // Scripted replies are used in order, one per request; after them the service's own answers.
     void enqueue(const Reply& reply);
@@ -63,17 +75,25 @@ public:
     // "access_token" (v3), Shlink "X-Api-Key", YOURLS "signature", Kutt "X-API-KEY" (is.gd has
     // none). Empty: any key.
     void setExpectedToken(const QByteArray& token);
+    // Closes every open connection at once, as a server whose idle time ran out does.
+    void closeConnections();
 
     const QVector<Request>& requests() const { return m_requests; }
     // The service's own answer to a request; it remembers the links it shortened.
     Reply serviceReply(const Request& request);
     // One value of a form body or query, decoded as a server does ("+" is a space).
     static QByteArray formValue(const QByteArray& encoded, const QByteArray& name);
+    // Connections accepted so far.
+    int connectionCount() const { return m_connectionCount; }
 
     // A self-signed certificate for 127.0.0.1 and localhost, made with openssl.
-    static bool createCertificate(const QString& certificatePath, const QString& keyPath);
+    static bool createCertificate(const QString& certificatePath,
+                                  const QString& keyPath,
+                                  CertificateKind kind = CertificateKind::Valid);
     // The script format of the standalone stand-in: a JSON array of
-    // {"status": 200, "body": "...", "delay_ms": 0, "mode": "answer" | "no-answer" | "drop"}.
+    // {"status": 200, "body": "...", "body_size": 0, "delay_ms": 0, "mode": "answer" | "no-answer" |
+    // "drop" | "trickle" | "chunked" | "until-close" | "truncate"}; "body_size" pads the body with
+    // spaces to that many bytes.
     static std::optional<QVector<Reply>> parseScript(const QByteArray& json);
     static QByteArray toJson(const Request& request);
 
@@ -104,4 +124,5 @@ private:
     QSet<QString> m_known;
     QVector<Request> m_requests;
     bool m_keepAlive = false;
+    int m_connectionCount = 0;
 };

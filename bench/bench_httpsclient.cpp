@@ -1,0 +1,114 @@
+// Time of one shortening request against the local stand-in, from sending to the whole reply:
+// on a new connection (TCP and TLS handshakes included) and on a kept one, for this client and,
+// as the yardstick, for Qt's network access. A request that left in two segments would show the
+// ~40 ms of Nagle's algorithm waiting for the server's delayed ACK.
+#include "DeploymentConfig.h"
+#include "ShortenerStandIn.h"
+#include "net/HttpsClient.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QtTest>
+
+#include <memory>
+
+class BenchHttpsClient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void request_data();
+    void request();
+
+private:
+    ShortenerRequest post() const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ShortenerStandIn> m_standIn;
+};
+
+void BenchHttpsClient::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QString certificate = m_dir.filePath(QStringLiteral("cert.pem"));
+    const QString key = m_dir.filePath(QStringLiteral("key.pem"));
+    QVERIFY(ShortenerStandIn::createCertificate(certificate, key));
+    m_standIn = std::make_unique<ShortenerStandIn>();
+    QVERIFY(m_standIn->listen(certificate, key));
+    m_standIn->setKeepAlive(true);
+    DeploymentConfig config;
+    config.caCertsPath = certificate;
+    config.timeoutMs = 30000;
+    DeploymentConfig::setCurrent(config);
+}
+
+ShortenerRequest BenchHttpsClient::post() const
+{
+    ShortenerRequest request;
+    request.usePost = true;
+    request.request.setUrl(QUrl(QStringLiteral("https://127.0.0.1:%1/v4/shorten").arg(m_standIn->serverPort())));
+    request.request.setRawHeader("Authorization", "Bearer token");
+    request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.body = QByteArrayLiteral("{\"long_url\":\"https://example.com/a/long/path?with=query\"}");
+    DeploymentConfig::current().configure(request.request);
+    return request;
+}
+
+void BenchHttpsClient::request_data()
+{
+    QTest::addColumn<bool>("qtNetworkAccess");
+    QTest::addColumn<bool>("keptConnection");
+    QTest::newRow("HttpsClient, new connection") << false << false;
+    QTest::newRow("HttpsClient, kept connection") << false << true;
+    QTest::newRow("QNetworkAccessManager, new connection") << true << false;
+    QTest::newRow("QNetworkAccessManager, kept connection") << true << true;
+}
+
+void BenchHttpsClient::request()
+{
+    QFETCH(bool, qtNetworkAccess);
+    QFETCH(bool, keptConnection);
+
+    const ShortenerRequest request = post();
+    std::unique_ptr<HttpsClient> client;
+    std::unique_ptr<QNetworkAccessManager> manager;
+    QEventLoop loop;
+    int status = 0;
+    const auto sendOnce = [&] {
+        if (!keptConnection || (!client && !manager)) {
+            client.reset();
+            manager.reset();
+            if (qtNetworkAccess) {
+                manager = std::make_unique<QNetworkAccessManager>();
+            } else {
+                client = std::make_unique<HttpsClient>();
+            }
+        }
+        if (manager) {
+            QNetworkReply* reply = manager->post(request.request, request.body);
+            connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
+                status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                reply->deleteLater();
+                loop.quit();
+            });
+        } else {
+            client->send(request, [&](const HttpsClient::Result& result) {
+                status = result.status;
+                loop.quit();
+            });
+        }
+        loop.exec();
+    };
+    // The first request opens the connection a kept-connection row then reuses.
+    sendOnce();
+    QBENCHMARK
+    {
+        sendOnce();
+    }
+    QCOMPARE(status, 201);
+}
+
+QTEST_GUILESS_MAIN(BenchHttpsClient)
+#include "bench_httpsclient.moc"

@@ -1,0 +1,204 @@
+#include "HttpsExchange.h"
+
+#include <QSslSocket>
+
+namespace {
+
+HttpsClient::Failure tlsFailure(const QList<QSslError>& errors)
+{
+    // The kinds a user can act on, in order: a certificate out of date (an expired one is not
+    // taken as an issuer either, so it is untrusted as well), one nobody vouches for, one for
+    // another name.
+    for (const QSslError& error : errors) {
+        if (error.error() == QSslError::CertificateExpired) {
+            return HttpsClient::Failure::CertificateExpired;
+        }
+    }
+    for (const QSslError& error : errors) {
+        switch (error.error()) {
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToVerifyFirstCertificate:
+        case QSslError::CertificateUntrusted:
+        case QSslError::InvalidCaCertificate:
+            return HttpsClient::Failure::UntrustedCertificate;
+        default:
+            break;
+        }
+    }
+    for (const QSslError& error : errors) {
+        if (error.error() == QSslError::HostNameMismatch) {
+            return HttpsClient::Failure::CertificateNameMismatch;
+        }
+    }
+    return HttpsClient::Failure::SecureConnectionFailed;
+}
+
+} // namespace
+
+HttpsExchange::HttpsExchange(QSslSocket* socket, QByteArray request, QObject* parent)
+    : QObject(parent)
+    , m_socket(socket)
+    , m_request(std::move(request))
+    , m_reply(HttpsClient::MaxReplySize)
+{
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        fail(HttpsClient::Failure::TimedOut,
+             QStringLiteral("No complete reply within %1 ms").arg(m_deadline.interval()));
+    });
+}
+
+void HttpsExchange::start(int timeoutMs)
+{
+    m_deadline.start(timeoutMs);
+    connect(m_socket, &QSslSocket::connected, this, &HttpsExchange::onConnected);
+    connect(m_socket, &QSslSocket::encrypted, this, &HttpsExchange::send);
+    connect(m_socket, &QSslSocket::readyRead, this, &HttpsExchange::read);
+    connect(m_socket, &QSslSocket::disconnected, this, &HttpsExchange::onClosed);
+    connect(m_socket, &QSslSocket::errorOccurred, this, &HttpsExchange::onError);
+    connect(m_socket,
+            qOverload<const QList<QSslError>&>(&QSslSocket::sslErrors),
+            this,
+            [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
+    if (m_socket->state() == QAbstractSocket::ConnectedState) {
+        // A kept connection, ready at once.
+        QMetaObject::invokeMethod(this, &HttpsExchange::send, Qt::QueuedConnection);
+    }
+}
+
+bool HttpsExchange::reusable() const
+{
+    return m_failure == HttpsClient::Failure::None && m_reply.keepAlive() && m_reply.leftover().isEmpty() && m_socket
+        && m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesAvailable() == 0;
+}
+
+void HttpsExchange::onConnected()
+{
+    // Without it a request that leaves in two segments waits for the server's delayed ACK.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (m_socket->mode() == QSslSocket::UnencryptedMode) {
+        send();
+    }
+}
+
+void HttpsExchange::send()
+{
+    if (m_sent || m_done) {
+        return;
+    }
+    m_sent = true;
+    // Head and body in one write, so that they leave together.
+    if (m_socket->write(m_request) != m_request.size()) {
+        fail(HttpsClient::Failure::NetworkError, m_socket->errorString());
+    }
+}
+
+void HttpsExchange::read()
+{
+    if (m_done) {
+        return;
+    }
+    switch (m_reply.feed(m_socket->readAll())) {
+    case HttpReplyParser::State::Incomplete:
+        break;
+    case HttpReplyParser::State::Complete:
+        complete();
+        break;
+    case HttpReplyParser::State::TooLarge:
+        fail(HttpsClient::Failure::ReplyTooLarge,
+             QStringLiteral("Reply larger than %1 bytes: %2")
+                 .arg(HttpsClient::MaxReplySize)
+                 .arg(QString::fromLatin1(m_reply.statusLine())));
+        break;
+    case HttpReplyParser::State::Malformed:
+        fail(HttpsClient::Failure::MalformedReply,
+             QStringLiteral("Unreadable reply: %1").arg(QString::fromLatin1(m_reply.statusLine())));
+        break;
+    }
+}
+
+void HttpsExchange::onClosed()
+{
+    if (m_done) {
+        return;
+    }
+    // What arrived before the close still counts; a body without a length ends here.
+    read();
+    if (m_done) {
+        return;
+    }
+    if (m_reply.finish() == HttpReplyParser::State::Complete) {
+        complete();
+        return;
+    }
+    const QString detail = m_socket->error() == QAbstractSocket::UnknownSocketError
+        ? QStringLiteral("Connection closed")
+        : m_socket->errorString();
+    fail(HttpsClient::Failure::ClosedWithoutReply,
+         m_reply.started() ? detail + QStringLiteral(" in the middle of the reply") : detail);
+}
+
+void HttpsExchange::onError()
+{
+    if (m_done) {
+        return;
+    }
+    const QAbstractSocket::SocketError error = m_socket->error();
+    switch (error) {
+    case QAbstractSocket::RemoteHostClosedError:
+        onClosed();
+        return;
+    case QAbstractSocket::HostNotFoundError:
+        fail(HttpsClient::Failure::HostNotFound, m_socket->errorString());
+        return;
+    case QAbstractSocket::ConnectionRefusedError:
+        fail(HttpsClient::Failure::ConnectionRefused, m_socket->errorString());
+        return;
+    case QAbstractSocket::SslHandshakeFailedError: {
+        QStringList reasons;
+        for (const QSslError& sslError : qAsConst(m_sslErrors)) {
+            reasons.append(sslError.errorString());
+        }
+        if (reasons.isEmpty()) {
+            reasons.append(m_socket->errorString());
+        }
+        fail(tlsFailure(m_sslErrors), reasons.join(QStringLiteral("; ")));
+        return;
+    }
+    default:
+        fail(HttpsClient::Failure::NetworkError, m_socket->errorString());
+        return;
+    }
+}
+
+void HttpsExchange::complete()
+{
+    m_done = true;
+    m_deadline.stop();
+    detach();
+    emit finished();
+}
+
+void HttpsExchange::fail(HttpsClient::Failure failure, const QString& detail)
+{
+    m_done = true;
+    m_failure = failure;
+    m_detail = detail;
+    m_deadline.stop();
+    detach();
+    // A connection that failed carries nothing more.
+    if (m_socket) {
+        m_socket->abort();
+    }
+    emit finished();
+}
+
+void HttpsExchange::detach()
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+    }
+}

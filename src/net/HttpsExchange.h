@@ -1,0 +1,57 @@
+#pragma once
+
+#include "HttpReplyParser.h"
+#include "HttpsClient.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSslError>
+#include <QTimer>
+
+class QSslSocket;
+
+// One request and its reply on one connection, within a deadline. Whatever goes wrong ends the
+// exchange with a failure; the request is never sent a second time.
+class HttpsExchange : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `socket` is either connected and idle (a kept connection) or being connected; the request,
+    // head and body, is written once it is up.
+    HttpsExchange(QSslSocket* socket, QByteArray request, QObject* parent = nullptr);
+
+    void start(int timeoutMs);
+
+    HttpsClient::Failure failure() const { return m_failure; }
+    // Qt's text of the failure, for the log.
+    QString detail() const { return m_detail; }
+    const HttpReplyParser& reply() const { return m_reply; }
+    QSslSocket* socket() const { return m_socket; }
+    // True when the connection may carry the next request.
+    bool reusable() const;
+
+signals:
+    void finished();
+
+private:
+    void onConnected();
+    void send();
+    void read();
+    void onClosed();
+    void onError();
+    void complete();
+    void fail(HttpsClient::Failure failure, const QString& detail);
+    void detach();
+
+    QPointer<QSslSocket> m_socket;
+    QByteArray m_request;
+    HttpReplyParser m_reply;
+    QTimer m_deadline;
+    QList<QSslError> m_sslErrors;
+    HttpsClient::Failure m_failure = HttpsClient::Failure::None;
+    QString m_detail;
+    bool m_sent = false;
+    bool m_done = false;
+};
