@@ -24,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
+#include <QUrl>
 
 AppContext::AppContext(QObject* parent)
     : QObject(parent)
@@ -58,7 +59,11 @@ bool AppContext::initialize()
                                       deployment.defaultService,
                                       this);
     const auto applyService = [this] {
-        m_linkMonitor->setService(ServiceFactory::create(m_serviceSetup->choice()));
+        const ServiceChoice choice = m_serviceSetup->choice();
+        // The host alone: the key never reaches the log.
+        qInfo() << "Shortening service in use:" << choice.kind << "server:" << QUrl(choice.url).host()
+                << "key ready:" << m_serviceSetup->isReady();
+        m_linkMonitor->setService(ServiceFactory::create(choice));
         m_linkMonitor->setServiceReady(m_serviceSetup->isReady());
     };
     connect(m_serviceSetup, &ServiceSetup::choiceChanged, m_linkMonitor, applyService);
