@@ -15,10 +15,14 @@ void KeyStore::read(const QString& entry, std::function<void(const QString& key)
         QTimer::singleShot(0, this, [this, entry, done = std::move(done)] { done(m_memory.value(entry)); });
         return;
     }
-    auto* job = new QKeychain::ReadPasswordJob(m_keyringService, this);
+    // No parent: a job deleted while it runs is called back by the keyring library all the same.
+    // It deletes itself once finished; the store only listens while it exists.
+    auto* job = new QKeychain::ReadPasswordJob(m_keyringService);
     job->setAutoDelete(true);
     job->setKey(entry);
+    ++m_pendingJobs;
     connect(job, &QKeychain::Job::finished, this, [this, job, entry, done = std::move(done)] {
+        --m_pendingJobs;
         if (job->error() == QKeychain::NoError) {
             done(job->textData());
         } else if (job->error() == QKeychain::EntryNotFound) {
@@ -43,15 +47,17 @@ void KeyStore::write(const QString& entry, const QString& key)
     }
     QKeychain::Job* job = nullptr;
     if (key.isEmpty()) {
-        job = new QKeychain::DeletePasswordJob(m_keyringService, this);
+        job = new QKeychain::DeletePasswordJob(m_keyringService);
     } else {
-        auto* writeJob = new QKeychain::WritePasswordJob(m_keyringService, this);
+        auto* writeJob = new QKeychain::WritePasswordJob(m_keyringService);
         writeJob->setTextData(key);
         job = writeJob;
     }
     job->setAutoDelete(true);
     job->setKey(entry);
+    ++m_pendingJobs;
     connect(job, &QKeychain::Job::finished, this, [this, job, entry, key] {
+        --m_pendingJobs;
         // Deleting what was never stored is no failure of the keyring.
         if (job->error() == QKeychain::NoError || (key.isEmpty() && job->error() == QKeychain::EntryNotFound)) {
             return;

@@ -19,6 +19,8 @@ public:
 
     // False once a keyring has failed to answer; the keys are then held in memory only.
     bool keyringAvailable() const { return m_keyringAvailable; }
+    // Reads and writes started and not yet answered by the keyring.
+    int pendingJobs() const { return m_pendingJobs; }
 
     // Calls `done` later, from the event loop, with the stored key (empty when there is none),
     // unless the store is destroyed first.
@@ -34,5 +36,6 @@ private:
 
     QString m_keyringService;
     bool m_keyringAvailable = true;
+    int m_pendingJobs = 0;
     QHash<QString, QString> m_memory;
 };

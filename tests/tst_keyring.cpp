@@ -107,6 +107,9 @@ void TestKeyring::keyIsStoredInKeyringOnly()
     QTRY_COMPARE(again.key(), Secret);
     again.setKey(QString());
     QTRY_VERIFY(!keyringItems().contains(Secret));
+    // The keyring has answered every job before the stores go.
+    QTRY_COMPARE(later.pendingJobs(), 0);
+    QTRY_COMPARE(store.pendingJobs(), 0);
 }
 
 void TestKeyring::pinnedKeyStaysOutOfKeyring()
@@ -126,6 +129,7 @@ void TestKeyring::pinnedKeyStaysOutOfKeyring()
     const QString items = keyringItems();
     QVERIFY2(!items.contains(Secret), qPrintable(items));
     QVERIFY(!items.contains(pinned.key));
+    QTRY_COMPARE(store.pendingJobs(), 0);
     QVERIFY(store.keyringAvailable());
 }
 

@@ -40,6 +40,7 @@ class TestServiceSetup : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void choiceLivesUnderServiceKeys();
     void oldIniLoadsUnchanged();
@@ -83,6 +84,12 @@ void TestServiceSetup::init()
     delete m_keyStore;
     m_settings = new Settings(this);
     m_keyStore = new KeyStore(QCoreApplication::organizationName(), this);
+}
+
+void TestServiceSetup::cleanup()
+{
+    // Every read has been answered, so none is left running when the program ends.
+    QTRY_COMPARE(m_keyStore->pendingJobs(), 0);
 }
 
 QString TestServiceSetup::iniPath() const
