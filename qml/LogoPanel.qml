@@ -76,9 +76,7 @@ Item {
             startPosX = mouse.x
             startPosY = mouse.y
         }
-        onPositionChanged: {
-            appWnd.x += mouse.x - startPosX
-            appWnd.y += mouse.y - startPosY
-        }
+        // Kept on the available area, or it could end up over the tray icon and take its clicks.
+        onPositionChanged: appWnd.keepInside(appWnd.x + mouse.x - startPosX, appWnd.y + mouse.y - startPosY)
     }
 }

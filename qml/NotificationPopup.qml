@@ -17,11 +17,12 @@ ShadowedWindow {
         console.log("Opening notification: message=", message, " action text=", actionText)
         notificationWnd.message = message
         notificationWnd.actionText = actionText
+        var position = windowPlacement.cardPosition(notificationWnd, dp_20, dp_40)
+        notificationWnd.x = position.x
+        notificationWnd.y = position.y
         showNormal()
     }
 
-    x: Screen.desktopAvailableWidth - width - dp_20
-    y: dp_40
     radius: dp_5
     backgroundColor: Qt.rgba(1, 1, 1, 0.9)
     shadowEnabled: appWnd.shadowEnabled

@@ -1,5 +1,5 @@
 import QtQuick 2.12
-import QtQuick.Window 2.2
+import QtQuick.Window 2.3
 import QtGraphicalEffects 1.0
 
 // Frameless, transparent window that draws its own drop shadow around one content item.
@@ -21,7 +21,18 @@ Window {
     property alias backWidth: backgroundItem.width
     property alias backHeight: backgroundItem.height
 
+    // The card's place in the window: only there does the window take clicks.
+    readonly property rect cardRect: Qt.rect(backgroundItem.x, backgroundItem.y, backgroundItem.width, backgroundItem.height)
+
+    function updateInputShape() {
+        if (wnd.visible && typeof windowInputShape === "object")
+            windowInputShape.apply(wnd, wnd.cardRect)
+    }
+
     color: "transparent"
+    onCardRectChanged: updateInputShape()
+    onVisibleChanged: updateInputShape()
+    onScreenChanged: updateInputShape()
     width: content ? content.width + (shadowEnabled ? 2 * shadowBlurRadius : 0) : 0
     height: content ? content.height + (shadowEnabled ? 2 * shadowBlurRadius : 0) : 0
 

@@ -1,6 +1,7 @@
 import QtQuick 2.12
 
-// Window buttons drawn by the application; only close does anything.
+// Window buttons drawn by the application; only close does anything. The other two show only on
+// Windows, where users expect the three; elsewhere a button that does nothing is not drawn.
 Item {
     id: bar
 
@@ -18,6 +19,8 @@ Item {
         SystemBarButton {
             id: minimizeButton
 
+            objectName: "minimizeButton"
+            visible: Qt.platform.os === "windows"
             icon: "qrc:/icon/win-minimize.png"
             enabled: false
         }
@@ -25,6 +28,8 @@ Item {
         SystemBarButton {
             id: restoreButton
 
+            objectName: "restoreButton"
+            visible: Qt.platform.os === "windows"
             icon: "qrc:/icon/win-open.png"
             enabled: false
         }

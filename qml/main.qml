@@ -1,5 +1,5 @@
 import QtQuick 2.12
-import QtQuick.Window 2.2
+import QtQuick.Window 2.3
 import "patterns"
 import "service"
 import "settings"
@@ -13,10 +13,21 @@ ShadowedWindow {
 
     signal closePopup
 
+    function keepInside(x, y) {
+        var position = windowPlacement.keptInside(appWnd, Qt.point(x, y))
+        appWnd.x = position.x
+        appWnd.y = position.y
+    }
+
     function showFromTray(trayIconRect) {
         if (Qt.platform.os === "osx") {
             appWnd.x = trayIconRect.x + trayIconRect.width / 2 - appWnd.width / 2
             appWnd.y = trayIconRect.height + 4
+        } else if (Qt.platform.os !== "windows") {
+            // Window managers centre a new window, or leave it at 0,0 without one: far from the icon.
+            var position = windowPlacement.besideTray(appWnd, trayIconRect)
+            appWnd.x = position.x
+            appWnd.y = position.y
         }
         appWnd.showNormal()
         appWnd.raise()
@@ -51,6 +62,14 @@ ShadowedWindow {
             appWnd.closePopup()
         }
     }
+    // A window off the available area could cover the tray icon and take its clicks.
+    onScreenChanged: keepInside(appWnd.x, appWnd.y)
+    // A tray click or the close button hides the window while it is still active: its menus
+    // are separate windows and would stay on the desktop.
+    onVisibleChanged: {
+        if (!visible)
+            appWnd.closePopup()
+    }
 
     FontLoader {
         id: robotoMedium
@@ -81,7 +100,8 @@ ShadowedWindow {
 
         objectName: "appContent"
         implicitWidth: dp_300
-        implicitHeight: dp_468
+        // Never taller than the desktop (a small screen at scale 2); the pattern list scrolls.
+        implicitHeight: Math.min(dp_468, Screen.desktopAvailableHeight - (appWnd.shadowEnabled ? 2 * appWnd.shadowBlurRadius : 0))
 
         SystemBar {
             id: systemBar

@@ -4,6 +4,19 @@ namespace {
 const auto PatternOptions = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
 const QString SchemeSeparator = QStringLiteral("://");
 const QString AnyScheme = QStringLiteral("\\w+://");
+// A host label, and what "*" stands for in a host: word characters and hyphens.
+const QString AnyLabel = QStringLiteral("[\\w-]+");
+const QString OptionalLabel = QStringLiteral("([\\w-]+\\.)?");
+const QString OptionalPort = QStringLiteral("(:\\d+)?");
+// The host of the link ends where the pattern's host ends: a path, a query, a fragment or the end follow.
+const QString HostEnd = QStringLiteral("(?=[/?#]|$)");
+
+QString escapedWithWildcard(const QString& text, const QString& wildcard)
+{
+    QString e = QRegularExpression::escape(text);
+    e.replace(QStringLiteral("\\*"), wildcard);
+    return e;
+}
 } // namespace
 
 Pattern::Pattern(const QString& text)
@@ -17,20 +30,40 @@ void Pattern::setPattern(const QString& text)
         return;
     }
 
-    // Every character of the text is escaped, so the result is always a valid expression.
-    QString e = QRegularExpression::escape(text);
-    e.replace(QStringLiteral("\\*"), QStringLiteral("\\w+"));
-    const bool hasScheme = text.contains(SchemeSeparator);
-    if (!hasScheme) {
-        e.prepend(AnyScheme);
+    // The text falls into scheme, host (with a port, if it names one) and the rest from the first
+    // "/", "?" or "#". Every part is escaped, so the result is always a valid expression.
+    int hostStart = text.indexOf(SchemeSeparator);
+    const bool hasScheme = hostStart >= 0;
+    hostStart = hasScheme ? hostStart + SchemeSeparator.size() : 0;
+    int hostEnd = text.size();
+    for (int i = hostStart; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#')) {
+            hostEnd = i;
+            break;
+        }
     }
-    // Only the unescaped scheme added above can match here: a leading "*." label becomes optional.
-    e.replace(QStringLiteral("://\\w+\\."), QStringLiteral("://(\\w+\\.)?"));
+    const QString host = text.mid(hostStart, hostEnd - hostStart);
+    const QString rest = text.mid(hostEnd);
 
-    const QString r = QStringLiteral("^") + e + QStringLiteral("(/.*)?");
+    QString hostExpression;
+    // Without a scheme of its own, a leading "*." label is optional: "*.example.com" takes example.com too.
+    if (!hasScheme && host.startsWith(QStringLiteral("*."))) {
+        hostExpression = OptionalLabel + escapedWithWildcard(host.mid(2), AnyLabel);
+    } else {
+        hostExpression = escapedWithWildcard(host, AnyLabel);
+    }
+    if (!host.contains(QLatin1Char(':'))) {
+        hostExpression += OptionalPort;
+    }
+    const QString schemeExpression
+        = hasScheme ? escapedWithWildcard(text.left(hostStart), QStringLiteral("\\w+")) : AnyScheme;
+    const QString tail = rest.isEmpty() ? HostEnd : escapedWithWildcard(rest, QStringLiteral("\\w+"));
+
+    const QString r = QStringLiteral("^") + schemeExpression + hostExpression + tail + QStringLiteral("(/.*)?");
     QString s = r;
-    if (!hasScheme && !text.startsWith(QLatin1Char('*'))) {
-        s.replace(AnyScheme, QStringLiteral("\\w+://(\\w+\\.)?"));
+    if (!hasScheme && !host.startsWith(QLatin1Char('*'))) {
+        s = QStringLiteral("^") + schemeExpression + OptionalLabel + hostExpression + tail + QStringLiteral("(/.*)?");
     }
 
     QRegularExpression regExp(r);

@@ -2,6 +2,9 @@
 
 #include "BuildConfig.h"
 #include "CompositingProbe.h"
+#include "DeploymentConfig.h"
+#include "WindowInputShape.h"
+#include "WindowPlacement.h"
 
 #include <QQmlContext>
 
@@ -10,4 +13,8 @@ void QmlEnvironment::publish(QQmlContext* context)
     context->setContextProperty(QStringLiteral("compositingAvailable"), compositingManagerRunning());
     context->setContextProperty(QStringLiteral("donationPageUrl"),
                                 QStringLiteral(CORVALA_DONATION_HOST) + QStringLiteral("/donate"));
+    context->setContextProperty(QStringLiteral("updateSourceAvailable"),
+                                !DeploymentConfig::current().appcastUrl.isEmpty());
+    context->setContextProperty(QStringLiteral("windowInputShape"), new WindowInputShape(context));
+    context->setContextProperty(QStringLiteral("windowPlacement"), new WindowPlacement(context));
 }

@@ -8,5 +8,8 @@ class QmlEnvironment
 public:
     // "compositingAvailable" (bool): whether windows may draw transparent shadows, decided once at start.
     // "donationPageUrl" (string): the web page the donate button opens.
+    // "updateSourceAvailable" (bool): whether the deployment names an update feed to check.
+    // "windowInputShape" (WindowInputShape): limits a window's clicks to its card.
+    // "windowPlacement" (WindowPlacement): where the windows go on the desktop.
     static void publish(QQmlContext* context);
 };

@@ -5,16 +5,28 @@
 
 #include <QCoreApplication>
 
+namespace {
+// A named theme icon reaches StatusNotifierItem hosts by name, so they draw it at their own size;
+// without one in the theme, the bundled images in the tray's usual sizes.
+QIcon trayIcon(const QString& name)
+{
+    QIcon bundled;
+    for (int size : {16, 22, 24, 32, 48}) {
+        bundled.addFile(QStringLiteral(":/icon/%1-%2.png").arg(name).arg(size), QSize(size, size));
+    }
+    return QIcon::fromTheme(name, bundled);
+}
+} // namespace
+
 TrayIcon::TrayIcon(SharedSettingsFactory* settingsFactory, QObject* parent)
     : QSystemTrayIcon(parent)
-    , m_idleIcon(QStringLiteral(":/icon/win-idle.png"))
-    , m_disabledIcon(QStringLiteral(":/icon/win-disabled.png"))
+    , m_idleIcon(trayIcon(QStringLiteral("corvala-tray-on")))
+    , m_disabledIcon(trayIcon(QStringLiteral("corvala-tray-off")))
 {
-    setToolTip(tr("%1 %2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
     m_settings = settingsFactory->create(this);
     connect(this, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated);
     connect(m_settings, &Settings::changed, this, &TrayIcon::onSettingsChanged);
-    setIcon(m_settings->linkHammerEnabled() ? m_idleIcon : m_disabledIcon);
+    showState();
 }
 
 void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
@@ -25,5 +37,13 @@ void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
 
 void TrayIcon::onSettingsChanged()
 {
-    setIcon(m_settings->linkHammerEnabled() ? m_idleIcon : m_disabledIcon);
+    showState();
+}
+
+void TrayIcon::showState()
+{
+    const bool on = m_settings->linkHammerEnabled();
+    setIcon(on ? m_idleIcon : m_disabledIcon);
+    const QString name = QCoreApplication::applicationName();
+    setToolTip(on ? tr("%1 — shortening is on").arg(name) : tr("%1 — shortening is off").arg(name));
 }

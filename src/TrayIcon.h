@@ -6,7 +6,9 @@
 class Settings;
 class SharedSettingsFactory;
 
-// The icon in the system tray: white while shortening is on, dimmed while it is off.
+// The icon in the system tray: the blue badge while shortening is on, a grey struck-through one while
+// it is off, and a tooltip that says which. Icon themes may replace both by name
+// ("corvala-tray-on", "corvala-tray-off"); the bundled images stand in for them.
 class TrayIcon : public QSystemTrayIcon
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ private slots:
     void onSettingsChanged();
 
 private:
+    void showState();
+
     QIcon m_idleIcon;
     QIcon m_disabledIcon;
     Settings* m_settings;

@@ -86,7 +86,8 @@ void TestFileMessageHandler::lineFormat()
                                   + QStringLiteral(" - Message \"é\" 42\n$"));
     const QRegularExpressionMatch match = line.match(QString::fromUtf8(content));
     QVERIFY2(match.hasMatch(), content.constData());
-    QVERIFY(match.captured(1).endsWith(QLatin1String("tst_filemessagehandler.cpp")));
+    // Named from the project's root, whatever folder it was built in.
+    QCOMPARE(match.captured(1), QStringLiteral("tests/tst_filemessagehandler.cpp"));
     QVERIFY(match.captured(2).toInt() > 0);
     QVERIFY(!content.contains('\r'));
     QCOMPARE(run.err, content);

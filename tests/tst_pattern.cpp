@@ -25,29 +25,36 @@ void TestPattern::build_data()
     QTest::addColumn<QString>("regExpWithSubdomains");
 
     QTest::newRow("plain host") << "example.com"
-                                << R"(^\w+://example\.com(/.*)?)"
-                                << R"(^\w+://(\w+\.)?example\.com(/.*)?)";
+                                << R"(^\w+://example\.com(:\d+)?(?=[/?#]|$)(/.*)?)"
+                                << R"(^\w+://([\w-]+\.)?example\.com(:\d+)?(?=[/?#]|$)(/.*)?)";
     QTest::newRow("leading wildcard label") << "*.example.com"
-                                            << R"(^\w+://(\w+\.)?example\.com(/.*)?)"
-                                            << R"(^\w+://(\w+\.)?example\.com(/.*)?)";
+                                            << R"(^\w+://([\w-]+\.)?example\.com(:\d+)?(?=[/?#]|$)(/.*)?)"
+                                            << R"(^\w+://([\w-]+\.)?example\.com(:\d+)?(?=[/?#]|$)(/.*)?)";
     QTest::newRow("wildcard path") << "example.com/blog/*"
-                                   << R"(^\w+://example\.com\/blog\/\w+(/.*)?)"
-                                   << R"(^\w+://(\w+\.)?example\.com\/blog\/\w+(/.*)?)";
+                                   << R"(^\w+://example\.com(:\d+)?\/blog\/\w+(/.*)?)"
+                                   << R"(^\w+://([\w-]+\.)?example\.com(:\d+)?\/blog\/\w+(/.*)?)";
     QTest::newRow("wildcard inside host") << "a*b.org"
-                                          << R"(^\w+://a\w+b\.org(/.*)?)"
-                                          << R"(^\w+://(\w+\.)?a\w+b\.org(/.*)?)";
+                                          << R"(^\w+://a[\w-]+b\.org(:\d+)?(?=[/?#]|$)(/.*)?)"
+                                          << R"(^\w+://([\w-]+\.)?a[\w-]+b\.org(:\d+)?(?=[/?#]|$)(/.*)?)";
     QTest::newRow("wildcard glued to host") << "*example.com"
-                                            << R"(^\w+://\w+example\.com(/.*)?)"
-                                            << R"(^\w+://\w+example\.com(/.*)?)";
+                                            << R"(^\w+://[\w-]+example\.com(:\d+)?(?=[/?#]|$)(/.*)?)"
+                                            << R"(^\w+://[\w-]+example\.com(:\d+)?(?=[/?#]|$)(/.*)?)";
     QTest::newRow("own scheme") << "https://example.com"
-                                << R"(^https\:\/\/example\.com(/.*)?)"
-                                << R"(^https\:\/\/example\.com(/.*)?)";
+                                << R"(^https\:\/\/example\.com(:\d+)?(?=[/?#]|$)(/.*)?)"
+                                << R"(^https\:\/\/example\.com(:\d+)?(?=[/?#]|$)(/.*)?)";
     QTest::newRow("own scheme with wildcard label") << "https://*.example.com"
-                                                    << R"(^https\:\/\/\w+\.example\.com(/.*)?)"
-                                                    << R"(^https\:\/\/\w+\.example\.com(/.*)?)";
+                                                    << R"(^https\:\/\/[\w-]+\.example\.com(:\d+)?(?=[/?#]|$)(/.*)?)"
+                                                    << R"(^https\:\/\/[\w-]+\.example\.com(:\d+)?(?=[/?#]|$)(/.*)?)";
     QTest::newRow("several wildcards") << "*.a*.b*"
-                                       << R"(^\w+://(\w+\.)?a\w+\.b\w+(/.*)?)"
-                                       << R"(^\w+://(\w+\.)?a\w+\.b\w+(/.*)?)";
+                                       << R"(^\w+://([\w-]+\.)?a[\w-]+\.b[\w-]+(:\d+)?(?=[/?#]|$)(/.*)?)"
+                                       << R"(^\w+://([\w-]+\.)?a[\w-]+\.b[\w-]+(:\d+)?(?=[/?#]|$)(/.*)?)";
+    // A port of the pattern's own replaces the optional one.
+    QTest::newRow("own port") << "localhost:8080/x"
+                              << R"(^\w+://localhost\:8080\/x(/.*)?)"
+                              << R"(^\w+://([\w-]+\.)?localhost\:8080\/x(/.*)?)";
+    QTest::newRow("query after host") << "example.com?id=1"
+                                      << R"(^\w+://example\.com(:\d+)?\?id\=1(/.*)?)"
+                                      << R"(^\w+://([\w-]+\.)?example\.com(:\d+)?\?id\=1(/.*)?)";
 }
 
 void TestPattern::build()
@@ -80,20 +87,50 @@ void TestPattern::match_data()
                                      << "https://sub.example.com/a" << false << true;
     QTest::newRow("two extra labels") << "example.com"
                                       << "https://a.b.example.com/" << false << false;
-    QTest::newRow("hyphen in label") << "example.com"
-                                     << "https://my-blog.example.com/" << false << false;
+    QTest::newRow("hyphen in extra label") << "example.com"
+                                           << "https://my-blog.example.com/" << false << true;
+    QTest::newRow("hyphen in wildcard label") << "*.example.com"
+                                              << "https://my-blog.example.com/" << true << true;
+    QTest::newRow("hyphen for a wildcard inside host") << "a*b.org"
+                                                       << "https://a-b.org/" << true << true;
+    QTest::newRow("hyphen in pattern host") << "my-company.com"
+                                            << "https://my-company.com/" << true << true;
+    QTest::newRow("punycode host") << "xn--bcher-kva.example"
+                                   << "https://xn--bcher-kva.example/" << true << true;
     QTest::newRow("upper case") << "example.com"
                                 << "HTTPS://EXAMPLE.COM/" << true << true;
     QTest::newRow("port") << "example.com"
-                          << "https://example.com:8080/x" << true << true;
+                          << "https://example.com:8443/" << true << true;
+    QTest::newRow("port before pattern path") << "example.com/blog/*"
+                                              << "https://example.com:8443/blog/post" << true << true;
+    QTest::newRow("port with extra label") << "example.com"
+                                           << "https://sub.example.com:8443" << false << true;
+    QTest::newRow("pattern's own port") << "localhost:8080/x"
+                                        << "http://localhost:8080/x/y" << true << true;
+    QTest::newRow("other port than the pattern's") << "localhost:8080/x"
+                                                   << "http://localhost:9090/x" << false << false;
+    QTest::newRow("host ends at query") << "example.com"
+                                        << "https://example.com?q=1" << true << true;
+    QTest::newRow("host ends at fragment") << "example.com"
+                                           << "https://example.com#top" << true << true;
+    QTest::newRow("host at the end") << "example.com"
+                                     << "https://example.com" << true << true;
+    QTest::newRow("host continues with a label") << "example.com"
+                                                 << "https://example.com.evil.net/" << false << false;
+    QTest::newRow("host continues with a hyphen") << "example.com"
+                                                  << "https://example.com-evil.net/" << false << false;
+    QTest::newRow("wildcard host continues") << "*.example.com"
+                                             << "https://a.example.com.evil.net/" << false << false;
+    QTest::newRow("port is digits only") << "example.com"
+                                         << "https://example.com:evil.net/" << false << false;
     QTest::newRow("no scheme") << "example.com"
                                << "example.com/x" << false << false;
     QTest::newRow("optional wildcard label") << "*.example.com"
                                              << "https://example.com/" << true << true;
     QTest::newRow("mandatory label after own scheme") << "https://*.example.com"
                                                       << "https://example.com/" << false << false;
-    QTest::newRow("start anchor only") << "example.com"
-                                       << "https://example.community/" << true << true;
+    QTest::newRow("longer last label") << "example.com"
+                                       << "https://example.community/" << false << false;
     QTest::newRow("unicode word label") << "example.com" << QString::fromUtf8("https://bücher.example.com/") << false
                                         << true;
     QTest::newRow("wildcard never empty") << "example.com/blog/*"
@@ -133,14 +170,14 @@ void TestPattern::sameTextLeavesExpressionsUntouched()
     // Assignment of a new expression would detach; the shared data stays the same.
     QCOMPARE(pattern.regExp(), before);
     pattern.setPattern(QStringLiteral("example.org"));
-    QCOMPARE(pattern.regExp().pattern(), QStringLiteral(R"(^\w+://example\.org(/.*)?)"));
+    QCOMPARE(pattern.regExp().pattern(), QStringLiteral(R"(^\w+://example\.org(:\d+)?(?=[/?#]|$)(/.*)?)"));
 }
 
 void TestPattern::toStringShowsTextAndExpressions()
 {
     QCOMPARE(Pattern(QStringLiteral("a%2.org")).toString(),
-             QStringLiteral(R"({pattern=a%2.org, regExp=^\w+://a\%2\.org(/.*)?, )"
-                            R"(regExpWithSubdomains=^\w+://(\w+\.)?a\%2\.org(/.*)?})"));
+             QStringLiteral(R"({pattern=a%2.org, regExp=^\w+://a\%2\.org(:\d+)?(?=[/?#]|$)(/.*)?, )"
+                            R"(regExpWithSubdomains=^\w+://([\w-]+\.)?a\%2\.org(:\d+)?(?=[/?#]|$)(/.*)?})"));
 }
 
 void TestPattern::anyCharactersBuildValidExpressions_data()
@@ -151,6 +188,10 @@ void TestPattern::anyCharactersBuildValidExpressions_data()
     QTest::newRow("nul") << QString::fromUtf16(u"a\0b.org", 7);
     QTest::newRow("2083 wildcards") << QString(2083, QLatin1Char('*'));
     QTest::newRow("wildcards between letters") << QString(QStringLiteral("*a")).repeated(1000);
+    QTest::newRow("wildcards between hyphens") << QString(QStringLiteral("*-")).repeated(1000);
+    QTest::newRow("separators only") << QStringLiteral(":///?#");
+    QTest::newRow("wildcard label alone") << QStringLiteral("*.");
+    QTest::newRow("colons in host") << QStringLiteral("*:*:*");
 }
 
 void TestPattern::anyCharactersBuildValidExpressions()

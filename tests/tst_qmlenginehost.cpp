@@ -2,6 +2,7 @@
 #include "AppContext.h"
 #include "AppContextAccess.h"
 #include "AppTestMain.h"
+#include "DeploymentConfig.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
 #include "TestSupport.h"
@@ -26,6 +27,8 @@ private slots:
     void noSizePropertyBeyondTheLast();
     void documentsReadSizes();
     void everyDocumentSharesTheContextSettings();
+    void updateSourceFollowsTheDeployment_data();
+    void updateSourceFollowsTheDeployment();
 
 private:
     std::unique_ptr<QObject> create(const QByteArray& qml);
@@ -136,6 +139,29 @@ QtObject {
     QVERIFY(!monitors->linkHammerEnabled());
     QCOMPARE(second->property("shortening").toBool(), false);
     delete monitors;
+}
+
+void TestQmlEngineHost::updateSourceFollowsTheDeployment_data()
+{
+    QTest::addColumn<QString>("appcastUrl");
+    QTest::addColumn<bool>("available");
+    QTest::newRow("feed") << QStringLiteral("https://127.0.0.1:1/appcast.xml") << true;
+    QTest::newRow("no feed") << QString() << false;
+}
+
+// The settings screen offers the update check only where the deployment names a feed.
+void TestQmlEngineHost::updateSourceFollowsTheDeployment()
+{
+    QFETCH(QString, appcastUrl);
+    QFETCH(bool, available);
+    const DeploymentConfig before = DeploymentConfig::current();
+    DeploymentConfig config = before;
+    config.appcastUrl = appcastUrl;
+    DeploymentConfig::setCurrent(config);
+    QQmlContext context(m_engine);
+    AppContext::setContextProperties(&context);
+    DeploymentConfig::setCurrent(before);
+    QCOMPARE(context.contextProperty(QStringLiteral("updateSourceAvailable")), QVariant(available));
 }
 
 CORVALA_APP_TEST_MAIN(TestQmlEngineHost)

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "TrayIcon.h"
 
+#include <QPainter>
 #include <QtTest>
 
 class TestTrayIcon : public QObject
@@ -15,18 +16,54 @@ private slots:
     void everyActivationIsReported_data();
     void everyActivationIsReported();
     void iconFollowsTheSwitch();
-    void startsDimmedWhenSwitchedOff();
-    void tooltipNamesTheApplication();
-    void iconImages_data();
-    void iconImages();
+    void startsStruckThroughWhenSwitchedOff();
+    void tooltipFollowsTheSwitch();
+    void iconSizes_data();
+    void iconSizes();
+    void readsOnPanels_data();
+    void readsOnPanels();
+    void offStandsApartFromOn_data();
+    void offStandsApartFromOn();
 
 private:
-    static QImage image(const QIcon& icon)
+    static QImage image(const QIcon& icon, int size = 16)
     {
-        return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        return icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
     }
-    static QImage resourceImage(const QString& name) { return image(QIcon(name)); }
+    static QImage bundled(const QString& state, int size)
+    {
+        return QPixmap(QStringLiteral(":/icon/corvala-tray-%1-%2.png").arg(state).arg(size))
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    }
+    // The share of pixels that differ clearly (by more than a quarter of the range in some channel).
+    static double clearlyDifferent(const QImage& a, const QImage& b);
+    static QImage onPanel(const QImage& icon, const QColor& panel);
 };
+
+double TestTrayIcon::clearlyDifferent(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int difference
+                = qMax(qAbs(qRed(p) - qRed(q)), qMax(qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))));
+            count += difference > 64 ? 1 : 0;
+        }
+    }
+    return double(count) / (a.width() * a.height());
+}
+
+QImage TestTrayIcon::onPanel(const QImage& icon, const QColor& panel)
+{
+    QImage result(icon.size(), QImage::Format_ARGB32);
+    result.fill(panel);
+    QPainter painter(&result);
+    painter.drawImage(0, 0, icon);
+    return result;
+}
 
 void TestTrayIcon::initTestCase()
 {
@@ -63,76 +100,108 @@ void TestTrayIcon::iconFollowsTheSwitch()
 {
     SharedSettingsFactory factory;
     TrayIcon tray(&factory, nullptr);
-    const QImage idle = resourceImage(QStringLiteral(":/icon/win-idle.png"));
-    const QImage disabled = resourceImage(QStringLiteral(":/icon/win-disabled.png"));
-    QVERIFY(idle != disabled);
-    QCOMPARE(image(tray.icon()), idle);
+    const QImage on = bundled(QStringLiteral("on"), 16);
+    const QImage off = bundled(QStringLiteral("off"), 16);
+    QVERIFY(on != off);
+    QCOMPARE(image(tray.icon()), on);
 
     // Switched through another instance, as the main window does through the QML singleton.
     Settings* window = factory.create(&factory);
     window->setLinkHammerEnabled(false);
-    QCOMPARE(image(tray.icon()), disabled);
+    QCOMPARE(image(tray.icon()), off);
     // Any other change keeps the icon that matches the switch.
     window->setSubdomainsDisabled(true);
-    QCOMPARE(image(tray.icon()), disabled);
+    QCOMPARE(image(tray.icon()), off);
     window->setLinkHammerEnabled(true);
-    QCOMPARE(image(tray.icon()), idle);
+    QCOMPARE(image(tray.icon()), on);
 }
 
-void TestTrayIcon::startsDimmedWhenSwitchedOff()
+void TestTrayIcon::startsStruckThroughWhenSwitchedOff()
 {
     Settings().setLinkHammerEnabled(false);
     SharedSettingsFactory factory;
     TrayIcon tray(&factory, nullptr);
-    QCOMPARE(image(tray.icon()), resourceImage(QStringLiteral(":/icon/win-disabled.png")));
+    QCOMPARE(image(tray.icon()), bundled(QStringLiteral("off"), 16));
+    QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is off"));
 }
 
-void TestTrayIcon::tooltipNamesTheApplication()
+void TestTrayIcon::tooltipFollowsTheSwitch()
 {
     SharedSettingsFactory factory;
     TrayIcon tray(&factory, nullptr);
-    QCOMPARE(tray.toolTip(), QStringLiteral("Corvala 0.13.1"));
-    factory.create(&factory)->setLinkHammerEnabled(false);
-    QCOMPARE(tray.toolTip(), QStringLiteral("Corvala 0.13.1"));
+    QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is on"));
+    Settings* window = factory.create(&factory);
+    window->setLinkHammerEnabled(false);
+    QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is off"));
+    window->setLinkHammerEnabled(true);
+    QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is on"));
 }
 
-void TestTrayIcon::iconImages_data()
+void TestTrayIcon::iconSizes_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("switchedOn");
     QTest::addColumn<int>("size");
-    QTest::addColumn<int>("alpha");
-    for (const char* name : {"win-idle", "win-disabled"}) {
-        const int alpha = QByteArray(name) == "win-idle" ? 255 : 102;
-        QTest::addRow("%s", name) << QStringLiteral(":/icon/%1.png").arg(name) << 16 << alpha;
-        QTest::addRow("%s@2x", name) << QStringLiteral(":/icon/%1@2x.png").arg(name) << 32 << alpha;
-        QTest::addRow("%s@3x", name) << QStringLiteral(":/icon/%1@3x.png").arg(name) << 48 << alpha;
-    }
-}
-
-void TestTrayIcon::iconImages()
-{
-    QFETCH(QString, path);
-    QFETCH(int, size);
-    QFETCH(int, alpha);
-    const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(image.size(), QSize(size, size));
-    // One white glyph on a transparent ground, at full or dimmed opacity.
-    int strongest = 0;
-    int transparent = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor color = QColor::fromRgba(image.pixel(x, y));
-            strongest = qMax(strongest, color.alpha());
-            transparent += color.alpha() == 0 ? 1 : 0;
-            if (color.alpha() > 0) {
-                QCOMPARE(color.red(), 255);
-                QCOMPARE(color.green(), 255);
-                QCOMPARE(color.blue(), 255);
-            }
+    for (const bool on : {true, false}) {
+        for (const int size : {16, 22, 24, 32, 48}) {
+            QTest::addRow("%s %d", on ? "on" : "off", size) << on << size;
         }
     }
-    QCOMPARE(strongest, alpha);
-    QVERIFY(transparent > size * size / 3);
+}
+
+// Panels ask for these sizes; each is drawn for its size rather than scaled from another.
+void TestTrayIcon::iconSizes()
+{
+    QFETCH(bool, switchedOn);
+    QFETCH(int, size);
+    Settings().setLinkHammerEnabled(switchedOn);
+    SharedSettingsFactory factory;
+    TrayIcon tray(&factory, nullptr);
+    QVERIFY(tray.icon().availableSizes().contains(QSize(size, size)));
+    const QImage drawn = image(tray.icon(), size);
+    QCOMPARE(drawn.size(), QSize(size, size));
+    QCOMPARE(drawn, bundled(switchedOn ? QStringLiteral("on") : QStringLiteral("off"), size));
+}
+
+void TestTrayIcon::readsOnPanels_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QColor>("panel");
+    for (const char* state : {"on", "off"}) {
+        QTest::addRow("%s, light panel", state) << QString::fromLatin1(state) << QColor(0xf5, 0xf5, 0xf5);
+        QTest::addRow("%s, grey panel", state) << QString::fromLatin1(state) << QColor(0xc0, 0xc0, 0xc0);
+        QTest::addRow("%s, dark panel", state) << QString::fromLatin1(state) << QColor(0x2b, 0x2b, 0x2b);
+        QTest::addRow("%s, black panel", state) << QString::fromLatin1(state) << QColor(Qt::black);
+    }
+}
+
+// Most of the icon's square stands out from the panel, whichever the panel's colour.
+void TestTrayIcon::readsOnPanels()
+{
+    QFETCH(QString, state);
+    QFETCH(QColor, panel);
+    for (const int size : {16, 22}) {
+        QImage empty(size, size, QImage::Format_ARGB32);
+        empty.fill(panel);
+        const double share = clearlyDifferent(onPanel(bundled(state, size), panel), empty);
+        QVERIFY2(share > 0.4, qPrintable(QStringLiteral("%1 px: %2").arg(size).arg(share)));
+    }
+}
+
+void TestTrayIcon::offStandsApartFromOn_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 22, 24, 32, 48}) {
+        QTest::addRow("%d", size) << size;
+    }
+}
+
+void TestTrayIcon::offStandsApartFromOn()
+{
+    QFETCH(int, size);
+    const QColor panel(0x80, 0x80, 0x80);
+    const double share = clearlyDifferent(onPanel(bundled(QStringLiteral("on"), size), panel),
+                                          onPanel(bundled(QStringLiteral("off"), size), panel));
+    QVERIFY2(share > 0.25, qPrintable(QString::number(share)));
 }
 
 QTEST_MAIN(TestTrayIcon)

@@ -8,15 +8,19 @@
 #include "TestSupport.h"
 #include "qml/TestServiceSetup.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTest>
 
 #include <QWindow>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -30,9 +34,15 @@ private slots:
     void showingGrabsNothing_data();
     void showingGrabsNothing();
     void deactivationWithMenuOpenHidesBoth();
+    void hidingWithMenuOpenHidesBoth();
     void showFromTrayRaises();
+    void clicksOnlyOnTheCard();
+    void opensBesideThePointerWithoutIconGeometry();
 
 private:
+    // Clicks the first row's menu handle; the menu once it shows, or null.
+    QWindow* openRowMenu();
+
     QQuickWindow* m_root = nullptr;
     QQuickWindow* m_popup = nullptr;
     QQmlApplicationEngine* m_engine = nullptr;
@@ -100,7 +110,40 @@ int stackingIndex(WId window)
     return index;
 }
 
+// The rectangles of a window's input shape, as the X server keeps them.
+QVector<QRect> inputShape(WId window)
+{
+    QVector<QRect> rects;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    auto* reply = xcb_shape_get_rectangles_reply(
+        connection,
+        xcb_shape_get_rectangles(connection, static_cast<xcb_window_t>(window), XCB_SHAPE_SK_INPUT),
+        nullptr);
+    if (reply) {
+        const xcb_rectangle_t* r = xcb_shape_get_rectangles_rectangles(reply);
+        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i) {
+            rects.append(QRect(r[i].x, r[i].y, r[i].width, r[i].height));
+        }
+    }
+    std::free(reply);
+    xcb_disconnect(connection);
+    return rects;
+}
+
 } // namespace
+
+QWindow* TestWindowsX11::openRowMenu()
+{
+    QQuickItem* handle = nullptr;
+    if (!QTest::qWaitFor(
+            [&] { return (handle = findVisualItem(m_root->contentItem(), QStringLiteral("itemMenuMouseArea"))); })) {
+        return nullptr;
+    }
+    const QPointF centre = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2));
+    QTest::mouseClick(m_root, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QWindow* menu = handle->parentItem()->findChild<QWindow*>(QStringLiteral("popupMenu"));
+    return menu && QTest::qWaitFor([menu] { return menu->isVisible(); }) ? menu : nullptr;
+}
 
 void TestWindowsX11::initTestCase()
 {
@@ -161,13 +204,8 @@ void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
     m_root->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_root));
 
-    QQuickItem* handle = nullptr;
-    QTRY_VERIFY((handle = findVisualItem(m_root->contentItem(), QStringLiteral("itemMenuMouseArea"))));
-    const QPointF centre = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2));
-    QTest::mouseClick(m_root, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    QWindow* menu = handle->parentItem()->findChild<QWindow*>(QStringLiteral("popupMenu"));
+    QWindow* menu = openRowMenu();
     QVERIFY(menu);
-    QTRY_VERIFY(menu->isVisible());
     QCOMPARE(QGuiApplication::focusWindow(), m_root);
 
     QWindow other;
@@ -176,6 +214,20 @@ void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
     other.requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTRY_VERIFY(!m_root->isVisible());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+// A tray click closes the active window directly; the window keeps its activation until then.
+void TestWindowsX11::hidingWithMenuOpenHidesBoth()
+{
+    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    m_root->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_root));
+    QWindow* menu = openRowMenu();
+    QVERIFY(menu);
+
+    m_root->close();
+    QVERIFY(!m_root->isVisible());
     QTRY_VERIFY(!menu->isVisible());
 }
 
@@ -191,6 +243,49 @@ void TestWindowsX11::showFromTrayRaises()
 
     QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
     QTRY_VERIFY(stackingIndex(m_root->winId()) > stackingIndex(other.winId()));
+}
+
+// The shadow's margins let clicks through; the card takes them, also after its size changes.
+void TestWindowsX11::clicksOnlyOnTheCard()
+{
+    QQmlComponent component(m_engine);
+    component.setData(R"(
+        import QtQuick 2.12
+        import "qrc:/qml"
+        ShadowedWindow {
+            shadowEnabled: true
+            shadowBlurRadius: 30
+            shadowVerticalOffset: 17
+            content: card
+            Item { id: card; objectName: "card"; width: 100; height: 80 }
+        })",
+                      QUrl(QStringLiteral("qrc:/test/ShadowedCard.qml")));
+    QScopedPointer<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto* window = qobject_cast<QQuickWindow*>(object.data());
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(window->size(), QSize(160, 140));
+    QTRY_COMPARE(inputShape(window->winId()), QVector<QRect>{QRect(30, 13, 100, 80)});
+
+    QQuickItem* card = findVisualItem(window->contentItem(), QStringLiteral("card"));
+    QVERIFY(card);
+    card->setSize(QSizeF(150, 60));
+    QTRY_COMPARE(inputShape(window->winId()), QVector<QRect>{QRect(30, 13, 150, 60)});
+}
+
+// StatusNotifierItem hosts give no icon geometry; the pointer has just clicked the icon.
+void TestWindowsX11::opensBesideThePointerWithoutIconGeometry()
+{
+    m_root->close();
+    QCursor::setPos(700, 5);
+    QTRY_COMPARE(QCursor::pos(), QPoint(700, 5));
+    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect())));
+    QVERIFY(QTest::qWaitForWindowExposed(m_root));
+    QCOMPARE(m_root->position(), QPoint(700 - m_root->width() / 2, 6));
+    QVERIFY(m_root->screen()->availableGeometry().contains(m_root->geometry()));
+    m_root->close();
 }
 
 QTEST_MAIN(TestWindowsX11)

@@ -7,6 +7,9 @@ Item {
 
     property string original: ""
     property alias text: input.text
+    // Why the text cannot be a pattern, or "" when it can (or when nothing is typed yet).
+    readonly property string problem: problemOf(input.text)
+    readonly property bool acceptable: input.text.length > 0 && problem.length === 0
 
     signal accepted(var pattern, var prev)
     signal cancelled
@@ -17,8 +20,27 @@ Item {
     }
 
     function accept() {
-        if (input.acceptableInput)
+        if (editor.acceptable)
             editor.accepted(input.text, editor.original)
+    }
+
+    // What is typed stays as typed: a pattern is an optional scheme, a host of labels (any
+    // characters but dots and separators, so hyphens, "*" and other scripts), an optional port,
+    // then anything after "/", "?" or "#".
+    function problemOf(text) {
+        if (text.length === 0)
+            return ""
+        if (/\s/.test(text))
+            return qsTr("An address has no spaces")
+        var parts = /^(\w+:\/\/)?([^\/?#]*)/.exec(text)
+        var host = parts[2]
+        var colon = host.indexOf(":")
+        var name = colon < 0 ? host : host.slice(0, colon)
+        if (!/^[^.:@\\]+(\.[^.:@\\]+)*$/.test(name))
+            return qsTr("Type a site such as example.com")
+        if (colon >= 0 && !/^\d+$/.test(host.slice(colon + 1)))
+            return qsTr("The port must be a number")
+        return ""
     }
 
     CancelButton {
@@ -52,15 +74,28 @@ Item {
         color: "#575765"
         opacity: text.length === 0 ? 0.2 : 1
         maximumLength: 2083
-        // Scheme, optional "*." wildcard, labels of word characters or "*", then any path after "/".
-        validator: RegExpValidator {
-            regExp: /^(\w+:\/\/)?(\*\.)?\w+(\.(\w+|\*))*(\/.*)?$/
-        }
         onVisibleChanged: {
             if (visible)
                 input.forceActiveFocus()
         }
         onAccepted: editor.accept()
+    }
+
+    Text {
+        id: problemText
+
+        objectName: "problemText"
+        anchors.left: input.left
+        anchors.leftMargin: input.leftPadding
+        anchors.right: saveButton.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: dp_1
+        visible: editor.problem.length > 0
+        text: editor.problem
+        elide: Text.ElideRight
+        color: "#d93b3b"
+        font.family: robotoRegular.name
+        font.pixelSize: dp_11
     }
 
     SaveButton {
@@ -70,7 +105,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         text: editor.original.length === 0 ? qsTr("Add") : qsTr("Save")
-        enabled: input.acceptableInput
+        enabled: editor.acceptable
         onClicked: editor.accept()
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Controls 2.12
 
 // The settings screen: title bar (which is also the back button) above the list of options.
 Item {
@@ -19,14 +20,28 @@ Item {
         onBack: fragment.back()
     }
 
-    SettingsList {
-        id: settingsList
+    // Scrolls where the window is shorter than the list (a small screen at scale 2).
+    Flickable {
+        id: scroller
 
-        objectName: "settingsList"
+        objectName: "settingsScroller"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.top: actionBar.bottom
-        onOpenService: fragment.openService()
+        contentHeight: settingsList.implicitHeight + 2 * dp_24
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {
+            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
+
+        SettingsList {
+            id: settingsList
+
+            objectName: "settingsList"
+            width: scroller.width
+            onOpenService: fragment.openService()
+        }
     }
 }

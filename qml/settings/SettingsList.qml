@@ -6,6 +6,9 @@ import net.corvala 1.0
 Item {
     id: list
 
+    // A build without an update feed has nothing to check.
+    property bool canCheckUpdates: updateSourceAvailable
+
     signal openService
 
     implicitHeight: content.height
@@ -48,8 +51,21 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             text: qsTr("Check for updates on startup")
+            enabled: canCheckUpdates
             checked: Settings.checkUpdateOnStartup
             onToggled: Settings.checkUpdateOnStartup = checked
+        }
+
+        Text {
+            objectName: "noUpdateSourceNote"
+            x: updateOnStartup.indicator.width + updateOnStartup.spacing
+            width: parent.width - x
+            visible: !canCheckUpdates
+            text: qsTr("This build has no update source.")
+            color: Qt.rgba(57 / 255, 76 / 255, 109 / 255, 0.6)
+            font.family: robotoRegular.name
+            font.pixelSize: dp_12
+            wrapMode: Text.WordWrap
         }
 
         // The hotkey is not offered yet: shown, never checked, never reacting.

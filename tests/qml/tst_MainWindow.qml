@@ -52,15 +52,34 @@ Item {
             verify(!popup.visible)
         }
 
-        // Elsewhere than on macOS the window comes back where it was left.
-        function test_showFromTrayShowsWhereItWas() {
+        function availableArea() {
+            return Qt.rect(0, 0, Screen.desktopAvailableWidth, Screen.desktopAvailableHeight)
+        }
+
+        function verifyInside(area) {
+            verify(wnd.x >= area.x && wnd.x + wnd.width <= area.x + area.width, "x " + wnd.x)
+            verify(wnd.y >= area.y && wnd.y + wnd.height <= area.y + area.height, "y " + wnd.y)
+        }
+
+        // The window opens beside the icon, wherever it was left before, and inside the screen.
+        function test_showFromTrayOpensBesideTheIcon_data() {
+            return [
+                { tag: "icon at the top left", icon: Qt.rect(0, 0, 24, 24), x: 0 },
+                { tag: "icon at the top right", icon: Qt.rect(776, 0, 24, 24), x: 800 - 360 }
+            ]
+        }
+
+        function test_showFromTrayOpensBesideTheIcon(data) {
+            compare(availableArea(), Qt.rect(0, 0, 800, 600))
+            compare(wnd.width, 360)
             wnd.x = 123
             wnd.y = 45
-            wnd.showFromTray(Qt.rect(900, 0, 24, 24))
+            wnd.showFromTray(data.icon)
             verify(wnd.visible)
             compare(wnd.visibility, Window.Windowed)
-            compare(wnd.x, 123)
-            compare(wnd.y, 45)
+            compare(wnd.x, data.x)
+            compare(wnd.y, 24)
+            verifyInside(availableArea())
         }
 
         function test_hidesOnDeactivation() {
@@ -85,19 +104,18 @@ Item {
             verify(!part("settingsFragment").visible)
         }
 
-        function test_systemBar_data() {
-            return [
-                { tag: "close hides", button: 2, hides: true },
-                { tag: "minimize never reacts", button: 0, hides: false }
-            ]
-        }
-
-        function test_systemBar(data) {
+        // Only close is drawn here: minimise and maximise would do nothing on this desktop.
+        function test_systemBar() {
             showActive()
+            verify(!part("minimizeButton").visible)
+            verify(!part("restoreButton").visible)
             var bar = part("systemBar")
-            // The three buttons are 32 wide, right-aligned.
-            mouseClick(bar, bar.width - 3 * 32 + data.button * 32 + 16, bar.height / 2)
-            compare(wnd.visible, !data.hides)
+            compare(bar.implicitWidth, 32)
+            // Left of the close button the press reaches the header, which only drags.
+            mouseClick(bar, bar.width - 32 - 16, bar.height / 2)
+            verify(wnd.visible)
+            mouseClick(bar, bar.width - 16, bar.height / 2)
+            verify(!wnd.visible)
         }
 
         // A press anywhere in the window while a row menu is open only closes the menu.
@@ -132,16 +150,26 @@ Item {
             compare(part("onOffSwitch").checked, true)
         }
 
-        function test_dragMovesWindow() {
+        function test_dragMovesWindow_data() {
+            return [
+                { tag: "within the screen", dx: 20, dy: 5, x: 120, y: 5 },
+                { tag: "past the bottom right", dx: 2000, dy: 2000, x: 800 - 360, y: 600 - 528 },
+                { tag: "past the top left", dx: -2000, dy: -2000, x: 0, y: 0 }
+            ]
+        }
+
+        // The window follows the pointer but stays on the screen's available area.
+        function test_dragMovesWindow(data) {
             showActive()
             wnd.x = 100
-            wnd.y = 100
+            wnd.y = 0
             var panel = part("logoPanel")
             mousePress(panel, 50, 40)
-            mouseMove(panel, 70, 55)
-            mouseRelease(panel, 70, 55)
-            tryCompare(wnd, "x", 120)
-            tryCompare(wnd, "y", 115)
+            mouseMove(panel, 50 + data.dx, 40 + data.dy)
+            mouseRelease(panel, 50 + data.dx, 40 + data.dy)
+            tryCompare(wnd, "x", data.x)
+            tryCompare(wnd, "y", data.y)
+            verifyInside(availableArea())
         }
     }
 }

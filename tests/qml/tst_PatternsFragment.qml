@@ -106,17 +106,23 @@ Item {
             settingsSpy.clear()
         }
 
+        // What is typed stays in the field as typed; what cannot be a pattern is said under it.
         function test_validator_data() {
             return [
-                { tag: "two labels", typed: "example.com", text: "example.com", acceptable: true },
-                { tag: "wildcard label first", typed: "*.example.com", text: "*.example.com", acceptable: true },
-                { tag: "scheme and path", typed: "https://example.com/a/b?c=d", text: "https://example.com/a/b?c=d", acceptable: true },
-                { tag: "last label a wildcard", typed: "example.*", text: "example.*", acceptable: true },
-                { tag: "single label", typed: "localhost", text: "localhost", acceptable: true },
-                { tag: "ending in a dot is not yet accepted", typed: "example.", text: "example.", acceptable: false },
-                { tag: "hyphen before the slash is refused", typed: "my-site.com", text: "mysite.com", acceptable: true },
-                { tag: "hyphen after the slash is kept", typed: "site.com/a-b", text: "site.com/a-b", acceptable: true },
-                { tag: "space in the host is refused", typed: "ex ample.com", text: "example.com", acceptable: true }
+                { tag: "two labels", typed: "example.com", acceptable: true },
+                { tag: "wildcard label first", typed: "*.example.com", acceptable: true },
+                { tag: "scheme and path", typed: "https://example.com/a/b?c=d", acceptable: true },
+                { tag: "last label a wildcard", typed: "example.*", acceptable: true },
+                { tag: "single label", typed: "localhost", acceptable: true },
+                { tag: "hyphen in the host", typed: "my-company.com", acceptable: true },
+                { tag: "port and path", typed: "localhost:8080/x", acceptable: true },
+                { tag: "punycode label", typed: "xn--bcher-kva.example", acceptable: true },
+                { tag: "hyphen after the slash", typed: "site.com/a-b", acceptable: true },
+                { tag: "ending in a dot", typed: "example.", acceptable: false },
+                { tag: "two dots in a row", typed: "example..com", acceptable: false },
+                { tag: "space in the host", typed: "ex ample.com", acceptable: false },
+                { tag: "port not a number", typed: "localhost:http", acceptable: false },
+                { tag: "scheme without host", typed: "https://", acceptable: false }
             ]
         }
 
@@ -124,27 +130,40 @@ Item {
             mouseClick(part("addButtonNormal"))
             tryCompare(part("input"), "activeFocus", true)
             typeText(data.typed)
-            compare(part("input").text, data.text)
-            compare(part("input").acceptableInput, data.acceptable)
+            compare(part("input").text, data.typed)
+            compare(part("editor").acceptable, data.acceptable)
+            compare(part("problemText").visible, !data.acceptable)
+            verify(part("problemText").text.length > 0 || data.acceptable)
             compare(part("saveButton").enabled, data.acceptable)
             compare(part("saveButton").opacity, data.acceptable ? 1 : 0.4)
             // Enter saves only what is accepted; otherwise the editor stays open with the text.
             keyClick(Qt.Key_Return)
-            compare(Settings.patternStrings, data.acceptable ? [data.text] : [])
+            compare(Settings.patternStrings, data.acceptable ? [data.typed] : [])
             compare(part("actionBar").isEditorVisible, !data.acceptable)
+        }
+
+        function test_emptyFieldSaysNothing() {
+            mouseClick(part("addButtonNormal"))
+            verify(!part("problemText").visible)
+            verify(!part("saveButton").enabled)
+            typeText("a b")
+            verify(part("problemText").visible)
+            part("editor").text = ""
+            verify(!part("problemText").visible)
+            verify(!part("saveButton").enabled)
         }
 
         function test_wordCharactersOfAnyScript() {
             part("actionBar").openForNew()
             part("editor").text = "пример.испытание"
-            verify(part("input").acceptableInput)
+            verify(part("editor").acceptable)
         }
 
         function test_lengthLimit() {
             part("actionBar").openForNew()
             part("editor").text = "example.com/" + new Array(3000).join("x")
             compare(part("input").text.length, 2083)
-            verify(part("input").acceptableInput)
+            verify(part("editor").acceptable)
         }
 
         function test_addWithSaveButton() {

@@ -44,11 +44,13 @@ Item {
         }
 
         function init() {
+            scene.height = 400
             Settings.startOnLoginEnabled = false
             Settings.notificationsEnabled = false
             Settings.checkUpdateOnStartup = false
             Settings.subdomainsDisabled = false
             fragment = createTemporaryObject(fragmentComponent, scene)
+            box("settingsList").canCheckUpdates = true
         }
 
         function test_boxes_data() {
@@ -74,6 +76,35 @@ Item {
             compare(checkBox.checked, true)
             Settings[data.property] = false
             compare(checkBox.checked, false)
+        }
+
+        function test_updateCheckNeedsASource_data() {
+            return [
+                { tag: "update feed", source: true },
+                { tag: "no update feed", source: false }
+            ]
+        }
+
+        function test_updateCheckNeedsASource(data) {
+            box("settingsList").canCheckUpdates = data.source
+            var checkBox = box("updateOnStartup")
+            compare(checkBox.enabled, data.source)
+            compare(box("noUpdateSourceNote").visible, !data.source)
+            mouseClick(checkBox, 8, 8)
+            compare(Settings.checkUpdateOnStartup, data.source)
+        }
+
+        // In a window shorter than the list, the last rows scroll into view.
+        function test_shortWindowScrolls() {
+            scene.height = 200
+            var scroller = box("settingsScroller")
+            verify(scroller.contentHeight > scroller.height)
+            var last = box("disableSubdomainsMatch")
+            verify(last.mapToItem(scroller, 0, last.height).y > scroller.height)
+            mouseWheel(scroller, scroller.width / 2, scroller.height / 2, 0, -1200)
+            tryVerify(function() {
+                return last.mapToItem(scroller, 0, last.height).y <= scroller.height
+            })
         }
 
         function test_hotkeyRowIsInert() {

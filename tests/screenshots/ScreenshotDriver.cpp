@@ -88,7 +88,10 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    QMetaObject::invokeMethod(root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    // As if the tray icon sat in a panel along the top, at the right.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect trayIcon(screen.right() - 27, 2, 24, 24);
+    QMetaObject::invokeMethod(root, "showFromTray", Q_ARG(QVariant, QVariant(trayIcon)));
     root->requestActivate();
     if (!QTest::qWaitForWindowExposed(root) || !QTest::qWaitForWindowActive(root)) {
         std::fprintf(stderr, "The main window did not become active\n");

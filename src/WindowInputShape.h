@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+#include <QRectF>
+
+class QWindow;
+
+// Limits where a window takes pointer input. The windows draw their shadows in transparent margins
+// around the card; clicks there belong to whatever is below. Only the X11 build does anything:
+// a window mask would also cut the shadow off, while X11 keeps a separate input shape.
+class WindowInputShape : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WindowInputShape(QObject* parent);
+
+    // rect is in the window's own (logical) coordinates; the window is created if it has no native one yet.
+    Q_INVOKABLE void apply(QWindow* window, const QRectF& rect);
+};
