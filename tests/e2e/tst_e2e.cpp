@@ -256,7 +256,7 @@ void TestEndToEnd::serviceChosenInWindowKeyInKeyring()
     QVERIFY(startDesktop(QByteArray(), QByteArray(), QString(), false));
     QVERIFY(openWindow());
     m_session->click(inWindow(232, 441)); // settings
-    m_session->click(inWindow(100, 366)); // "Shortening service"
+    m_session->click(inWindow(100, 388)); // "Shortening service"
     // The service list has the focus: Shlink is the next after Bitly.
     m_session->key(QStringLiteral("Down"));
     QTRY_VERIFY_WITH_TIMEOUT(settingsContain("kind=shlink"), 10000);
