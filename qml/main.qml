@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtQuick.Window 2.3
 import "history"
 import "patterns"
+import "service"
 import "settings"
 
 // The application's one panel, opened from the tray and hidden as soon as it loses activation.
@@ -34,6 +35,15 @@ ShadowedWindow {
         // Showing does not activate a window on every desktop; the window hides itself again
         // when it loses activation, so it has to have it.
         appWnd.requestActivate()
+    }
+
+    // Opened from the card that says no key is configured.
+    function showServiceScreen(trayIconRect) {
+        patternsFragment.visible = false
+        settingsFragment.visible = false
+        historyFragment.visible = false
+        serviceFragment.visible = true
+        showFromTray(trayIconRect)
     }
 
     title: "Corvala"
@@ -141,6 +151,25 @@ ShadowedWindow {
                 settingsFragment.visible = false
                 patternsFragment.visible = true
             }
+            onOpenService: {
+                settingsFragment.visible = false
+                serviceFragment.visible = true
+            }
+        }
+
+        ServiceFragment {
+            id: serviceFragment
+
+            objectName: "serviceFragment"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: logoPanel.bottom
+            anchors.bottom: footerBorder.top
+            visible: false
+            onBack: {
+                serviceFragment.visible = false
+                settingsFragment.visible = true
+            }
         }
 
         HistoryFragment {
@@ -180,11 +209,13 @@ ShadowedWindow {
             onOpenSettings: {
                 patternsFragment.visible = false
                 historyFragment.visible = false
+                serviceFragment.visible = false
                 settingsFragment.visible = true
             }
             onOpenHistory: {
                 patternsFragment.visible = false
                 settingsFragment.visible = false
+                serviceFragment.visible = false
                 historyFragment.visible = true
                 historyFragment.forceActiveFocus()
             }

@@ -122,9 +122,17 @@ void LinkMonitor::shortenClipboardNow()
     m_requestPending = tryShortenTextAsync(text.trimmed(), true);
 }
 
+void LinkMonitor::setServiceReady(bool ready)
+{
+    m_serviceReady = ready;
+    if (ready) {
+        tryShortenClipboardAsync();
+    }
+}
+
 void LinkMonitor::tryShortenClipboardAsync()
 {
-    if (m_requestPending) {
+    if (m_requestPending || !m_serviceReady) {
         return;
     }
     if (!m_settings->linkHammerEnabled()) {

@@ -47,6 +47,9 @@ public:
     bool isShortLink(const QUrl& url) const;
     // The long link of the most recent shortening (this run's, else the history's), empty when none.
     QString lastOriginal() const;
+    // While the service is not ready (its key is still being read), a clipboard change is left
+    // unread; becoming ready looks at the clipboard again.
+    void setServiceReady(bool ready);
 
 signals:
     void linkClipped(QUrl shortLink);
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<ShortenerService> m_service;
     QString m_lastClipboardText;
     bool m_requestPending = false;
+    bool m_serviceReady = true;
     // Asked only whether the network is reachable at all.
     QNetworkAccessManager* m_networkManager = nullptr;
     HttpsClient* m_client = nullptr;

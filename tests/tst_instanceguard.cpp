@@ -151,7 +151,11 @@ void TestInstanceGuard::secondStartExitsAtOnceWithoutLogging()
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
     QCOMPARE(second->readAllStandardError(), QByteArray());
-    QCOMPARE(readLog(), logBefore);
+    // The first may still log (the keyring answers after the start); the second adds no line.
+    const QByteArray logAfter = readLog();
+    QVERIFY(logAfter.startsWith(logBefore));
+    QCOMPARE(logAfter.count("Platform is"), 1);
+    QCOMPARE(logAfter.count("Info - Application started"), 1);
     QCOMPARE(first.state(), QProcess::Running);
 
     // SIGTERM ends the first one cleanly, and its lock goes with it.

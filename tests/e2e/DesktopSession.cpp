@@ -84,8 +84,8 @@ QString DesktopSession::start(const QByteArray& script)
         return QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(xserver->readAllStandardError());
     }
 
+    // The session bus is the private one of tests/with-keyring, with its Secret Service.
     m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
     m_environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
@@ -154,6 +154,7 @@ QString DesktopSession::start(const QByteArray& script)
     if (port.isEmpty()) {
         return QStringLiteral("the stand-in did not start: ") + QString::fromLocal8Bit(standin->readAllStandardError());
     }
+    m_standInUrl = QStringLiteral("https://127.0.0.1:") + port;
     m_environment.insert(QStringLiteral("CORVALA_BITLY_TOKEN"), QString::fromLatin1(Token));
     m_environment.insert(QStringLiteral("CORVALA_BITLY_HOST"), QStringLiteral("127.0.0.1:") + port);
     m_environment.insert(QStringLiteral("CORVALA_CA_CERTS"), standinDir + QStringLiteral("/cert.pem"));
@@ -183,6 +184,14 @@ QProcess* DesktopSession::startApp(const QString& api)
 {
     QProcessEnvironment environment = m_environment;
     environment.insert(QStringLiteral("CORVALA_BITLY_API"), api);
+    return spawn(exe("CORVALA_EXE"), {}, environment);
+}
+
+QProcess* DesktopSession::startUnconfiguredApp()
+{
+    QProcessEnvironment environment = m_environment;
+    environment.remove(QStringLiteral("CORVALA_BITLY_TOKEN"));
+    environment.remove(QStringLiteral("CORVALA_BITLY_HOST"));
     return spawn(exe("CORVALA_EXE"), {}, environment);
 }
 

@@ -38,8 +38,15 @@ public:
     QString settingsPath() const;
     QString autostartPath() const;
 
-    // Starts Corvala in this session with the given API version.
+    // Starts Corvala in this session with the given API version; the deployment pins Bitly on the
+    // stand-in with the session's token.
     QProcess* startApp(const QString& api = QStringLiteral("v4"));
+    // Starts Corvala with no service in the deployment: the user chooses it in the window.
+    QProcess* startUnconfiguredApp();
+    // "https://127.0.0.1:PORT", the stand-in's address.
+    QString standInUrl() const { return m_standInUrl; }
+    // The folder that holds the session's home and XDG folders.
+    QString rootPath() const { return m_root.path(); }
     bool appStarted() const;
     QByteArray appLog() const;
     QList<QByteArray> requests() const;
@@ -67,4 +74,5 @@ private:
     QProcessEnvironment m_environment;
     std::vector<std::unique_ptr<QProcess>> m_processes;
     QString m_recordPath;
+    QString m_standInUrl;
 };
