@@ -45,8 +45,12 @@ bool AppContext::initialize()
     m_linkMonitor->setParent(this);
     m_settings = m_settingsFactory->create(this);
 
-    // The shortcut on disk is the truth; copied before the connection below, so it is not written back.
-    m_settings->setStartOnLoginEnabled(m_startupConfig->isStartOnLoginEnabled());
+    // The shortcut on disk is the truth; copied before the connection below, so it is not written
+    // back. Only a value that differs is written: a start changes nothing on disk.
+    const bool startOnLogin = m_startupConfig->isStartOnLoginEnabled();
+    if (m_settings->startOnLoginEnabled() != startOnLogin) {
+        m_settings->setStartOnLoginEnabled(startOnLogin);
+    }
     connect(m_settings, &Settings::changed, m_startupConfig, [this] {
         m_startupConfig->setStartOnLoginEnabled(m_settings->startOnLoginEnabled());
     });

@@ -2,14 +2,16 @@
 
 #include "net/HttpsClient.h"
 
+#include <QNetworkInterface>
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVector>
 
+#include <functional>
 #include <memory>
 
 class DeploymentConfig;
-class QNetworkAccessManager;
 class Settings;
 class ShortenerService;
 
@@ -25,8 +27,21 @@ public:
     static constexpr qint64 QueryWindowSeconds = 86400;
     static constexpr quint32 QueriesPerWindow = 200;
 
+    // What a copy needs to know of one network interface.
+    struct Interface
+    {
+        QNetworkInterface::InterfaceFlags flags;
+        int addresses = 0;
+    };
+
     LinkMonitor();
     ~LinkMonitor() override;
+
+    // True when some interface could carry a request: up, running, not the loopback, with an
+    // address. Asked at each copy rather than watched, so nothing wakes up while no one copies.
+    static bool networkUsable(const QVector<Interface>& interfaces);
+    // Replaces the look at the machine's interfaces, for tests.
+    void setNetworkCheck(std::function<bool()> check);
 
     virtual bool start() = 0;
     virtual bool stop() = 0;
@@ -57,8 +72,7 @@ private:
     std::unique_ptr<ShortenerService> m_service;
     QString m_lastClipboardText;
     bool m_requestPending = false;
-    // Asked only whether the network is reachable at all.
-    QNetworkAccessManager* m_networkManager = nullptr;
+    std::function<bool()> m_networkCheck;
     HttpsClient* m_client = nullptr;
     QString m_lastError;
     Settings* m_settings = nullptr;

@@ -11,7 +11,6 @@
 
 #include <QClipboard>
 #include <QMimeData>
-#include <QNetworkAccessManager>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
@@ -54,6 +53,7 @@ QString linkOfLength(int length)
 Q_DECLARE_METATYPE(Rejection)
 Q_DECLARE_METATYPE(ShortenerStandIn::Mode)
 Q_DECLARE_METATYPE(ShortenerStandIn::CertificateKind)
+Q_DECLARE_METATYPE(LinkMonitor::Interface)
 
 class TestLinkMonitor : public QObject
 {
@@ -72,6 +72,8 @@ private slots:
     void hostileReplyNeverReachesClipboard_data();
     void hostileReplyNeverReachesClipboard();
     void ownShortLinkIsNotShortenedAgain();
+    void networkUsable_data();
+    void networkUsable();
     void silentRejections_data();
     void silentRejections();
     void lengthBound_data();
@@ -367,6 +369,32 @@ void TestLinkMonitor::ownShortLinkIsNotShortenedAgain()
     QCOMPARE(m_standIn->requests().size(), 2);
 }
 
+void TestLinkMonitor::networkUsable_data()
+{
+    using Flags = QNetworkInterface::InterfaceFlags;
+    const Flags working = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
+    QTest::addColumn<QVector<LinkMonitor::Interface>>("interfaces");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("no interfaces") << QVector<LinkMonitor::Interface>() << false;
+    QTest::newRow("loopback only") << QVector<LinkMonitor::Interface>{{working | QNetworkInterface::IsLoopBack, 2}}
+                                   << false;
+    QTest::newRow("down") << QVector<LinkMonitor::Interface>{{Flags(QNetworkInterface::CanBroadcast), 1}} << false;
+    QTest::newRow("up, cable out") << QVector<LinkMonitor::Interface>{{Flags(QNetworkInterface::IsUp), 1}} << false;
+    QTest::newRow("running without an address") << QVector<LinkMonitor::Interface>{{working, 0}} << false;
+    QTest::newRow("running with an address") << QVector<LinkMonitor::Interface>{{working, 1}} << true;
+    QTest::newRow("one of several") << QVector<LinkMonitor::Interface>{{working | QNetworkInterface::IsLoopBack, 1},
+                                                                       {Flags(QNetworkInterface::IsUp), 1},
+                                                                       {working | QNetworkInterface::IsPointToPoint, 1}}
+                                    << true;
+}
+
+void TestLinkMonitor::networkUsable()
+{
+    QFETCH(QVector<LinkMonitor::Interface>, interfaces);
+    QFETCH(bool, usable);
+    QCOMPARE(LinkMonitor::networkUsable(interfaces), usable);
+}
+
 void TestLinkMonitor::silentRejections_data()
 {
     QTest::addColumn<Rejection>("rejection");
@@ -386,18 +414,14 @@ void TestLinkMonitor::silentRejections()
 {
     QFETCH(Rejection, rejection);
     startMonitor(config(QStringLiteral("v4")));
-    auto* network = m_monitor->findChild<QNetworkAccessManager*>();
-    QVERIFY(network);
 
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
     switch (rejection) {
     case Rejection::SwitchOff:
         m_settings->setLinkHammerEnabled(false);
         clipboard()->setText(QStringLiteral("https://example.com/a"));
         break;
     case Rejection::NetworkNotAccessible:
-        network->setNetworkAccessible(QNetworkAccessManager::NotAccessible);
+        m_monitor->setNetworkCheck([] { return false; });
         clipboard()->setText(QStringLiteral("https://example.com/a"));
         break;
     case Rejection::NoText: {
@@ -432,7 +456,6 @@ void TestLinkMonitor::silentRejections()
         clipboard()->setText(QStringLiteral("https://example.com/a"));
         break;
     }
-    QT_WARNING_POP
 
     // Nothing was counted, reported or replaced; the quota window was never even opened.
     QCOMPARE(m_settings->leasingStartUtc(), 0u);
@@ -441,10 +464,7 @@ void TestLinkMonitor::silentRejections()
     QVERIFY(m_clipped->isEmpty());
 
     // Undo the cause, then the next copy goes through: no request was left pending.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    network->setNetworkAccessible(QNetworkAccessManager::Accessible);
-    QT_WARNING_POP
+    m_monitor->setNetworkCheck([] { return true; });
     m_settings->setLinkHammerEnabled(true);
     m_settings->setSubdomainsDisabled(false);
     m_settings->removePattern(QString());
