@@ -7,6 +7,7 @@
 #include "Notifier.h"
 #include "QmlEnvironment.h"
 #include "Settings.h"
+#include "ShadowImageProvider.h"
 #include "SharedSettingsFactory.h"
 #include "TrayIcon.h"
 #include "updater/WinUpdater.h"
@@ -122,6 +123,10 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
 void AppContext::setContextProperties(QQmlContext* context)
 {
     QmlEnvironment::publish(context);
+    QQmlEngine* engine = context->engine();
+    if (engine && !engine->imageProvider(QStringLiteral("shadow"))) {
+        engine->addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
+    }
     for (int i = 0; i < 1024; ++i) {
         context->setContextProperty(QStringLiteral("dp_%1").arg(i), QVariant(i));
     }
