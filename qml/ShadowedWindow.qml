@@ -9,6 +9,8 @@ Window {
     property var content
     property color backgroundColor: "transparent"
     property int radius: 0
+    // Rounds the content's corners with a mask; off for content that rounds its own corners.
+    property bool cropContent: true
     property bool shadowEnabled: false
     property color shadowColor: "#000000"
     property int shadowHorizontalOffset: 0
@@ -94,7 +96,7 @@ Window {
         content.x = backgroundItem.x
         content.y = backgroundItem.y
         content.z = 1
-        if (radius > 0) {
+        if (radius > 0 && cropContent) {
             content.layer.enabled = true
             content.layer.effect = cornersCropComponent
         }

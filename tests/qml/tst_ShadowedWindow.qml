@@ -56,13 +56,14 @@ TestCase {
 
     function test_radius_data() {
         return [
-            { tag: "radius 0", radius: 0, backgroundRadius: 0, masked: false },
-            { tag: "radius 3", radius: 3, backgroundRadius: 6, masked: true }
+            { tag: "radius 0", radius: 0, crop: true, backgroundRadius: 0, masked: false },
+            { tag: "radius 3", radius: 3, crop: true, backgroundRadius: 6, masked: true },
+            { tag: "radius 3, content rounds itself", radius: 3, crop: false, backgroundRadius: 6, masked: false }
         ]
     }
 
     function test_radius(data) {
-        var wnd = createTemporaryObject(windowComponent, testCase, { radius: data.radius })
+        var wnd = createTemporaryObject(windowComponent, testCase, { radius: data.radius, cropContent: data.crop })
         compare(findChild(wnd, "backgroundItem").radius, data.backgroundRadius)
         compare(wnd.content.layer.enabled, data.masked)
     }
