@@ -48,6 +48,14 @@ QString linkOfLength(int length)
     return start + QString(length - start.size(), QLatin1Char('a'));
 }
 
+// The count as the INI file holds it, without what is only counted in memory.
+quint32 storedQueriesLeft()
+{
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/corvala.net/Corvala.ini");
+    return QSettings(file, QSettings::IniFormat).value(QStringLiteral("r2")).toUInt();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Rejection)
@@ -540,6 +548,8 @@ void TestLinkMonitor::copiesDuringRequestAreExaminedAfterIt()
     clipboard()->setText(QStringLiteral("https://example.com/first"));
     QVERIFY(received.wait());
     QCOMPARE(m_settings->queriesLeft(), 199u);
+    // Counted from the moment it is sent; written to the file once the request is over.
+    QCOMPARE(storedQueriesLeft(), 200u);
 
     // Still one request at a time: the copies wait until the first request is over.
     for (const QString& copy : copiesMeanwhile) {
@@ -558,11 +568,13 @@ void TestLinkMonitor::copiesDuringRequestAreExaminedAfterIt()
         QVERIFY(m_standIn->requests().at(1).body.contains(QUrl(last).toEncoded()));
         QCOMPARE(clipboard()->text(), m_clipped->at(0).at(0).toUrl().toString());
         QCOMPARE(m_settings->queriesLeft(), 198u);
+        QCOMPARE(storedQueriesLeft(), 198u);
     } else {
         QTRY_VERIFY(log.contains(QStringLiteral("Clipboard was already replaced by another value.")));
         QCOMPARE(clipboard()->text(), last);
         QCOMPARE(m_standIn->requests().size(), 1);
         QCOMPARE(m_settings->queriesLeft(), 199u);
+        QCOMPARE(storedQueriesLeft(), 199u);
     }
     // The first reply never replaces a clipboard that moved on.
     QCOMPARE(m_clipped->size(), lastIsShortened ? 1 : 0);
