@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import QtQuick.Templates 2.1 as T
-import QtGraphicalEffects 1.0
 
 // A template button that shows one image over a coloured background.
 T.Button {
@@ -28,6 +27,9 @@ T.Button {
     background: Rectangle {
         id: backgroundRect
 
+        // The images have clear corners: rounding the background alone gives the rounded button
+        // without a mask effect, which compiles shaders at the first show.
+        radius: button.radius
         color: "transparent"
 
         MouseArea {
@@ -36,15 +38,6 @@ T.Button {
             anchors.fill: parent
             acceptedButtons: Qt.NoButton
             cursorShape: Qt.PointingHandCursor
-        }
-    }
-
-    layer.enabled: radius > 0
-    layer.effect: OpacityMask {
-        maskSource: Rectangle {
-            width: button.width
-            height: button.height
-            radius: button.radius
         }
     }
 }

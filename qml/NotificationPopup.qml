@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import QtQuick.Window 2.2
-import QtGraphicalEffects 1.0
 
 // The notification card near the top right of the desktop. It never takes the focus: the user keeps
 // typing in their own application while it shows.
@@ -24,6 +23,7 @@ ShadowedWindow {
     }
 
     radius: dp_5
+    cropContent: false
     backgroundColor: Qt.rgba(1, 1, 1, 0.9)
     shadowEnabled: appWnd.shadowEnabled
     shadowColor: Qt.rgba(0, 0, 0, 0.3)
@@ -40,14 +40,17 @@ ShadowedWindow {
         implicitWidth: dp_328
         implicitHeight: Math.ceil(title.anchors.topMargin + title.height + messageItem.anchors.topMargin + messageItem.height + actionButton.anchors.topMargin + (actionButton.visible ? actionButton.height + dp_23 : 0))
 
-        LinearGradient {
+        // Rounded by itself, so the card needs no mask effect, which compiles shaders at its first
+        // show. The gradient runs across the card: it ran from a third to two thirds of its
+        // height, turned by less than five degrees.
+        Rectangle {
             id: backgroundGradient
 
             anchors.fill: parent
-            start: Qt.point(0, height * 1 / 3)
-            end: Qt.point(width, height * 2 / 3)
-            cached: true
+            radius: notificationWnd.radius
             gradient: Gradient {
+                orientation: Gradient.Horizontal
+
                 GradientStop {
                     position: 0
                     color: "#6cb0ff"

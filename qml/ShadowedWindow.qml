@@ -9,6 +9,8 @@ Window {
     property var content
     property color backgroundColor: "transparent"
     property int radius: 0
+    // Rounds the content's corners with a mask; off for content that rounds its own corners.
+    property bool cropContent: true
     property bool shadowEnabled: false
     property color shadowColor: "#000000"
     property int shadowHorizontalOffset: 0
@@ -36,28 +38,44 @@ Window {
     width: content ? content.width + (shadowEnabled ? 2 * shadowBlurRadius : 0) : 0
     height: content ? content.height + (shadowEnabled ? 2 * shadowBlurRadius : 0) : 0
 
+    // The shadow of the background, displaced by the offsets: a nine-patch image blurred once in
+    // C++ ("image://shadow"), where a live blur effect took seconds at the first show on a software
+    // renderer. It is as dark as the background is opaque.
+    BorderImage {
+        id: shadowItem
+        objectName: "shadowItem"
+
+        readonly property int blur: wnd.shadowBlurRadius
+        readonly property int corner: backgroundItem.radius
+
+        function hex(value) {
+            var text = Math.round(value * 255).toString(16)
+            return text.length < 2 ? "0" + text : text
+        }
+
+        visible: wnd.shadowEnabled && blur > 0
+        x: backgroundItem.x + wnd.shadowHorizontalOffset - blur
+        y: backgroundItem.y + wnd.shadowVerticalOffset - blur
+        width: backgroundItem.width + 2 * blur
+        height: backgroundItem.height + 2 * blur
+        border.left: 2 * blur + corner
+        border.right: 2 * blur + corner
+        border.top: 2 * blur + corner
+        border.bottom: 2 * blur + corner
+        source: visible ? "image://shadow/" + blur + "/" + corner + "/" + hex(wnd.shadowColor.a * wnd.backgroundColor.a) + hex(wnd.shadowColor.r) + hex(wnd.shadowColor.g) + hex(wnd.shadowColor.b) : ""
+    }
+
     Rectangle {
         id: backgroundItem
         objectName: "backgroundItem"
 
-        // The effect draws the shadow displaced by the offsets; this puts it at the blur margin.
+        // The shadow is drawn displaced by the offsets; this puts it at the blur margin.
         x: wnd.shadowEnabled ? wnd.shadowBlurRadius - wnd.shadowHorizontalOffset : 0
         y: wnd.shadowEnabled ? wnd.shadowBlurRadius - wnd.shadowVerticalOffset : 0
         width: wnd.content ? wnd.content.width : 0
         height: wnd.content ? wnd.content.height : 0
         color: wnd.backgroundColor
         radius: 2 * wnd.radius
-        layer.enabled: wnd.shadowEnabled && wnd.shadowBlurRadius > 0
-        layer.effect: DropShadow {
-            anchors.fill: backgroundItem
-            color: wnd.shadowColor
-            horizontalOffset: wnd.shadowHorizontalOffset
-            verticalOffset: wnd.shadowVerticalOffset
-            radius: wnd.shadowBlurRadius
-            samples: 2 * radius + 1
-            transparentBorder: true
-            cached: true
-        }
     }
 
     Component {
@@ -78,7 +96,7 @@ Window {
         content.x = backgroundItem.x
         content.y = backgroundItem.y
         content.z = 1
-        if (radius > 0) {
+        if (radius > 0 && cropContent) {
             content.layer.enabled = true
             content.layer.effect = cornersCropComponent
         }

@@ -11,6 +11,7 @@
 #include "QmlEnvironment.h"
 #include "ServiceSetup.h"
 #include "Settings.h"
+#include "ShadowImageProvider.h"
 #include "SharedSettingsFactory.h"
 #include "ShortenerService.h"
 #include "TrayIcon.h"
@@ -82,8 +83,12 @@ bool AppContext::initialize()
     applyService();
     m_engine->rootContext()->setContextProperty(QStringLiteral("serviceSetup"), m_serviceSetup);
 
-    // The shortcut on disk is the truth; copied before the connection below, so it is not written back.
-    m_settings->setStartOnLoginEnabled(m_startupConfig->isStartOnLoginEnabled());
+    // The shortcut on disk is the truth; copied before the connection below, so it is not written
+    // back. Only a value that differs is written: a start changes nothing on disk.
+    const bool startOnLogin = m_startupConfig->isStartOnLoginEnabled();
+    if (m_settings->startOnLoginEnabled() != startOnLogin) {
+        m_settings->setStartOnLoginEnabled(startOnLogin);
+    }
     connect(m_settings, &Settings::changed, m_startupConfig, [this] {
         m_startupConfig->setStartOnLoginEnabled(m_settings->startOnLoginEnabled());
     });
@@ -203,6 +208,10 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
 void AppContext::setContextProperties(QQmlContext* context)
 {
     QmlEnvironment::publish(context);
+    QQmlEngine* engine = context->engine();
+    if (engine && !engine->imageProvider(QStringLiteral("shadow"))) {
+        engine->addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
+    }
     for (int i = 0; i < 1024; ++i) {
         context->setContextProperty(QStringLiteral("dp_%1").arg(i), QVariant(i));
     }

@@ -50,7 +50,8 @@ public:
     void showServiceScreen();
 
     // Publishes "dp_0" to "dp_1023" (every QML size of N pixels is read from dp_N) and the
-    // desktop values of QmlEnvironment: all a QML document reads from its root context.
+    // desktop values of QmlEnvironment: all a QML document reads from its root context; and the
+    // "shadow" images of ShadowImageProvider.
     static void setContextProperties(QQmlContext* context);
 
 private:

@@ -14,13 +14,20 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QNetworkAccessManager>
 #include <QThread>
+
+#include <algorithm>
 
 LinkMonitor::LinkMonitor()
     : QObject(nullptr)
     , m_service(createService(DeploymentConfig::current()))
-    , m_networkManager(new QNetworkAccessManager(this))
+    , m_networkCheck([] {
+        QVector<Interface> interfaces;
+        for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+            interfaces.append({interface.flags(), interface.addressEntries().size()});
+        }
+        return networkUsable(interfaces);
+    })
     , m_client(new HttpsClient(this))
     , m_settings(App::context()->createSettings(this))
 {
@@ -32,6 +39,20 @@ LinkMonitor::LinkMonitor()
 }
 
 LinkMonitor::~LinkMonitor() = default;
+
+bool LinkMonitor::networkUsable(const QVector<Interface>& interfaces)
+{
+    const QNetworkInterface::InterfaceFlags needed = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
+    return std::any_of(interfaces.begin(), interfaces.end(), [needed](const Interface& interface) {
+        return (interface.flags & needed) == needed && !interface.flags.testFlag(QNetworkInterface::IsLoopBack)
+            && interface.addresses > 0;
+    });
+}
+
+void LinkMonitor::setNetworkCheck(std::function<bool()> check)
+{
+    m_networkCheck = std::move(check);
+}
 
 std::unique_ptr<ShortenerService> LinkMonitor::createService(const DeploymentConfig& config)
 {
@@ -138,13 +159,10 @@ void LinkMonitor::tryShortenClipboardAsync()
     if (!m_settings->linkHammerEnabled()) {
         return;
     }
-    // Qt 5.15 marks the bearer-based accessibility as deprecated; it is still the only such check.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    if (m_networkManager->networkAccessible() != QNetworkAccessManager::Accessible) {
+    // Without a network a copy would only fail, and cost a query.
+    if (!m_networkCheck()) {
         return;
     }
-    QT_WARNING_POP
     const QMimeData* mimeData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     // A password is neither compared, nor remembered, nor logged.
     if (!mimeData || isSecret(mimeData) || !mimeData->hasText()) {
@@ -179,7 +197,6 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     // made a scan of 1000 patterns take some 50 ms. Nothing can change the switch during the scan.
     const bool withSubdomains = !m_settings->subdomainsDisabled();
     if (!onDemand) {
-        // A copy: the counter writes below make the settings reload their list.
         Pattern matched;
         for (const Pattern& pattern : m_settings->patterns()) {
             if (pattern.matches(text, withSubdomains)) {
@@ -228,9 +245,10 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
 
     // The query counts from the moment it is sent, whatever its outcome; one the client refuses
     // before sending (a header with a line break) costs nothing, and its error comes all the same.
+    // The count reaches the file once the request is over, so the write never delays a request.
     m_pendingLongText = text;
     if (m_client->send(request, [this](const HttpsClient::Result& result) { handleResult(result); })) {
-        m_settings->setQueriesLeft(left - 1);
+        m_settings->holdQueriesLeft(left - 1);
     }
     return true;
 }
@@ -266,6 +284,7 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
             emitError(m_service->errorString());
         }
     }
+    m_settings->save();
     m_requestPending = false;
     emit requestEnded();
 }

@@ -2,17 +2,19 @@
 
 #include "net/HttpsClient.h"
 
+#include <QNetworkInterface>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QVector>
 
+#include <functional>
 #include <memory>
 
 class DeploymentConfig;
 class HistoryStore;
 class QMimeData;
-class QNetworkAccessManager;
 class Settings;
 class ShortenerService;
 
@@ -28,8 +30,21 @@ public:
     static constexpr qint64 QueryWindowSeconds = 86400;
     static constexpr quint32 QueriesPerWindow = 200;
 
+    // What a copy needs to know of one network interface.
+    struct Interface
+    {
+        QNetworkInterface::InterfaceFlags flags;
+        int addresses = 0;
+    };
+
     LinkMonitor();
     ~LinkMonitor() override;
+
+    // True when some interface could carry a request: up, running, not the loopback, with an
+    // address. Asked at each copy rather than watched, so nothing wakes up while no one copies.
+    static bool networkUsable(const QVector<Interface>& interfaces);
+    // Replaces the look at the machine's interfaces, for tests.
+    void setNetworkCheck(std::function<bool()> check);
 
     virtual bool start() = 0;
     virtual bool stop() = 0;
@@ -80,8 +95,7 @@ private:
     QString m_lastClipboardText;
     bool m_requestPending = false;
     bool m_serviceReady = true;
-    // Asked only whether the network is reachable at all.
-    QNetworkAccessManager* m_networkManager = nullptr;
+    std::function<bool()> m_networkCheck;
     HttpsClient* m_client = nullptr;
     QString m_lastError;
     QPointer<HistoryStore> m_history;

@@ -6,6 +6,7 @@
 
 Notifier::Notifier(QObject* parent)
     : QObject(parent)
+    , m_settings(new Settings(this))
 { }
 
 void Notifier::setSender(NotificationSender* sender)
@@ -15,8 +16,9 @@ void Notifier::setSender(NotificationSender* sender)
 
 bool Notifier::canNotify() const
 {
-    // Read afresh every time, so a change of the switch applies to the very next notification.
-    const bool enabled = Settings().notificationsEnabled();
+    // Every instance reads the one store of the process: a change of the switch applies to the
+    // very next notification.
+    const bool enabled = m_settings->notificationsEnabled();
     return enabled && m_sender;
 }
 

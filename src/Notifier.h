@@ -5,6 +5,7 @@
 #include <functional>
 
 class NotificationSender;
+class Settings;
 struct Version;
 
 // Turns application events into notifications with fixed texts, when the user wants them.
@@ -33,4 +34,5 @@ private:
     bool canNotify() const;
 
     NotificationSender* m_sender = nullptr;
+    Settings* m_settings = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryFile>
@@ -28,12 +29,29 @@ const QString QueriesLeftKey = QStringLiteral("r2");
 const QString ClipsArray = QStringLiteral("clips");
 const QString UrlKey = QStringLiteral("url");
 
-QSettings openStore()
+// One store for the whole process, kept open: opening one for each read cost more than the read.
+// Made afresh after an error, which QSettings would otherwise report for every later write.
+QPointer<QSettings>& sharedStore()
 {
-    return QSettings(QSettings::IniFormat,
-                     QSettings::UserScope,
-                     QCoreApplication::organizationName(),
-                     QCoreApplication::applicationName());
+    static QPointer<QSettings> store;
+    return store;
+}
+
+QSettings& openStore()
+{
+    QPointer<QSettings>& store = sharedStore();
+    const QString organization = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    if (store
+        && (store->status() != QSettings::NoError || store->organizationName() != organization
+            || store->applicationName() != application)) {
+        delete store;
+    }
+    if (!store) {
+        store = new QSettings(
+            QSettings::IniFormat, QSettings::UserScope, organization, application, QCoreApplication::instance());
+    }
+    return *store;
 }
 
 // What the store refused to take, per INI file, until a later write succeeds.
@@ -89,6 +107,8 @@ QString writeProblem(const QString& file)
 Settings::Settings(QObject* parent)
     : QObject(parent)
 {
+    // Takes in what another program wrote to the file since the store was opened.
+    openStore().sync();
     loadPatterns();
     // Connected first, so every other receiver of changed() sees the reloaded list.
     connect(this, &Settings::changed, this, &Settings::loadPatterns);
@@ -96,7 +116,7 @@ Settings::Settings(QObject* parent)
 
 QVariant Settings::value(const QString& key, const QVariant& defaultValue) const
 {
-    const QSettings store = openStore();
+    const QSettings& store = openStore();
     if (const Unsaved* unsaved = unsavedFor(store.fileName())) {
         const auto found = unsaved->values.constFind(key);
         if (found != unsaved->values.constEnd()) {
@@ -108,14 +128,19 @@ QVariant Settings::value(const QString& key, const QVariant& defaultValue) const
 
 void Settings::setValue(const QString& key, const QVariant& value)
 {
-    unsavedByFile()[openStore().fileName()].values.insert(key, value);
+    holdValue(key, value);
     commit();
     emit changed();
 }
 
+void Settings::holdValue(const QString& key, const QVariant& value)
+{
+    unsavedByFile()[openStore().fileName()].values.insert(key, value);
+}
+
 void Settings::commit()
 {
-    QSettings store = openStore();
+    QSettings& store = openStore();
     const QString file = store.fileName();
     const Unsaved unsaved = unsavedByFile().value(file);
     for (auto it = unsaved.values.constBegin(); it != unsaved.values.constEnd(); ++it) {
@@ -251,7 +276,8 @@ quint32 Settings::leasingStartUtc() const
 void Settings::setLeasingStartUtc(quint32 seconds)
 {
     qDebug() << "Leasing moved to" << seconds;
-    setValue(LeasingStartKey, seconds);
+    holdValue(LeasingStartKey, seconds);
+    commit();
 }
 
 quint32 Settings::queriesLeft() const
@@ -261,19 +287,26 @@ quint32 Settings::queriesLeft() const
 
 void Settings::setQueriesLeft(quint32 count)
 {
+    holdQueriesLeft(count);
+    commit();
+}
+
+void Settings::holdQueriesLeft(quint32 count)
+{
     qDebug() << "Queries left:" << count;
-    setValue(QueriesLeftKey, count);
+    holdValue(QueriesLeftKey, count);
+}
+
+void Settings::save()
+{
+    commit();
 }
 
 void Settings::loadPatterns()
 {
-    Patterns patterns;
-    QSettings store = openStore();
+    QSettings& store = openStore();
     if (const Unsaved* unsaved = unsavedFor(store.fileName()); unsaved && unsaved->patterns) {
-        for (const QString& text : *unsaved->patterns) {
-            patterns.append(Pattern(text));
-        }
-        m_patterns = patterns;
+        usePatterns(*unsaved->patterns);
         return;
     }
     // The entries present are read, in order. A valid size hides the stale entries a shorter list
@@ -290,10 +323,25 @@ void Settings::loadPatterns()
         }
     }
     std::sort(indexes.begin(), indexes.end());
+    QStringList texts;
     for (int index : indexes) {
-        patterns.append(Pattern(store.value(QString::number(index) + QLatin1Char('/') + UrlKey).toString()));
+        texts.append(store.value(QString::number(index) + QLatin1Char('/') + UrlKey).toString());
     }
     store.endGroup();
+    usePatterns(texts);
+}
+
+void Settings::usePatterns(const QStringList& texts)
+{
+    // Compiling a pattern is the dearest step of all: done only for a list that changed.
+    if (texts == patternStrings()) {
+        return;
+    }
+    Patterns patterns;
+    patterns.reserve(texts.size());
+    for (const QString& text : texts) {
+        patterns.append(Pattern(text));
+    }
     m_patterns = patterns;
 }
 

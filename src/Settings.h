@@ -7,9 +7,9 @@
 
 class QSettings;
 
-// The user's persisted choices. Nothing but the pattern list is held in memory: every read and
-// every write opens the INI store afresh, so all instances always see the same values. Values the
-// store refused to take are kept in memory for the rest of the run, shared by all instances.
+// The user's persisted choices. All instances of a process read and write one INI store kept open,
+// so they always see the same values; each holds its own compiled pattern list. Values the store
+// refused to take are kept in memory for the rest of the run, shared by all instances.
 class Settings : public QObject
 {
     Q_OBJECT
@@ -55,7 +55,12 @@ public:
     quint32 leasingStartUtc() const;
     void setLeasingStartUtc(quint32 seconds);
     quint32 queriesLeft() const;
+    // The counters are no choice of the user's: their writes send no changed().
     void setQueriesLeft(quint32 count);
+    // Counted at once for every instance, written by the next save() or write of any value: a
+    // request about to leave does not wait for the file.
+    void holdQueriesLeft(quint32 count);
+    void save();
 
     void loadPatterns();
     void savePatterns();
@@ -73,9 +78,11 @@ public slots:
 private:
     QVariant value(const QString& key, const QVariant& defaultValue) const;
     void setValue(const QString& key, const QVariant& value);
+    void holdValue(const QString& key, const QVariant& value);
     // Writes every value not yet saved; on failure they stay in memory and the failure is reported.
     void commit();
     int indexOfPattern(const QString& text) const;
+    void usePatterns(const QStringList& texts);
 
     Patterns m_patterns;
 };

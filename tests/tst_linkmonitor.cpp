@@ -12,7 +12,6 @@
 
 #include <QClipboard>
 #include <QMimeData>
-#include <QNetworkAccessManager>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
@@ -50,11 +49,20 @@ QString linkOfLength(int length)
     return start + QString(length - start.size(), QLatin1Char('a'));
 }
 
+// The count as the INI file holds it, without what is only counted in memory.
+quint32 storedQueriesLeft()
+{
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/corvala.net/Corvala.ini");
+    return QSettings(file, QSettings::IniFormat).value(QStringLiteral("r2")).toUInt();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Rejection)
 Q_DECLARE_METATYPE(ShortenerStandIn::Mode)
 Q_DECLARE_METATYPE(ShortenerStandIn::CertificateKind)
+Q_DECLARE_METATYPE(LinkMonitor::Interface)
 
 class TestLinkMonitor : public QObject
 {
@@ -73,6 +81,8 @@ private slots:
     void hostileReplyNeverReachesClipboard_data();
     void hostileReplyNeverReachesClipboard();
     void ownShortLinkIsNotShortenedAgain();
+    void networkUsable_data();
+    void networkUsable();
     void silentRejections_data();
     void silentRejections();
     void lengthBound_data();
@@ -380,6 +390,32 @@ void TestLinkMonitor::ownShortLinkIsNotShortenedAgain()
     QCOMPARE(m_standIn->requests().size(), 2);
 }
 
+void TestLinkMonitor::networkUsable_data()
+{
+    using Flags = QNetworkInterface::InterfaceFlags;
+    const Flags working = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
+    QTest::addColumn<QVector<LinkMonitor::Interface>>("interfaces");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("no interfaces") << QVector<LinkMonitor::Interface>() << false;
+    QTest::newRow("loopback only") << QVector<LinkMonitor::Interface>{{working | QNetworkInterface::IsLoopBack, 2}}
+                                   << false;
+    QTest::newRow("down") << QVector<LinkMonitor::Interface>{{Flags(QNetworkInterface::CanBroadcast), 1}} << false;
+    QTest::newRow("up, cable out") << QVector<LinkMonitor::Interface>{{Flags(QNetworkInterface::IsUp), 1}} << false;
+    QTest::newRow("running without an address") << QVector<LinkMonitor::Interface>{{working, 0}} << false;
+    QTest::newRow("running with an address") << QVector<LinkMonitor::Interface>{{working, 1}} << true;
+    QTest::newRow("one of several") << QVector<LinkMonitor::Interface>{{working | QNetworkInterface::IsLoopBack, 1},
+                                                                       {Flags(QNetworkInterface::IsUp), 1},
+                                                                       {working | QNetworkInterface::IsPointToPoint, 1}}
+                                    << true;
+}
+
+void TestLinkMonitor::networkUsable()
+{
+    QFETCH(QVector<LinkMonitor::Interface>, interfaces);
+    QFETCH(bool, usable);
+    QCOMPARE(LinkMonitor::networkUsable(interfaces), usable);
+}
+
 void TestLinkMonitor::silentRejections_data()
 {
     QTest::addColumn<Rejection>("rejection");
@@ -399,18 +435,14 @@ void TestLinkMonitor::silentRejections()
 {
     QFETCH(Rejection, rejection);
     startMonitor(config(QStringLiteral("v4")));
-    auto* network = m_monitor->findChild<QNetworkAccessManager*>();
-    QVERIFY(network);
 
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
     switch (rejection) {
     case Rejection::SwitchOff:
         m_settings->setLinkHammerEnabled(false);
         clipboard()->setText(QStringLiteral("https://example.com/a"));
         break;
     case Rejection::NetworkNotAccessible:
-        network->setNetworkAccessible(QNetworkAccessManager::NotAccessible);
+        m_monitor->setNetworkCheck([] { return false; });
         clipboard()->setText(QStringLiteral("https://example.com/a"));
         break;
     case Rejection::NoText: {
@@ -445,7 +477,6 @@ void TestLinkMonitor::silentRejections()
         clipboard()->setText(QStringLiteral("https://example.com/a"));
         break;
     }
-    QT_WARNING_POP
 
     // Nothing was counted, reported or replaced; the quota window was never even opened.
     QCOMPARE(m_settings->leasingStartUtc(), 0u);
@@ -454,10 +485,7 @@ void TestLinkMonitor::silentRejections()
     QVERIFY(m_clipped->isEmpty());
 
     // Undo the cause, then the next copy goes through: no request was left pending.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    network->setNetworkAccessible(QNetworkAccessManager::Accessible);
-    QT_WARNING_POP
+    m_monitor->setNetworkCheck([] { return true; });
     m_settings->setLinkHammerEnabled(true);
     m_settings->setSubdomainsDisabled(false);
     m_settings->removePattern(QString());
@@ -533,6 +561,8 @@ void TestLinkMonitor::copiesDuringRequestAreExaminedAfterIt()
     clipboard()->setText(QStringLiteral("https://example.com/first"));
     QVERIFY(received.wait());
     QCOMPARE(m_settings->queriesLeft(), 199u);
+    // Counted from the moment it is sent; written to the file once the request is over.
+    QCOMPARE(storedQueriesLeft(), 200u);
 
     // Still one request at a time: the copies wait until the first request is over.
     for (const QString& copy : copiesMeanwhile) {
@@ -551,11 +581,13 @@ void TestLinkMonitor::copiesDuringRequestAreExaminedAfterIt()
         QVERIFY(m_standIn->requests().at(1).body.contains(QUrl(last).toEncoded()));
         QCOMPARE(clipboard()->text(), m_clipped->at(0).at(0).toUrl().toString());
         QCOMPARE(m_settings->queriesLeft(), 198u);
+        QCOMPARE(storedQueriesLeft(), 198u);
     } else {
         QTRY_VERIFY(log.contains(QStringLiteral("Clipboard was already replaced by another value.")));
         QCOMPARE(clipboard()->text(), last);
         QCOMPARE(m_standIn->requests().size(), 1);
         QCOMPARE(m_settings->queriesLeft(), 199u);
+        QCOMPARE(storedQueriesLeft(), 199u);
     }
     // The first reply never replaces a clipboard that moved on.
     QCOMPARE(m_clipped->size(), lastIsShortened ? 1 : 0);

@@ -24,6 +24,7 @@ private slots:
     void switchesPersistThroughNewInstance();
     void sameValueStillWritesAndEmits();
     void countersPersist();
+    void heldCountIsReadAtOnceAndWrittenBySave();
     void patternsLandInIniFile();
     void addRejectsExactDuplicate();
     void replaceKeepsPosition();
@@ -140,6 +141,26 @@ void TestSettings::countersPersist()
     QCOMPARE(ini.value("r2").toString(), QStringLiteral("199"));
     QVERIFY(log.lines().contains(QStringLiteral("Debug - Leasing moved to 4000000000")));
     QVERIFY(log.lines().contains(QStringLiteral("Debug - Queries left: 199")));
+}
+
+void TestSettings::heldCountIsReadAtOnceAndWrittenBySave()
+{
+    Settings settings;
+    Settings other;
+    QSignalSpy changed(&settings, &Settings::changed);
+    QSignalSpy otherChanged(&other, &Settings::changed);
+    settings.setQueriesLeft(200);
+    settings.setLeasingStartUtc(1000);
+    settings.holdQueriesLeft(199);
+    QCOMPARE(other.queriesLeft(), 199u);
+    QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("r2").toUInt(), 200u);
+
+    settings.save();
+    QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("r2").toUInt(), 199u);
+    QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("r1").toUInt(), 1000u);
+    // The counters are no choice of the user's: nothing reloads for them.
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(otherChanged.count(), 0);
 }
 
 void TestSettings::patternsLandInIniFile()
