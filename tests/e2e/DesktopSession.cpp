@@ -195,6 +195,17 @@ QProcess* DesktopSession::startUnconfiguredApp()
     return spawn(exe("CORVALA_EXE"), {}, environment);
 }
 
+QProcess* DesktopSession::startServiceApp(const QString& kind)
+{
+    QProcessEnvironment environment = m_environment;
+    environment.remove(QStringLiteral("CORVALA_BITLY_TOKEN"));
+    environment.remove(QStringLiteral("CORVALA_BITLY_HOST"));
+    environment.insert(QStringLiteral("CORVALA_SERVICE"), kind);
+    environment.insert(QStringLiteral("CORVALA_SERVICE_URL"), m_standInUrl);
+    environment.insert(QStringLiteral("CORVALA_SERVICE_KEY"), QString::fromLatin1(Token));
+    return spawn(exe("CORVALA_EXE"), {}, environment);
+}
+
 QByteArray DesktopSession::appLog() const
 {
     QFile log(m_root.filePath(QStringLiteral("data/corvala.net/Corvala/Corvala.log")));

@@ -43,6 +43,8 @@ public:
     QProcess* startApp(const QString& api = QStringLiteral("v4"));
     // Starts Corvala with no service in the deployment: the user chooses it in the window.
     QProcess* startUnconfiguredApp();
+    // The application with the deployment naming `kind` ("shlink", "isgd", ...) at the stand-in.
+    QProcess* startServiceApp(const QString& kind);
     // "https://127.0.0.1:PORT", the stand-in's address.
     QString standInUrl() const { return m_standInUrl; }
     // The folder that holds the session's home and XDG folders.

@@ -20,6 +20,8 @@ private slots:
     void cleanup();
 
     void matchingLinkIsShortenedWithNotification();
+    void eachServiceShortensCopiedLink_data();
+    void eachServiceShortensCopiedLink();
     void otherCopiesStayAsTheyWere();
     void trayClickTogglesWindow();
     void patternTypedInWindowTakesEffect();
@@ -118,6 +120,49 @@ void TestEndToEnd::matchingLinkIsShortenedWithNotification()
     QCOMPARE(request.value("path").toString(), QStringLiteral("/v4/shorten"));
     const QJsonObject body = QJsonDocument::fromJson(request.value("body").toString().toUtf8()).object();
     QCOMPARE(body.value("long_url").toString(), link);
+}
+
+void TestEndToEnd::eachServiceShortensCopiedLink_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shortPrefix");
+
+    QTest::newRow("Bitly v3") << "bitly-v3"
+                              << "/v3/shorten"
+                              << "https://bit.ly/";
+    QTest::newRow("Shlink") << "shlink"
+                            << "/rest/v3/short-urls"
+                            << "https://s.test/";
+    QTest::newRow("YOURLS") << "yourls"
+                            << "/yourls-api.php"
+                            << "https://y.test/";
+    QTest::newRow("Kutt") << "kutt"
+                          << "/api/v2/links"
+                          << "https://k.test/";
+    QTest::newRow("is.gd") << "isgd"
+                           << "/create.php"
+                           << "https://is.gd/";
+}
+
+// Bitly v4 is the case above; every other service, named by the deployment, at the stand-in.
+void TestEndToEnd::eachServiceShortensCopiedLink()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, path);
+    QFETCH(QString, shortPrefix);
+
+    QVERIFY2(m_session->start().isEmpty(), "the desktop did not start");
+    m_session->writeSettings("[General]\n\n[clips]\n1\\url=example.com\nsize=1\n");
+    m_app = m_session->startServiceApp(kind);
+    QVERIFY2(QTest::qWaitFor([this] { return m_session->appStarted(); }, 30000), m_session->appLog().constData());
+
+    const QString link = QStringLiteral("https://docs.example.com/each-service?q=a%26b");
+    QVERIFY(m_session->copy(link));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(shortPrefix), 15000);
+    const QList<QByteArray> requests = m_session->requests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(requests.constFirst()).object().value("path").toString(), path);
 }
 
 void TestEndToEnd::otherCopiesStayAsTheyWere()
