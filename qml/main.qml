@@ -40,8 +40,9 @@ ShadowedWindow {
     flags: recommendedFlags | Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     radius: dp_3
     backgroundColor: "#e7e9f2"
-    // A transparent window without a compositing manager shows black where the shadow would be.
-    shadowEnabled: Qt.platform.os !== "osx" && compositingAvailable
+    // A transparent window without a compositing manager shows black where the shadow would be;
+    // the shadow follows the compositing manager as it comes and goes.
+    shadowEnabled: Qt.platform.os !== "osx" && translucent
     shadowColor: Qt.rgba(0, 0, 0, 0.3)
     shadowBlurRadius: dp_30
     shadowVerticalOffset: dp_17
