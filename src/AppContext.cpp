@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
 #include "TrayIcon.h"
+#include "WindowToggle.h"
 #include "updater/WinUpdater.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ bool AppContext::initialize()
             &Notifier::notifySettingsNotSaved,
             Qt::QueuedConnection);
     m_trayIcon = new TrayIcon(m_settingsFactory, this);
+    m_windowToggle = new WindowToggle(this);
     m_updater = new WinUpdater(this);
     m_engine = createQmlEngine();
     // The monitor takes its settings through this context, so the factory must exist already.
@@ -92,15 +94,7 @@ bool AppContext::initialize()
 
 void AppContext::onTrayActivated()
 {
-    QQuickWindow* window = rootWindow();
-    if (!window) {
-        return;
-    }
-    if (window->isActive()) {
-        window->close();
-        return;
-    }
-    QMetaObject::invokeMethod(window, "showFromTray", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
+    m_windowToggle->toggle(rootWindow(), m_trayIcon->geometry());
 }
 
 QQmlApplicationEngine* AppContext::createQmlEngine()

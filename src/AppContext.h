@@ -18,6 +18,7 @@ class Settings;
 class SharedSettingsFactory;
 class TrayIcon;
 class Updater;
+class WindowToggle;
 
 // Owns every long-lived object of the application and lets other objects find the shared ones.
 class AppContext : public QObject
@@ -53,6 +54,7 @@ private:
 
     QQmlApplicationEngine* m_engine = nullptr;
     TrayIcon* m_trayIcon = nullptr;
+    WindowToggle* m_windowToggle = nullptr;
     Notifier* m_notifier = nullptr;
     LinkMonitor* m_linkMonitor = nullptr;
     Updater* m_updater = nullptr;
