@@ -97,6 +97,11 @@ void AppContext::onTrayActivated()
     m_windowToggle->toggle(rootWindow(), m_trayIcon->geometry());
 }
 
+void AppContext::showWindow()
+{
+    m_windowToggle->show(rootWindow(), m_trayIcon->geometry());
+}
+
 QQmlApplicationEngine* AppContext::createQmlEngine()
 {
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);

@@ -46,6 +46,9 @@ public:
     // desktop values of QmlEnvironment: all a QML document reads from its root context.
     static void setContextProperties(QQmlContext* context);
 
+    // Opens the main window beside the tray icon, or raises it.
+    void showWindow();
+
 private:
     // Tests put in place the objects that the start-up wiring would make.
     friend class AppContextAccess;

@@ -1,7 +1,9 @@
 #include "App.h"
+#include "AppContext.h"
 #include "BuildConfig.h"
 #include "DisplayProbe.h"
 #include "FileMessageHandler.h"
+#include "InstanceChannel.h"
 #include "InstanceGuard.h"
 #include "UnixSignalBridge.h"
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
 
     InstanceGuard guard(QCoreApplication::applicationName());
     if (!guard.tryLock()) {
+        // The running instance opens its window; a start from the menu should never do nothing.
+        InstanceChannel::askToShow(QCoreApplication::applicationName());
         return 0;
     }
 
@@ -48,6 +52,10 @@ int main(int argc, char** argv)
         // SIGTERM and SIGINT end the event loop like a quit from the window, with exit code 0.
         UnixSignalBridge signalBridge;
         QObject::connect(&signalBridge, &UnixSignalBridge::terminationRequested, &app, &QCoreApplication::quit);
+        // Before the window loads: a start meanwhile finds the socket, and its request waits in it.
+        InstanceChannel channel(QCoreApplication::applicationName(), nullptr);
+        channel.listen();
+        QObject::connect(&channel, &InstanceChannel::showRequested, App::context(), &AppContext::showWindow);
         if (!app.initialize()) {
             return 1;
         }
