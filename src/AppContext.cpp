@@ -64,7 +64,7 @@ bool AppContext::initialize()
     });
     connect(m_updater, &Updater::updateNotFound, m_notifier, &Notifier::notifyUpdateNotFound);
     connect(m_updater, &Updater::error, m_notifier, [this](const QString& message) {
-        m_notifier->notifyError(tr("Update failed: "), message);
+        m_notifier->notifyError(tr("Update failed"), message);
     });
 
     m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));

@@ -64,7 +64,7 @@ void Notifier::notifyError(const QString& title, const QString& error)
         return;
     }
     // The error text is shown as it came: it is never a template.
-    m_sender->sendNotification({title, error, QString(), {}});
+    m_sender->sendNotification({title, error, QString(), {}, true});
 }
 
 void Notifier::notifySettingsNotSaved(const QString& reason)

@@ -24,6 +24,8 @@ Rectangle {
     Text {
         id: urlText
 
+        objectName: "urlText"
+
         anchors.left: favicon.right
         anchors.leftMargin: dp_11
         anchors.right: itemMenu.right

@@ -18,7 +18,8 @@ Item {
         clip: true
         model: list.patterns
         visible: list.patterns.length > 0
-        opacity: enabled ? 1 : 0.4
+        // Dimmed while shortening is off, but still readable.
+        opacity: enabled ? 1 : 0.85
         ScrollBar.vertical: null
         ScrollBar.horizontal: null
 

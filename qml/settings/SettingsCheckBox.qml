@@ -12,7 +12,7 @@ CheckBox {
     spacing: dp_8
     font.family: robotoRegular.name
     font.pixelSize: dp_15
-    opacity: enabled ? 1 : 0.4
+    opacity: enabled ? 1 : 0.85
     implicitWidth: Math.ceil(indicator.width + contentItem.implicitWidth + spacing)
     implicitHeight: Math.ceil(Math.max(indicator.height, contentItem.implicitHeight))
 

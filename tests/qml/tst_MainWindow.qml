@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtQuick.Window 2.2
 import QtTest 1.2
 import net.corvala 1.0
+import "Contrast.js" as Contrast
 
 Item {
     id: scene
@@ -170,6 +171,32 @@ Item {
             tryCompare(wnd, "x", data.x)
             tryCompare(wnd, "y", data.y)
             verifyInside(availableArea())
+        }
+
+        // Secondary texts read at 4.5:1 or better on the window's background, in the state
+        // that dims them most.
+        function test_secondaryTextContrast_data() {
+            return [
+                { tag: "empty-list hint", name: "placeholderText", property: "color" },
+                { tag: "address placeholder", name: "input", property: "placeholderTextColor" },
+                { tag: "address problem", name: "problemText", property: "color" },
+                { tag: "row while shortening is off", name: "urlText", property: "color" },
+                { tag: "inert setting", name: "useShortenHotkey", child: "label", property: "color" },
+                { tag: "no update source note", name: "noUpdateSourceNote", property: "color" }
+            ]
+        }
+
+        function test_secondaryTextContrast(data) {
+            Settings.addPattern("example.com")
+            Settings.linkHammerEnabled = false
+            var list = part("clipsListView")
+            list.forceLayout()
+            var item = data.name === "urlText" ? findChild(list.itemAtIndex(0), "urlText") : part(data.name)
+            if (data.child)
+                item = findChild(item, data.child)
+            verify(item)
+            var ratio = Contrast.ratio(item[data.property], Contrast.opacityOf(item, wnd.contentItem), wnd.backgroundColor)
+            verify(ratio >= 4.5, "contrast " + ratio.toFixed(2))
         }
     }
 }

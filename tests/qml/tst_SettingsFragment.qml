@@ -110,7 +110,7 @@ Item {
         function test_hotkeyRowIsInert() {
             var checkBox = box("useShortenHotkey")
             verify(!checkBox.enabled)
-            compare(checkBox.opacity, 0.4)
+            compare(checkBox.opacity, 0.85)
             compare(checkBox.text, "Use ⌘+⌥+V to enter shortened URL from any website")
             mouseClick(checkBox, 8, 8)
             verify(!checkBox.checked)
