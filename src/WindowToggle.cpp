@@ -1,5 +1,6 @@
 #include "WindowToggle.h"
 
+#include <QDebug>
 #include <QQuickWindow>
 #include <QVariant>
 
@@ -32,7 +33,11 @@ void WindowToggle::show(QQuickWindow* window, const QRect& iconGeometry)
     }
     m_opening = window;
     // Emitted by the render thread where there is one; queued to this object's thread then.
-    m_frameConnection = connect(window, &QQuickWindow::frameSwapped, this, &WindowToggle::openingEnded);
+    m_frameConnection = connect(window, &QQuickWindow::frameSwapped, this, [this] {
+        openingEnded();
+        // From here on a tray click closes the window; the end-to-end tests wait for this line.
+        qInfo() << "Window opened";
+    });
     // A window hidden before its first frame (it lost the activation) is no longer opening.
     m_visibleConnection = connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible) {

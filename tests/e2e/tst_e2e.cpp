@@ -26,7 +26,7 @@ private slots:
     void serviceErrorShowsPopup_data();
     void serviceErrorShowsPopup();
     void exhaustedQuotaShowsPopup();
-    void secondStartLeavesFirstAndExitButtonQuits();
+    void secondStartOpensTheWindowAndExitButtonQuits();
 
 private:
     // Starts the session and the application; the pattern list holds example.com.
@@ -90,8 +90,14 @@ bool TestEndToEnd::openWindow()
     if (!icon) {
         return false;
     }
+    // Until its first frame is on screen, a click leaves the opening window alone.
+    const int opened = m_session->appLog().count("Info - Window opened");
     m_session->click(icon->geometry.center());
-    return QTest::qWaitFor([this] { return m_session->mainWindow().has_value(); }, 10000);
+    return QTest::qWaitFor(
+        [this, opened] {
+            return m_session->mainWindow().has_value() && m_session->appLog().count("Info - Window opened") > opened;
+        },
+        10000);
 }
 
 void TestEndToEnd::matchingLinkIsShortenedWithNotification()
@@ -148,8 +154,7 @@ void TestEndToEnd::trayClickTogglesWindow()
     QVERIFY(icon);
     m_session->click(icon->geometry.center());
     QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
-    m_session->click(icon->geometry.center());
-    QTRY_VERIFY_WITH_TIMEOUT(m_session->mainWindow().has_value(), 10000);
+    QVERIFY(openWindow());
 }
 
 void TestEndToEnd::patternTypedInWindowTakesEffect()
@@ -226,7 +231,7 @@ void TestEndToEnd::exhaustedQuotaShowsPopup()
     QVERIFY(m_session->requests().isEmpty());
 }
 
-void TestEndToEnd::secondStartLeavesFirstAndExitButtonQuits()
+void TestEndToEnd::secondStartOpensTheWindowAndExitButtonQuits()
 {
     QVERIFY(startDesktop());
     QProcess* second = m_session->startApp();
@@ -236,7 +241,8 @@ void TestEndToEnd::secondStartLeavesFirstAndExitButtonQuits()
     QCOMPARE(m_app->state(), QProcess::Running);
     QCOMPARE(m_session->appLog().count("Info - Application started"), 1);
 
-    QVERIFY(openWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Window opened"), 20000);
+    QVERIFY(m_session->mainWindow().has_value());
     m_session->click(inWindow(272, 441)); // exit
     QVERIFY(m_app->waitForFinished(20000));
     QCOMPARE(m_app->exitStatus(), QProcess::NormalExit);
