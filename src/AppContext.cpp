@@ -83,11 +83,10 @@ bool AppContext::initialize()
     m_notifier->setSender(m_notificationSender.get());
     m_startupConfig->onAppStarted();
     m_linkMonitor->start();
-    m_trayIcon->setVisible(true);
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        // Links are still shortened; the window opens once a tray appears and shows the icon.
-        qWarning() << "No system tray is available; the window cannot be opened until one appears";
-    }
+    m_trayIcon->showInTray();
+    connect(m_trayIcon, &TrayIcon::restartNeeded, QCoreApplication::instance(), [] {
+        QCoreApplication::exit(App::RestartExitCode);
+    });
     qInfo() << "Application started";
     return true;
 }

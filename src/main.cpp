@@ -9,10 +9,16 @@
 
 #include <QDebug>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
 
 int main(int argc, char** argv)
 {
+    // The application object takes its own options out of argv; a restart passes them all again.
+    const std::vector<char*> arguments(argv, argv + argc + 1);
     // Qt Quick renders through OpenGL ES where the platform offers it; under X11 (GLX) Qt keeps
     // the desktop GL context and the windows render the same.
     QCoreApplication::setAttribute(Qt::AA_UseOpenGLES, true);
@@ -61,6 +67,14 @@ int main(int argc, char** argv)
         }
         QGuiApplication::setQuitOnLastWindowClosed(false);
         result = App::exec();
+    }
+    if (result == App::RestartExitCode) {
+        // Same process, same arguments; the lock's descriptor closes on exec and the new image takes
+        // the lock again.
+        guard.unlock();
+        ::execv("/proc/self/exe", arguments.data());
+        qWarning() << "Cannot start again" << std::strerror(errno);
+        return 1;
     }
     return result;
 }

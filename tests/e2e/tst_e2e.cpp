@@ -21,6 +21,7 @@ private slots:
     void matchingLinkIsShortenedWithNotification();
     void otherCopiesStayAsTheyWere();
     void trayClickTogglesWindow();
+    void iconAppearsInALateTray();
     void patternTypedInWindowTakesEffect();
     void startOnLoginFollowsSettingsScreen();
     void serviceErrorShowsPopup_data();
@@ -148,12 +149,31 @@ void TestEndToEnd::otherCopiesStayAsTheyWere()
 void TestEndToEnd::trayClickTogglesWindow()
 {
     QVERIFY(startDesktop());
+    QVERIFY(m_session->appLog().contains("Info - Tray icon shown through XEmbed"));
     QVERIFY(!m_session->mainWindow());
     QVERIFY(openWindow());
     const auto icon = m_session->trayIcon();
     QVERIFY(icon);
     m_session->click(icon->geometry.center());
     QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
+    QVERIFY(openWindow());
+}
+
+// The tray host starts after Corvala, as it may when both start with the session.
+void TestEndToEnd::iconAppearsInALateTray()
+{
+    const QString failure = m_session->start(QByteArray(), false);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    m_session->writeSettings("[General]\n\n[clips]\n1\\url=example.com\nsize=1\n");
+    m_app = m_session->startApp();
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Application started"), 30000);
+    QVERIFY(m_session->appLog().contains("No system tray is available"));
+    QVERIFY(!m_session->trayIcon());
+
+    const QString trayFailure = m_session->startTray();
+    QVERIFY2(trayFailure.isEmpty(), qPrintable(trayFailure));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->trayIcon().has_value(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Tray icon shown through XEmbed"), 20000);
     QVERIFY(openWindow());
 }
 

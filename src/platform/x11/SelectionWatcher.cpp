@@ -1,4 +1,4 @@
-#include "CompositingWatcher.h"
+#include "SelectionWatcher.h"
 
 #include <QAbstractEventDispatcher>
 #include <QByteArray>
@@ -12,16 +12,15 @@
 
 #include <cstdlib>
 
-CompositingWatcher::CompositingWatcher(QObject* parent)
+SelectionWatcher::SelectionWatcher(const QByteArray& prefix, bool ownedElsewhere, QObject* parent)
     : QObject(parent)
+    , m_owned(ownedElsewhere)
 {
-    // Other platforms (Wayland, offscreen) always compose windows with their transparency.
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return;
     }
     xcb_connection_t* connection = QX11Info::connection();
-    // A compositing manager owns the selection _NET_WM_CM_S<screen> (EWMH).
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(QX11Info::appScreen());
+    const QByteArray name = prefix + QByteArray::number(QX11Info::appScreen());
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
     if (atom) {
@@ -40,7 +39,7 @@ CompositingWatcher::CompositingWatcher(QObject* parent)
                                               | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
         QCoreApplication::eventDispatcher()->installNativeEventFilter(this);
     } else {
-        qWarning() << "Cannot follow the compositing manager: the X server lacks XFixes";
+        qWarning() << "Cannot follow the owner of a selection: the X server lacks XFixes" << name;
     }
     // Asked after the selection is watched, so no change falls between the two.
     bool owned = false;
@@ -50,23 +49,22 @@ CompositingWatcher::CompositingWatcher(QObject* parent)
         owned = owner && owner->owner != XCB_WINDOW_NONE;
         std::free(owner);
     }
-    m_running = owned;
-    qInfo() << "Compositing manager running:" << m_running;
+    m_owned = owned;
 }
 
-CompositingWatcher::~CompositingWatcher()
+SelectionWatcher::~SelectionWatcher()
 {
     if (m_xfixesFirstEvent != 0 && QCoreApplication::eventDispatcher()) {
         QCoreApplication::eventDispatcher()->removeNativeEventFilter(this);
     }
 }
 
-bool CompositingWatcher::running() const
+bool SelectionWatcher::owned() const
 {
-    return m_running;
+    return m_owned;
 }
 
-bool CompositingWatcher::nativeEventFilter(const QByteArray& eventType, void* message, long* result)
+bool SelectionWatcher::nativeEventFilter(const QByteArray& eventType, void* message, long* result)
 {
     Q_UNUSED(result)
     if (eventType != "xcb_generic_event_t") {
@@ -78,19 +76,13 @@ bool CompositingWatcher::nativeEventFilter(const QByteArray& eventType, void* me
     }
     const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
     if (notify->selection == m_selection) {
-        setRunning(notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER
-                   && notify->owner != XCB_WINDOW_NONE);
+        const bool owned
+            = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notify->owner != XCB_WINDOW_NONE;
+        if (owned != m_owned) {
+            m_owned = owned;
+            emit ownedChanged(m_owned);
+        }
     }
     // Qt follows other selections (the clipboard, the tray) through the same events.
     return false;
-}
-
-void CompositingWatcher::setRunning(bool running)
-{
-    if (running == m_running) {
-        return;
-    }
-    m_running = running;
-    qInfo() << "Compositing manager running:" << m_running;
-    emit runningChanged(m_running);
 }
