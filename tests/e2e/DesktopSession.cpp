@@ -96,6 +96,21 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
     m_environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
+    // A bus of the session's own, so nothing of the machine's desktop answers the application.
+    QProcess* bus
+        = spawn(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")},
+                m_environment);
+    deadline.setRemainingTime(20000);
+    while (!bus->canReadLine() && bus->state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        bus->waitForReadyRead(200);
+    }
+    const QString busAddress = QString::fromLatin1(bus->readLine()).trimmed();
+    if (busAddress.isEmpty()) {
+        return QStringLiteral("the session bus did not start: ") + QString::fromLocal8Bit(bus->readAllStandardError());
+    }
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+
     if (withTray) {
         const QString failure = startTray();
         if (!failure.isEmpty()) {
@@ -168,6 +183,19 @@ QString DesktopSession::startTray()
     }
 
     return QString();
+}
+
+QString DesktopSession::gdbus(const QStringList& arguments) const
+{
+    QProcess process;
+    process.setProcessEnvironment(m_environment);
+    process.start(QStringLiteral("gdbus"), arguments);
+    // Events keep flowing meanwhile: the test itself may be the one that answers.
+    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 10000)
+        || process.exitCode() != 0) {
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
 QString DesktopSession::settingsPath() const

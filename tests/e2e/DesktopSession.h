@@ -35,6 +35,10 @@ public:
     QString start(const QByteArray& script = QByteArray(), bool withTray = true);
     // The X11 tray host, once it has its panel on screen. Empty result on success.
     QString startTray();
+    // A private session bus for the application, started with the session; its address.
+    QString busAddress() const { return m_environment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")); }
+    // Runs gdbus on the session's bus; its standard output, or empty on failure.
+    QString gdbus(const QStringList& arguments) const;
 
     // The settings file the application will read, written before it starts.
     void writeSettings(const QByteArray& ini);

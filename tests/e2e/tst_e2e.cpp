@@ -1,4 +1,5 @@
 #include "DesktopSession.h"
+#include "StatusNotifierWatcherStandIn.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -22,6 +23,8 @@ private slots:
     void otherCopiesStayAsTheyWere();
     void trayClickTogglesWindow();
     void iconAppearsInALateTray();
+    void statusNotifierItemTogglesWindowAndShowsTheSwitch();
+    void iconAppearsInALateStatusNotifierHost();
     void patternTypedInWindowTakesEffect();
     void startOnLoginFollowsSettingsScreen();
     void serviceErrorShowsPopup_data();
@@ -35,6 +38,10 @@ private:
                       const QByteArray& extraSettings = QByteArray(),
                       const QString& api = QStringLiteral("v4"));
     bool openWindow();
+    // Starts the session without an X11 tray, and Corvala in it; the watcher first if given.
+    bool startWithoutTray(StatusNotifierWatcherStandIn* watcher);
+    // A property of the application's StatusNotifierItem, as gdbus prints it.
+    QString itemProperty(const QString& item, const QString& name) const;
     QPoint inWindow(int x, int y) const;
     bool settingsContain(const QByteArray& text) const;
 
@@ -175,6 +182,106 @@ void TestEndToEnd::iconAppearsInALateTray()
     QTRY_VERIFY_WITH_TIMEOUT(m_session->trayIcon().has_value(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Tray icon shown through XEmbed"), 20000);
     QVERIFY(openWindow());
+}
+
+bool TestEndToEnd::startWithoutTray(StatusNotifierWatcherStandIn* watcher)
+{
+    const QString failure = m_session->start(QByteArray(), false);
+    if (!failure.isEmpty()) {
+        qWarning() << "The desktop did not start:" << failure;
+        return false;
+    }
+    if (watcher) {
+        const QString watcherFailure = watcher->start(m_session->busAddress());
+        if (!watcherFailure.isEmpty()) {
+            qWarning() << "The watcher did not start:" << watcherFailure;
+            return false;
+        }
+    }
+    m_session->writeSettings("[General]\n\n[clips]\n1\\url=example.com\nsize=1\n");
+    m_app = m_session->startApp();
+    if (!QTest::qWaitFor([this] { return m_session->appLog().contains("Info - Application started"); }, 30000)) {
+        qWarning() << "Corvala did not start:" << m_session->appLog();
+        return false;
+    }
+    return true;
+}
+
+QString TestEndToEnd::itemProperty(const QString& item, const QString& name) const
+{
+    const int slash = item.indexOf(QLatin1Char('/'));
+    return m_session->gdbus({QStringLiteral("call"),
+                             QStringLiteral("--session"),
+                             QStringLiteral("--dest"),
+                             slash < 0 ? item : item.left(slash),
+                             QStringLiteral("--object-path"),
+                             slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash),
+                             QStringLiteral("--method"),
+                             QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                             QStringLiteral("org.kde.StatusNotifierItem"),
+                             name});
+}
+
+void TestEndToEnd::statusNotifierItemTogglesWindowAndShowsTheSwitch()
+{
+    StatusNotifierWatcherStandIn watcher;
+    QVERIFY(startWithoutTray(&watcher));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Tray icon shown through StatusNotifierItem"), 20000);
+    // Registered, as a panel reads it from the watcher.
+    QTRY_VERIFY_WITH_TIMEOUT(m_session
+                                 ->gdbus({QStringLiteral("call"),
+                                          QStringLiteral("--session"),
+                                          QStringLiteral("--dest"),
+                                          QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                          QStringLiteral("--object-path"),
+                                          QStringLiteral("/StatusNotifierWatcher"),
+                                          QStringLiteral("--method"),
+                                          QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                                          QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                          QStringLiteral("RegisteredStatusNotifierItems")})
+                                 .contains(QStringLiteral("StatusNotifierItem")),
+                             20000);
+    QCOMPARE(watcher.registeredItems().size(), 1);
+    const QString item = watcher.registeredItems().constFirst();
+    const int slash = item.indexOf(QLatin1Char('/'));
+    const QStringList activate{QStringLiteral("call"),
+                               QStringLiteral("--session"),
+                               QStringLiteral("--dest"),
+                               slash < 0 ? item : item.left(slash),
+                               QStringLiteral("--object-path"),
+                               slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash),
+                               QStringLiteral("--method"),
+                               QStringLiteral("org.kde.StatusNotifierItem.Activate"),
+                               QStringLiteral("0"),
+                               QStringLiteral("0")};
+
+    m_session->gdbus(activate);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Window opened"), 20000);
+    QVERIFY(m_session->mainWindow().has_value());
+
+    // The master switch changes the icon the host draws.
+    const QString iconOn = itemProperty(item, QStringLiteral("IconPixmap"));
+    QVERIFY(!iconOn.isEmpty());
+    m_session->click(inWindow(258, 58));
+    QTRY_VERIFY_WITH_TIMEOUT(settingsContain("link_hammer=false"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(itemProperty(item, QStringLiteral("IconPixmap")) != iconOn, 10000);
+    QVERIFY(!itemProperty(item, QStringLiteral("IconPixmap")).isEmpty());
+
+    m_session->gdbus(activate);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
+}
+
+// A panel that speaks only StatusNotifierItem starts after Corvala.
+void TestEndToEnd::iconAppearsInALateStatusNotifierHost()
+{
+    QVERIFY(startWithoutTray(nullptr));
+    QVERIFY(m_session->appLog().contains("No system tray is available"));
+    StatusNotifierWatcherStandIn watcher;
+    const QString failure = watcher.start(m_session->busAddress());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Tray icon shown through StatusNotifierItem"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.registeredItems().size(), 1, 20000);
+    QCOMPARE(m_app->state(), QProcess::Running);
 }
 
 void TestEndToEnd::patternTypedInWindowTakesEffect()
