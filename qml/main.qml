@@ -18,6 +18,16 @@ ShadowedWindow {
         appWnd.y = position.y
     }
 
+    // Escape undoes the innermost thing open: the pattern editor, then a row menu, then the window.
+    function undoInnermost() {
+        if (patternsFragment.visible && patternsFragment.editing)
+            patternsFragment.cancelEditing()
+        else if (typeof appWnd.popupWnd === "object")
+            appWnd.closePopup()
+        else
+            appWnd.close()
+    }
+
     function showFromTray(trayIconRect) {
         if (Qt.platform.os === "osx") {
             appWnd.x = trayIconRect.x + trayIconRect.width / 2 - appWnd.width / 2
@@ -79,6 +89,11 @@ ShadowedWindow {
         id: robotoBold
 
         source: "qrc:/font/Roboto-Bold.ttf"
+    }
+
+    Shortcut {
+        sequence: "Esc"
+        onActivated: appWnd.undoInnermost()
     }
 
     NotificationPopup {

@@ -35,6 +35,7 @@ private slots:
     void showingGrabsNothing();
     void deactivationWithMenuOpenHidesBoth();
     void hidingWithMenuOpenHidesBoth();
+    void escapeClosesTheMenuThenTheWindow();
     void showFromTrayRaises();
     void clicksOnlyOnTheCard();
     void opensBesideThePointerWithoutIconGeometry();
@@ -228,6 +229,23 @@ void TestWindowsX11::hidingWithMenuOpenHidesBoth()
     m_root->close();
     QVERIFY(!m_root->isVisible());
     QTRY_VERIFY(!menu->isVisible());
+}
+
+// The menu never has the keyboard here: the main window takes Escape for it.
+void TestWindowsX11::escapeClosesTheMenuThenTheWindow()
+{
+    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    m_root->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_root));
+    QWindow* menu = openRowMenu();
+    QVERIFY(menu);
+    QCOMPARE(QGuiApplication::focusWindow(), m_root);
+
+    QTest::keyClick(m_root, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(m_root->isVisible());
+    QTest::keyClick(m_root, Qt::Key_Escape);
+    QTRY_VERIFY(!m_root->isVisible());
 }
 
 void TestWindowsX11::showFromTrayRaises()

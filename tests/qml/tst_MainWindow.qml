@@ -198,5 +198,83 @@ Item {
             var ratio = Contrast.ratio(item[data.property], Contrast.opacityOf(item, wnd.contentItem), wnd.backgroundColor)
             verify(ratio >= 4.5, "contrast " + ratio.toFixed(2))
         }
+
+        function test_escapeUndoesTheInnermostFirst() {
+            Settings.addPattern("example.com")
+            showActive()
+            var actionBar = part("actionBar")
+            actionBar.openForNew()
+            keyClick(Qt.Key_Escape)
+            verify(!actionBar.isEditorVisible)
+            verify(wnd.visible)
+
+            var list = part("clipsListView")
+            list.forceLayout()
+            var menu = findChild(list.itemAtIndex(0), "popupMenu")
+            list.forceActiveFocus()
+            keyClick(Qt.Key_F10, Qt.ShiftModifier)
+            tryCompare(menu, "visible", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+            verify(wnd.visible)
+            // The offscreen platform activates the menu; the main window has the keyboard again.
+            wnd.requestActivate()
+            tryCompare(wnd, "active", true)
+            keyClick(Qt.Key_Menu)
+            tryCompare(menu, "visible", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+
+            wnd.requestActivate()
+            tryCompare(wnd, "active", true)
+            keyClick(Qt.Key_Escape)
+            verify(!wnd.visible)
+        }
+
+        function test_listKeys_data() {
+            return [
+                { tag: "down", key: Qt.Key_Down, from: 0, to: 1 },
+                { tag: "up", key: Qt.Key_Up, from: 3, to: 2 },
+                { tag: "end", key: Qt.Key_End, from: 0, to: 19 },
+                { tag: "home", key: Qt.Key_Home, from: 12, to: 0 },
+                { tag: "page down", key: Qt.Key_PageDown, from: 0, page: 1 },
+                { tag: "page up", key: Qt.Key_PageUp, from: 19, page: -1 }
+            ]
+        }
+
+        function test_listKeys(data) {
+            for (var i = 0; i < 20; ++i)
+                Settings.addPattern("site" + i + ".example")
+            showActive()
+            var list = part("clipsListView")
+            list.forceLayout()
+            list.forceActiveFocus()
+            list.currentIndex = data.from
+            keyClick(data.key)
+            if (data.page) {
+                var rows = Math.floor(list.height / list.currentItem.height)
+                verify(rows > 1)
+                compare(list.currentIndex, data.from + data.page * rows)
+            } else {
+                compare(list.currentIndex, data.to)
+            }
+            verify(findChild(list.currentItem, "focusRing").visible)
+        }
+
+        function test_enterEditsTheCurrentRow() {
+            Settings.addPattern("a.example")
+            Settings.addPattern("b.example")
+            showActive()
+            var list = part("clipsListView")
+            list.forceLayout()
+            list.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            verify(part("actionBar").isEditorVisible)
+            compare(part("input").text, list.currentItem.pattern)
+            keyClick(Qt.Key_Escape)
+            verify(!part("actionBar").isEditorVisible)
+            verify(list.activeFocus)
+        }
     }
 }
