@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtQuick.Templates 2.1 as T
 import QtGraphicalEffects 1.0
+import "components"
 
 // A template button that shows one image over a coloured background.
 T.Button {
@@ -46,5 +47,11 @@ T.Button {
             height: button.height
             radius: button.radius
         }
+    }
+
+    Keys.onReturnPressed: clicked()
+
+    FocusRing {
+        visible: parent.activeFocus
     }
 }

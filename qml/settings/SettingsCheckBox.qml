@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.2
+import "../components"
 
 // A check box whose label wraps at the row's width, the indicator aligned with its first line.
 CheckBox {
@@ -49,5 +50,15 @@ CheckBox {
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignLeft
         }
+    }
+
+    // Enter confirms as Space does.
+    Keys.onReturnPressed: {
+        toggle()
+        toggled()
+    }
+
+    FocusRing {
+        visible: parent.activeFocus
     }
 }

@@ -276,5 +276,35 @@ Item {
             verify(!part("actionBar").isEditorVisible)
             verify(list.activeFocus)
         }
+
+        // Tab goes round every control of the patterns screen, each showing where the keyboard is.
+        function test_tabReachesEveryControl() {
+            Settings.addPattern("example.com")
+            showActive()
+            var reached = []
+            for (var i = 0; i < 12; ++i) {
+                keyClick(Qt.Key_Tab)
+                var item = wnd.activeFocusItem
+                verify(item, "nothing has the focus after " + reached)
+                // The list passes its focus on inside; its ring is on the current row.
+                var list = part("clipsListView")
+                var name = list.activeFocus ? "clipsListView" : item.objectName
+                var ring = findChild(list.activeFocus ? list.currentItem : item, "focusRing")
+                verify(ring && ring.visible, "no focus ring on " + name)
+                reached.push(name)
+            }
+            for (var name of ["closeButton", "onOffSwitch", "addButtonNormal", "clipsListView", "donateButton", "exitButton", "settingsButton"])
+                verify(reached.indexOf(name) >= 0, name + " not reached: " + reached)
+        }
+
+        function test_enterActivates() {
+            showActive()
+            part("settingsButton").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            verify(part("settingsFragment").visible)
+            part("onOffSwitch").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(Settings.linkHammerEnabled, false)
+        }
     }
 }
