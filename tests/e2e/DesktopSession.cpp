@@ -96,6 +96,15 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
     m_environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
+    // Clients started at once must find the server answering, not only its number chosen.
+    deadline.setRemainingTime(20000);
+    while (runX(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).trimmed().isEmpty()) {
+        if (deadline.hasExpired() || xserver->state() == QProcess::NotRunning) {
+            return QStringLiteral("the X server on :%1 does not answer").arg(display);
+        }
+        QTest::qWait(50);
+    }
+
     // A bus of the session's own, so nothing of the machine's desktop answers the application.
     QProcess* bus
         = spawn(QStringLiteral("dbus-daemon"),
