@@ -72,6 +72,19 @@ ShadowedWindow {
             }
         }
 
+        // A card with an action runs it wherever it is clicked; the buttons lie above.
+        MouseArea {
+            objectName: "cardArea"
+
+            anchors.fill: parent
+            enabled: actionButton.visible
+            cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onClicked: {
+                notificationWnd.actionClicked()
+                notificationWnd.close()
+            }
+        }
+
         Image {
             id: logo
 

@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtQuick.Window 2.3
 import "patterns"
+import "service"
 import "settings"
 
 // The application's one panel, opened from the tray and hidden as soon as it loses activation.
@@ -43,6 +44,14 @@ ShadowedWindow {
         // Showing does not activate a window on every desktop; the window hides itself again
         // when it loses activation, so it has to have it.
         appWnd.requestActivate()
+    }
+
+    // Opened from the card that says no key is configured.
+    function showServiceScreen(trayIconRect) {
+        patternsFragment.visible = false
+        settingsFragment.visible = false
+        serviceFragment.visible = true
+        showFromTray(trayIconRect)
     }
 
     title: "Corvala"
@@ -156,6 +165,25 @@ ShadowedWindow {
                 settingsFragment.visible = false
                 patternsFragment.visible = true
             }
+            onOpenService: {
+                settingsFragment.visible = false
+                serviceFragment.visible = true
+            }
+        }
+
+        ServiceFragment {
+            id: serviceFragment
+
+            objectName: "serviceFragment"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: logoPanel.bottom
+            anchors.bottom: footerBorder.top
+            visible: false
+            onBack: {
+                serviceFragment.visible = false
+                settingsFragment.visible = true
+            }
         }
 
         Rectangle {
@@ -179,6 +207,7 @@ ShadowedWindow {
             anchors.bottom: parent.bottom
             onOpenSettings: {
                 patternsFragment.visible = false
+                serviceFragment.visible = false
                 settingsFragment.visible = true
             }
             onExitApplication: Qt.quit()

@@ -3,13 +3,18 @@
 #include "App.h"
 #include "AppNotificationSender.h"
 #include "AppStartupConfig.h"
+#include "DeploymentConfig.h"
 #include "EventBasedLinkMonitor.h"
+#include "KeyStore.h"
 #include "Notifier.h"
 #include "QmlEnvironment.h"
+#include "ServiceSetup.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
+#include "ShortenerService.h"
 #include "TrayIcon.h"
 #include "WindowToggle.h"
+#include "services/ServiceFactory.h"
 #include "updater/WinUpdater.h"
 
 #include <QCoreApplication>
@@ -20,6 +25,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
+#include <QUrl>
 
 AppContext::AppContext(QObject* parent)
     : QObject(parent)
@@ -46,6 +52,25 @@ bool AppContext::initialize()
     m_linkMonitor = new EventBasedLinkMonitor();
     m_linkMonitor->setParent(this);
     m_settings = m_settingsFactory->create(this);
+    // The key arrives from the keyring later; until then a copy waits for it.
+    m_linkMonitor->setServiceReady(false);
+    const DeploymentConfig& deployment = DeploymentConfig::current();
+    m_serviceSetup = new ServiceSetup(m_settingsFactory->create(this),
+                                      new KeyStore(QCoreApplication::organizationName(), this),
+                                      deployment.pinnedService,
+                                      deployment.defaultService,
+                                      this);
+    const auto applyService = [this] {
+        const ServiceChoice choice = m_serviceSetup->choice();
+        // The host alone: the key never reaches the log.
+        qInfo() << "Shortening service in use:" << choice.kind << "server:" << QUrl(choice.url).host()
+                << "key ready:" << m_serviceSetup->isReady();
+        m_linkMonitor->setService(ServiceFactory::create(choice));
+        m_linkMonitor->setServiceReady(m_serviceSetup->isReady());
+    };
+    connect(m_serviceSetup, &ServiceSetup::choiceChanged, m_linkMonitor, applyService);
+    applyService();
+    m_engine->rootContext()->setContextProperty(QStringLiteral("serviceSetup"), m_serviceSetup);
 
     // The shortcut on disk is the truth; copied before the connection below, so it is not written back.
     m_settings->setStartOnLoginEnabled(m_startupConfig->isStartOnLoginEnabled());
@@ -57,6 +82,12 @@ bool AppContext::initialize()
         m_notifier->notifyClipboardShortened([shortLink] { QDesktopServices::openUrl(shortLink); });
     });
     connect(m_linkMonitor, &LinkMonitor::error, m_notifier, [this](const QString& error) {
+        // Without a key or server nothing can be shortened: the card leads to where they are entered.
+        if (m_serviceSetup->incomplete()) {
+            m_notifier->notifyError(
+                tr("Shortening error"), error, tr("Choose service"), [this] { showServiceScreen(); });
+            return;
+        }
         m_notifier->notifyError(tr("Shortening error"), tr(error.toUtf8().constData()));
     });
     connect(m_updater, &Updater::updateFound, m_notifier, [this](const Version& version) {
@@ -99,6 +130,14 @@ void AppContext::onTrayActivated()
 void AppContext::showWindow()
 {
     m_windowToggle->show(rootWindow(), m_trayIcon->geometry());
+}
+
+void AppContext::showServiceScreen()
+{
+    if (QQuickWindow* window = rootWindow()) {
+        QMetaObject::invokeMethod(
+            window, "showServiceScreen", Q_ARG(QVariant, QVariant(m_trayIcon ? m_trayIcon->geometry() : QRect())));
+    }
 }
 
 QQmlApplicationEngine* AppContext::createQmlEngine()
@@ -151,6 +190,11 @@ QQuickWindow* AppContext::notificationPopup() const
 Updater* AppContext::updater() const
 {
     return m_updater;
+}
+
+ServiceSetup* AppContext::serviceSetup() const
+{
+    return m_serviceSetup;
 }
 
 QObject* settingsSingletonProvider(QQmlEngine* engine, QJSEngine* scriptEngine)

@@ -15,6 +15,7 @@ class Notifier;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class Settings;
+class ServiceSetup;
 class SharedSettingsFactory;
 class TrayIcon;
 class Updater;
@@ -41,6 +42,10 @@ public:
     QQuickWindow* rootWindow() const;
     QQuickWindow* notificationPopup() const;
     Updater* updater() const;
+    ServiceSetup* serviceSetup() const;
+
+    // Shows the window on the Service screen, where the shortening service is chosen.
+    void showServiceScreen();
 
     // Publishes "dp_0" to "dp_1023" (every QML size of N pixels is read from dp_N) and the
     // desktop values of QmlEnvironment: all a QML document reads from its root context.
@@ -64,6 +69,7 @@ private:
     SharedSettingsFactory* m_settingsFactory = nullptr;
     Settings* m_settings = nullptr;
     AppStartupConfig* m_startupConfig = nullptr;
+    ServiceSetup* m_serviceSetup = nullptr;
     // Outlives every window and is released only when the context goes at the very end.
     std::unique_ptr<AppNotificationSender> m_notificationSender;
 };

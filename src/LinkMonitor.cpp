@@ -57,9 +57,17 @@ void LinkMonitor::setService(std::unique_ptr<ShortenerService> service)
     m_service = std::move(service);
 }
 
+void LinkMonitor::setServiceReady(bool ready)
+{
+    m_serviceReady = ready;
+    if (ready) {
+        tryShortenClipboardAsync();
+    }
+}
+
 void LinkMonitor::tryShortenClipboardAsync()
 {
-    if (m_requestPending) {
+    if (m_requestPending || !m_serviceReady) {
         return;
     }
     if (!m_settings->linkHammerEnabled()) {

@@ -35,6 +35,9 @@ public:
     static std::unique_ptr<ShortenerService> createService(const DeploymentConfig& config);
     // Takes effect for the next copy.
     void setService(std::unique_ptr<ShortenerService> service);
+    // While the service is not ready (its key is still being read), a clipboard change is left
+    // unread; becoming ready looks at the clipboard again.
+    void setServiceReady(bool ready);
 
 signals:
     void linkClipped(QUrl shortLink);
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<ShortenerService> m_service;
     QString m_lastClipboardText;
     bool m_requestPending = false;
+    bool m_serviceReady = true;
     // Asked only whether the network is reachable at all.
     QNetworkAccessManager* m_networkManager = nullptr;
     HttpsClient* m_client = nullptr;

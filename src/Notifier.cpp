@@ -58,13 +58,16 @@ void Notifier::notifyUpdateDownloaded(std::function<void()> actionFn)
                                 std::move(actionFn)});
 }
 
-void Notifier::notifyError(const QString& title, const QString& error)
+void Notifier::notifyError(const QString& title,
+                           const QString& error,
+                           const QString& actionText,
+                           std::function<void()> actionFn)
 {
     if (!canNotify()) {
         return;
     }
     // The error text is shown as it came: it is never a template.
-    m_sender->sendNotification({title, error, QString(), {}, true});
+    m_sender->sendNotification({title, error, actionText, std::move(actionFn), true});
 }
 
 void Notifier::notifySettingsNotSaved(const QString& reason)

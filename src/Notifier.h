@@ -22,7 +22,11 @@ public slots:
     void notifyUpdateFound(const Version& version, std::function<void()> actionFn);
     void notifyUpdateNotFound();
     void notifyUpdateDownloaded(std::function<void()> actionFn);
-    void notifyError(const QString& title, const QString& error);
+    // With `actionText`, clicking the card runs `actionFn`.
+    void notifyError(const QString& title,
+                     const QString& error,
+                     const QString& actionText = QString(),
+                     std::function<void()> actionFn = {});
     void notifySettingsNotSaved(const QString& reason);
 
 private:

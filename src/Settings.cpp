@@ -19,6 +19,9 @@ const QString NotificationsKey = QStringLiteral("notifications");
 const QString CheckUpdateKey = QStringLiteral("check_update_on_startup");
 const QString LinkHammerKey = QStringLiteral("link_hammer");
 const QString SubdomainsDisabledKey = QStringLiteral("subdomains_disabled");
+const QString ServiceKindKey = QStringLiteral("service/kind");
+const QString ServiceUrlKey = QStringLiteral("service/url");
+const QString ServiceDomainKey = QStringLiteral("service/domain");
 const QString LeasingStartKey = QStringLiteral("r1");
 const QString QueriesLeftKey = QStringLiteral("r2");
 const QString ClipsArray = QStringLiteral("clips");
@@ -197,6 +200,36 @@ bool Settings::subdomainsDisabled() const
 void Settings::setSubdomainsDisabled(bool disabled)
 {
     setValue(SubdomainsDisabledKey, disabled);
+}
+
+QString Settings::serviceKind() const
+{
+    return value(ServiceKindKey, QString()).toString();
+}
+
+void Settings::setServiceKind(const QString& kind)
+{
+    setValue(ServiceKindKey, kind);
+}
+
+QString Settings::serviceUrl() const
+{
+    return value(ServiceUrlKey, QString()).toString();
+}
+
+void Settings::setServiceUrl(const QString& url)
+{
+    setValue(ServiceUrlKey, url);
+}
+
+QString Settings::serviceDomain() const
+{
+    return value(ServiceDomainKey, QString()).toString();
+}
+
+void Settings::setServiceDomain(const QString& domain)
+{
+    setValue(ServiceDomainKey, domain);
 }
 
 quint32 Settings::leasingStartUtc() const

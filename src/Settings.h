@@ -19,6 +19,10 @@ class Settings : public QObject
     Q_PROPERTY(bool checkUpdateOnStartup READ checkUpdateOnStartup WRITE setCheckUpdateOnStartup NOTIFY changed)
     Q_PROPERTY(bool linkHammerEnabled READ linkHammerEnabled WRITE setLinkHammerEnabled NOTIFY changed)
     Q_PROPERTY(bool subdomainsDisabled READ subdomainsDisabled WRITE setSubdomainsDisabled NOTIFY changed)
+    // The user's choice of shortening service; its key is kept in the keyring, never here.
+    Q_PROPERTY(QString serviceKind READ serviceKind WRITE setServiceKind NOTIFY changed)
+    Q_PROPERTY(QString serviceUrl READ serviceUrl WRITE setServiceUrl NOTIFY changed)
+    Q_PROPERTY(QString serviceDomain READ serviceDomain WRITE setServiceDomain NOTIFY changed)
 
 public:
     explicit Settings(QObject* parent = nullptr);
@@ -36,6 +40,13 @@ public:
     void setLinkHammerEnabled(bool enabled);
     bool subdomainsDisabled() const;
     void setSubdomainsDisabled(bool disabled);
+
+    QString serviceKind() const;
+    void setServiceKind(const QString& kind);
+    QString serviceUrl() const;
+    void setServiceUrl(const QString& url);
+    QString serviceDomain() const;
+    void setServiceDomain(const QString& domain);
 
     quint32 leasingStartUtc() const;
     void setLeasingStartUtc(quint32 seconds);

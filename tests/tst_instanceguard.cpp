@@ -174,6 +174,8 @@ void TestInstanceGuard::secondStartShowsTheRunningWindow()
     QVERIFY(readLog().startsWith(logBefore));
     QCOMPARE(readLog().count("Info - Application started"), 1);
     QCOMPARE(readLog().count("A second start asked"), 1);
+    // The first may still log (the keyring answers after the start); the second adds no line.
+    QCOMPARE(readLog().count("Platform is"), 1);
     QCOMPARE(first.state(), QProcess::Running);
 
     // SIGTERM ends the first one cleanly, and its lock goes with it.

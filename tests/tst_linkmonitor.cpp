@@ -83,6 +83,7 @@ private slots:
     void quota();
     void failedSendStillCostsAQuery();
     void missingToken();
+    void copyWaitsUntilServiceIsReady();
     void tokenWithLineBreakIsNotSent();
     void serviceReplies_data();
     void serviceReplies();
@@ -633,6 +634,23 @@ void TestLinkMonitor::missingToken()
     QCOMPARE(m_settings->queriesLeft(), 200u);
     QCOMPARE(clipboard()->text(), link);
     QVERIFY(m_standIn->requests().isEmpty());
+}
+
+void TestLinkMonitor::copyWaitsUntilServiceIsReady()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    m_monitor->setServiceReady(false);
+    const QString link = QStringLiteral("https://example.com/copied-while-the-key-is-read");
+    clipboard()->setText(link);
+    // Left unread: no error, no query counted.
+    QVERIFY(m_errors->isEmpty());
+    QCOMPARE(m_settings->queriesLeft(), 0u);
+
+    m_monitor->setServiceReady(true);
+    QVERIFY(m_clipped->wait());
+    QCOMPARE(m_standIn->requests().size(), 1);
+    QVERIFY(m_standIn->requests().constFirst().body.contains("copied-while-the-key-is-read"));
+    QVERIFY(clipboard()->text().startsWith(QStringLiteral("https://bit.ly/")));
 }
 
 void TestLinkMonitor::tokenWithLineBreakIsNotSent()

@@ -6,6 +6,7 @@
 #include "QmlTestSupport.h"
 #include "Settings.h"
 #include "TestSupport.h"
+#include "qml/TestServiceSetup.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -158,6 +159,8 @@ void TestWindowsX11::initTestCase()
     Settings().addPattern(QStringLiteral("example.com"));
     m_engine = new QQmlApplicationEngine(this);
     AppContext::setContextProperties(m_engine->rootContext());
+    // A child of the engine: it goes with the documents that bind to it.
+    m_engine->rootContext()->setContextProperty(QStringLiteral("serviceSetup"), new TestServiceSetup(m_engine));
     m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     QVERIFY(!m_engine->rootObjects().isEmpty());
     m_root = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());

@@ -6,6 +6,7 @@ Item {
     id: fragment
 
     signal back
+    signal openService
 
     SettingsActionBar {
         id: actionBar
@@ -40,6 +41,7 @@ Item {
 
             objectName: "settingsList"
             width: scroller.width
+            onOpenService: fragment.openService()
         }
     }
 }

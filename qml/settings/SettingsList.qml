@@ -1,10 +1,15 @@
 import QtQuick 2.12
 import net.corvala 1.0
 
-// One check box per option, each bound both ways to its setting.
+// One check box per option, each bound both ways to its setting, and the row that opens the
+// Service screen.
 Item {
+    id: list
+
     // A build without an update feed has nothing to check.
     property bool canCheckUpdates: updateSourceAvailable
+
+    signal openService
 
     implicitHeight: content.height
 
@@ -91,6 +96,63 @@ Item {
             width: content.width
             height: dp_1
             color: Qt.rgba(0, 0, 0, 0.11)
+        }
+
+        Item {
+            id: serviceRow
+
+            objectName: "serviceRow"
+            width: content.width
+            height: serviceLabel.height + serviceSummary.height + dp_2
+            activeFocusOnTab: true
+            Keys.onReturnPressed: list.openService()
+            Keys.onEnterPressed: list.openService()
+            Keys.onSpacePressed: list.openService()
+
+            Text {
+                id: serviceLabel
+
+                anchors.left: parent.left
+                anchors.right: chevron.left
+                text: qsTr("Shortening service")
+                font.family: robotoRegular.name
+                font.pixelSize: dp_15
+                font.underline: serviceRow.activeFocus
+                color: Qt.rgba(57 / 255, 76 / 255, 109 / 255, 1)
+            }
+
+            Text {
+                id: serviceSummary
+
+                objectName: "serviceSummary"
+                anchors.top: serviceLabel.bottom
+                anchors.topMargin: dp_2
+                anchors.left: parent.left
+                anchors.right: chevron.left
+                text: serviceSetup.summary
+                elide: Text.ElideRight
+                font.family: robotoRegular.name
+                font.pixelSize: dp_13
+                color: "#575765"
+            }
+
+            Image {
+                id: chevron
+
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: dp_16
+                height: dp_16
+                rotation: 180
+                source: "qrc:/icon/i-back.png"
+                smooth: false
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: list.openService()
+            }
         }
     }
 }

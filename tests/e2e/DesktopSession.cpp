@@ -84,8 +84,8 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
         return QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(xserver->readAllStandardError());
     }
 
+    // The session bus is the private one of tests/with-keyring, with its Secret Service.
     m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
     m_environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
@@ -104,21 +104,6 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
         }
         QTest::qWait(50);
     }
-
-    // A bus of the session's own, so nothing of the machine's desktop answers the application.
-    QProcess* bus
-        = spawn(QStringLiteral("dbus-daemon"),
-                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")},
-                m_environment);
-    deadline.setRemainingTime(20000);
-    while (!bus->canReadLine() && bus->state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        bus->waitForReadyRead(200);
-    }
-    const QString busAddress = QString::fromLatin1(bus->readLine()).trimmed();
-    if (busAddress.isEmpty()) {
-        return QStringLiteral("the session bus did not start: ") + QString::fromLocal8Bit(bus->readAllStandardError());
-    }
-    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
 
     if (withTray) {
         const QString failure = startTray();
@@ -152,6 +137,7 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
     if (port.isEmpty()) {
         return QStringLiteral("the stand-in did not start: ") + QString::fromLocal8Bit(standin->readAllStandardError());
     }
+    m_standInUrl = QStringLiteral("https://127.0.0.1:") + port;
     m_environment.insert(QStringLiteral("CORVALA_BITLY_TOKEN"), QString::fromLatin1(Token));
     m_environment.insert(QStringLiteral("CORVALA_BITLY_HOST"), QStringLiteral("127.0.0.1:") + port);
     m_environment.insert(QStringLiteral("CORVALA_CA_CERTS"), standinDir + QStringLiteral("/cert.pem"));
@@ -230,6 +216,14 @@ QProcess* DesktopSession::startApp(const QString& api)
 {
     QProcessEnvironment environment = m_environment;
     environment.insert(QStringLiteral("CORVALA_BITLY_API"), api);
+    return spawn(exe("CORVALA_EXE"), {}, environment);
+}
+
+QProcess* DesktopSession::startUnconfiguredApp()
+{
+    QProcessEnvironment environment = m_environment;
+    environment.remove(QStringLiteral("CORVALA_BITLY_TOKEN"));
+    environment.remove(QStringLiteral("CORVALA_BITLY_HOST"));
     return spawn(exe("CORVALA_EXE"), {}, environment);
 }
 

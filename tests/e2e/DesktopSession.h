@@ -35,7 +35,7 @@ public:
     QString start(const QByteArray& script = QByteArray(), bool withTray = true);
     // The X11 tray host, once it has its panel on screen. Empty result on success.
     QString startTray();
-    // A private session bus for the application, started with the session; its address.
+    // The address of the session bus (the private one of tests/with-keyring).
     QString busAddress() const { return m_environment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")); }
     // Runs gdbus on the session's bus; its standard output, or empty on failure.
     QString gdbus(const QStringList& arguments) const;
@@ -45,8 +45,15 @@ public:
     QString settingsPath() const;
     QString autostartPath() const;
 
-    // Starts Corvala in this session with the given API version.
+    // Starts Corvala in this session with the given API version; the deployment pins Bitly on the
+    // stand-in with the session's token.
     QProcess* startApp(const QString& api = QStringLiteral("v4"));
+    // Starts Corvala with no service in the deployment: the user chooses it in the window.
+    QProcess* startUnconfiguredApp();
+    // "https://127.0.0.1:PORT", the stand-in's address.
+    QString standInUrl() const { return m_standInUrl; }
+    // The folder that holds the session's home and XDG folders.
+    QString rootPath() const { return m_root.path(); }
     bool appStarted() const;
     QByteArray appLog() const;
     QList<QByteArray> requests() const;
@@ -73,4 +80,5 @@ private:
     QProcessEnvironment m_environment;
     std::vector<std::unique_ptr<QProcess>> m_processes;
     QString m_recordPath;
+    QString m_standInUrl;
 };

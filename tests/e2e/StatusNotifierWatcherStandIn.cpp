@@ -16,8 +16,10 @@ StatusNotifierWatcherStandIn::~StatusNotifierWatcherStandIn()
 
 QString StatusNotifierWatcherStandIn::start(const QString& address)
 {
-    // A name of each session's own: QtDBus hands out a connection of a known name again.
-    m_connectionName = QStringLiteral("sni-watcher-standin ") + address;
+    // A name of each watcher's own: QtDBus hands out a connection of a known name again, even one
+    // that the watcher before has left.
+    static int started = 0;
+    m_connectionName = QStringLiteral("sni-watcher-standin-%1").arg(++started);
     QDBusConnection bus = QDBusConnection::connectToBus(address, m_connectionName);
     if (!bus.isConnected()) {
         return QStringLiteral("cannot connect to the session bus: ") + bus.lastError().message();

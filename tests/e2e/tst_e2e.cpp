@@ -2,6 +2,7 @@
 #include "StatusNotifierWatcherStandIn.h"
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,12 +32,16 @@ private slots:
     void serviceErrorShowsPopup();
     void exhaustedQuotaShowsPopup();
     void secondStartOpensTheWindowAndExitButtonQuits();
+    void serviceChosenInWindowKeyInKeyring();
+    void missingKeyCardOpensServiceScreen();
 
 private:
     // Starts the session and the application; the pattern list holds example.com.
+    // With `pinned` false the deployment names no service: the user chooses it in the window.
     bool startDesktop(const QByteArray& script = QByteArray(),
                       const QByteArray& extraSettings = QByteArray(),
-                      const QString& api = QStringLiteral("v4"));
+                      const QString& api = QStringLiteral("v4"),
+                      bool pinned = true);
     bool openWindow();
     // Starts the session without an X11 tray, and Corvala in it; the watcher first if given.
     bool startWithoutTray(StatusNotifierWatcherStandIn* watcher);
@@ -64,7 +69,10 @@ void TestEndToEnd::cleanup()
     m_app = nullptr;
 }
 
-bool TestEndToEnd::startDesktop(const QByteArray& script, const QByteArray& extraSettings, const QString& api)
+bool TestEndToEnd::startDesktop(const QByteArray& script,
+                                const QByteArray& extraSettings,
+                                const QString& api,
+                                bool pinned)
 {
     const QString failure = m_session->start(script);
     if (!failure.isEmpty()) {
@@ -72,7 +80,7 @@ bool TestEndToEnd::startDesktop(const QByteArray& script, const QByteArray& extr
         return false;
     }
     m_session->writeSettings("[General]\n" + extraSettings + "\n[clips]\n1\\url=example.com\nsize=1\n");
-    m_app = m_session->startApp(api);
+    m_app = pinned ? m_session->startApp(api) : m_session->startUnconfiguredApp();
     if (!QTest::qWaitFor([this] { return m_session->appStarted(); }, 30000)) {
         qWarning() << "Corvala did not start:" << m_session->appLog();
         return false;
@@ -374,6 +382,91 @@ void TestEndToEnd::secondStartOpensTheWindowAndExitButtonQuits()
     QVERIFY(m_app->waitForFinished(20000));
     QCOMPARE(m_app->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_app->exitCode(), 0);
+}
+
+void TestEndToEnd::serviceChosenInWindowKeyInKeyring()
+{
+    QVERIFY(startDesktop(QByteArray(), QByteArray(), QString(), false));
+    QVERIFY(openWindow());
+    m_session->click(inWindow(232, 441)); // settings
+    m_session->click(inWindow(100, 388)); // "Shortening service"
+    // The service list has the focus: Shlink is the next after Bitly.
+    m_session->key(QStringLiteral("Down"));
+    QTRY_VERIFY_WITH_TIMEOUT(settingsContain("kind=shlink"), 10000);
+    m_session->key(QStringLiteral("Tab"));
+    m_session->type(m_session->standInUrl());
+    m_session->key(QStringLiteral("Tab"));
+    QTRY_VERIFY_WITH_TIMEOUT(settingsContain(("url=" + m_session->standInUrl()).toUtf8()), 10000);
+    m_session->type(QString::fromLatin1(DesktopSession::Token));
+    m_session->key(QStringLiteral("Return"));
+
+    // The test on the screen: through the chosen service, without the clipboard.
+    m_session->key(QStringLiteral("Tab")); // show/hide
+    m_session->key(QStringLiteral("Tab")); // Test
+    m_session->key(QStringLiteral("Return"));
+    QTRY_VERIFY2_WITH_TIMEOUT(m_session->appLog().contains("Test of the shortening service: short link"),
+                              m_session->appLog().right(1500).constData(),
+                              15000);
+    QCOMPARE(m_session->requests().size(), 1);
+
+    const QString link = QStringLiteral("https://example.com/chosen-in-the-window");
+    QVERIFY(m_session->copy(link));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard() != link && !m_session->clipboard().isEmpty(), 15000);
+    const QList<QByteArray> requests = m_session->requests();
+    QCOMPARE(requests.size(), 2);
+    const QJsonObject request = QJsonDocument::fromJson(requests.constLast()).object();
+    QVERIFY2(request.value("path").toString().startsWith(QLatin1String("/rest/")), requests.constLast());
+    QVERIFY(request.value("body").toString().contains(QLatin1String("chosen-in-the-window")));
+    QVERIFY(m_session->clipboard().startsWith(QLatin1String("https://")));
+
+    // The key is in the keyring under the service and server, and nowhere on disk in clear.
+    QProcess search;
+    search.start(
+        QStringLiteral("secret-tool"),
+        {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("server"), QStringLiteral("corvala.net")});
+    QVERIFY(search.waitForFinished(10000));
+    // secret-tool prints the attributes on standard error.
+    const QString items = QString::fromUtf8(search.readAllStandardOutput() + search.readAllStandardError());
+    QVERIFY2(items.contains(QStringLiteral("secret = ") + QString::fromLatin1(DesktopSession::Token)),
+             qPrintable(items));
+    QVERIFY2(items.contains(QStringLiteral("attribute.user = shlink ") + m_session->standInUrl()), qPrintable(items));
+    QStringList folders{m_session->rootPath()};
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        folders.append(qEnvironmentVariable(variable));
+    }
+    for (const QString& folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            // The stand-in's record of what it received is the service's side.
+            if (file.fileName().startsWith(m_session->rootPath() + QStringLiteral("/standin/"))) {
+                continue;
+            }
+            if (file.open(QIODevice::ReadOnly)) {
+                QVERIFY2(!file.readAll().contains(DesktopSession::Token), qPrintable(file.fileName()));
+            }
+        }
+    }
+}
+
+void TestEndToEnd::missingKeyCardOpensServiceScreen()
+{
+    QVERIFY(startDesktop(QByteArray(), QByteArray(), QString(), false));
+    const QString link = QStringLiteral("https://example.com/before-any-key");
+    QVERIFY(m_session->copy(link));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 15000);
+    QVERIFY(m_session->appLog().contains("No access token is configured for the shortening service"));
+    QCOMPARE(m_session->clipboard(), link);
+    QVERIFY(!m_session->mainWindow());
+
+    // Anywhere on the card, away from its buttons.
+    const QRect card = m_session->notificationPopup()->geometry;
+    m_session->click(card.bottomRight() - QPoint(15, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->mainWindow().has_value(), 10000);
+    // The Service screen is up, its service list has the focus.
+    m_session->key(QStringLiteral("Down"));
+    QTRY_VERIFY_WITH_TIMEOUT(settingsContain("kind=shlink"), 10000);
+    QVERIFY(m_session->requests().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

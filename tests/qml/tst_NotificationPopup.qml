@@ -157,6 +157,24 @@ Item {
             verify(!popup.visible)
         }
 
+        // A card with an action runs it wherever it is clicked; one without ignores the click.
+        function test_cardClick_data() {
+            return [
+                { tag: "with action", actionText: "Choose service", events: ["actionClicked shown=true"], shown: false },
+                { tag: "without action", actionText: "", events: [], shown: true }
+            ]
+        }
+
+        function test_cardClick(data) {
+            popup.open("No access token is configured for the shortening service. Choose a service in Settings.", data.actionText)
+            tryCompare(popup, "visible", true)
+            var card = part("cardArea")
+            // Bottom right: away from the action button and the close button.
+            mouseClick(card, card.width - 10, card.height - 8)
+            compare(popup.events, data.events)
+            compare(popup.visible, data.shown)
+        }
+
         function test_openAgainReplacesTexts() {
             popup.open("First", "Install")
             tryCompare(popup, "visible", true)

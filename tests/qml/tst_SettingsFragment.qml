@@ -133,6 +133,21 @@ Item {
             compare(spy.count, 1)
         }
 
+        // The row names the service in use and opens the Service screen by mouse and keyboard; it
+        // fits above the footer of the 468 high window (320 left for the screen).
+        function test_serviceRowOpensServiceScreen() {
+            var spy = createTemporaryObject(spyComponent, testCase, { target: fragment, signalName: "openService" })
+            var row = box("serviceRow")
+            compare(box("serviceSummary").text, serviceSetup.summary)
+            verify(serviceSetup.summary.length > 0)
+            verify(row.mapToItem(fragment, 0, row.height).y <= 320)
+            mouseClick(row)
+            compare(spy.count, 1)
+            row.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(spy.count, 2)
+        }
+
         Component {
             id: spyComponent
 

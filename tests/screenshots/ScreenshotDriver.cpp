@@ -5,6 +5,7 @@
 #include "QmlTestSupport.h"
 #include "Settings.h"
 #include "TestSupport.h"
+#include "qml/TestServiceSetup.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -61,8 +62,11 @@ int main(int argc, char* argv[])
     // The same engine set-up as the application's.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     registerTestSettingsSingleton();
+    // Made before the engine, so it outlives the documents that bind to it.
+    TestServiceSetup serviceSetup;
     QQmlApplicationEngine engine;
     AppContext::setContextProperties(engine.rootContext());
+    engine.rootContext()->setContextProperty(QStringLiteral("serviceSetup"), &serviceSetup);
 
     Settings settings;
     settings.setLinkHammerEnabled(true);
@@ -112,6 +116,16 @@ int main(int argc, char* argv[])
         }
     } else if (scene == QLatin1String("settings")) {
         click(root, findItem(root, "settingsButton"));
+    } else if (scene == QLatin1String("service") || scene == QLatin1String("service-shlink")) {
+        click(root, findItem(root, "settingsButton"));
+        click(root, findItem(root, "serviceRow"));
+        if (scene == QLatin1String("service-shlink")) {
+            serviceSetup.setKind(QStringLiteral("shlink"));
+            click(root, findItem(root, "serverField"));
+            for (const char key : QByteArray("http://s.example.org")) {
+                QTest::keyClick(root, key);
+            }
+        }
     } else if (scene == QLatin1String("popup") || scene == QLatin1String("popup-action")) {
         const bool withAction = scene == QLatin1String("popup-action");
         QMetaObject::invokeMethod(popup,

@@ -1,0 +1,42 @@
+import QtQuick 2.12
+
+// A pill with a label that a click, Enter, Return or Space presses; filled while hovered or focused.
+Rectangle {
+    id: button
+
+    property alias text: label.text
+    readonly property bool lit: mouseArea.containsMouse || activeFocus
+
+    signal clicked
+
+    implicitWidth: Math.ceil(label.implicitWidth) + 2 * dp_12
+    implicitHeight: dp_24
+    radius: dp_40
+    border.width: dp_2
+    border.color: "#3c83ff"
+    color: lit ? "#3c83ff" : "transparent"
+    opacity: enabled ? 1 : 0.4
+    activeFocusOnTab: true
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+    Keys.onSpacePressed: button.clicked()
+
+    Text {
+        id: label
+
+        anchors.centerIn: parent
+        font.family: robotoBold.name
+        font.weight: Font.Bold
+        font.pixelSize: dp_13
+        color: button.lit ? "#ffffff" : "#3c83ff"
+    }
+
+    MouseArea {
+        id: mouseArea
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
+}

@@ -1,0 +1,114 @@
+import QtQuick 2.12
+import QtQuick.Controls 2.2
+
+// A caption above a text field, with lines under it for a problem, a note, or the words that the
+// system administrator set the value. A pinned field is read-only and left out of the Tab order.
+Column {
+    id: field
+
+    property alias caption: captionItem.text
+    // The stored value. It is copied into the field only when it changes, so a change elsewhere
+    // (a key arriving from the keyring) never wipes what is being typed here.
+    property string value
+    readonly property alias text: input.text
+    property alias placeholderText: input.placeholderText
+    property alias input: input
+    property bool pinned: false
+    // A masked field shows dots unless revealed; its show/hide button is part of the field.
+    property bool masked: false
+    property bool revealed: false
+    property string problem: ""
+    property string note: ""
+
+    // The user has finished editing: Enter, Return or the focus leaving.
+    signal edited
+
+    spacing: dp_4
+    onValueChanged: input.text = value
+    Component.onCompleted: input.text = value
+
+    Text {
+        id: captionItem
+
+        font.family: robotoMedium.name
+        font.pixelSize: dp_12
+        color: "#384c6f"
+    }
+
+    TextField {
+        id: input
+
+        objectName: "input"
+        width: parent.width
+        height: dp_30
+        leftPadding: dp_8
+        rightPadding: revealButton.visible ? revealButton.width + dp_8 : dp_8
+        topPadding: 0
+        bottomPadding: 0
+        verticalAlignment: TextInput.AlignVCenter
+        readOnly: field.pinned
+        activeFocusOnTab: !field.pinned
+        selectByMouse: true
+        echoMode: field.masked && !field.revealed ? TextInput.Password : TextInput.Normal
+        font.family: robotoRegular.name
+        font.pixelSize: dp_13
+        color: "#575765"
+        placeholderTextColor: Qt.rgba(87 / 255, 87 / 255, 101 / 255, 0.4)
+        onEditingFinished: field.edited()
+
+        background: Rectangle {
+            radius: dp_3
+            color: field.pinned ? "transparent" : "#ffffff"
+            border.width: input.activeFocus ? dp_2 : dp_1
+            border.color: input.activeFocus ? "#3c83ff" : Qt.rgba(0, 0, 0, 0.11)
+        }
+
+        ServiceButton {
+            id: revealButton
+
+            objectName: "revealButton"
+            anchors.right: parent.right
+            anchors.rightMargin: dp_3
+            anchors.verticalCenter: parent.verticalCenter
+            visible: field.masked && !field.pinned
+            text: field.revealed ? qsTr("Hide") : qsTr("Show")
+            onClicked: field.revealed = !field.revealed
+        }
+    }
+
+    Text {
+        objectName: "pinnedNote"
+
+        visible: field.pinned
+        width: parent.width
+        text: qsTr("Set by the system administrator")
+        font.family: robotoRegular.name
+        font.pixelSize: dp_11
+        color: "#384c6f"
+        wrapMode: Text.WordWrap
+    }
+
+    Text {
+        objectName: "problem"
+
+        visible: text.length > 0
+        width: parent.width
+        text: field.problem
+        font.family: robotoRegular.name
+        font.pixelSize: dp_11
+        color: "#e0474c"
+        wrapMode: Text.WordWrap
+    }
+
+    Text {
+        objectName: "note"
+
+        visible: text.length > 0
+        width: parent.width
+        text: field.note
+        font.family: robotoRegular.name
+        font.pixelSize: dp_11
+        color: "#384c6f"
+        wrapMode: Text.WordWrap
+    }
+}

@@ -1,0 +1,227 @@
+import QtQuick 2.12
+import QtQuick.Controls 2.2
+
+// The Service screen: which shortening service, its server, key and domain, and a test. A
+// committed field takes effect at once; what the deployment pins is shown read-only.
+Item {
+    id: fragment
+
+    // The set-up object; the application publishes it as "serviceSetup".
+    property var setup: serviceSetup
+    readonly property var services: setup.services
+    readonly property int kindIndex: indexOfKind(setup.kind)
+    readonly property var current: kindIndex >= 0 ? services[kindIndex] : ({
+            "selfHosted": false,
+            "needsKey": true,
+            "hasDomain": setup.kind.indexOf("bitly") === 0
+        })
+
+    signal back
+
+    function indexOfKind(kind) {
+        for (var i = 0; i < services.length; ++i) {
+            if (services[i].kind === kind)
+                return i
+        }
+        return -1
+    }
+
+    function runTest() {
+        fragment.setup.test(fragment.setup.kind, serverField.text, domainField.text, keyField.text)
+    }
+
+    onVisibleChanged: {
+        if (visible) {
+            keyField.revealed = false
+            if (!setup.kindPinned)
+                kindBox.forceActiveFocus()
+        }
+    }
+
+    ServiceActionBar {
+        id: actionBar
+
+        objectName: "serviceActionBar"
+        height: dp_50
+        z: 1
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        onBack: fragment.back()
+    }
+
+    Flickable {
+        id: flickable
+
+        function ensureVisible(item) {
+            var y = item.mapToItem(content, 0, 0).y
+            if (y < contentY)
+                contentY = y
+            else if (y + item.height > contentY + height)
+                contentY = Math.min(y + item.height - height, contentHeight - height)
+        }
+
+        anchors.top: actionBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: content.height + 2 * dp_12
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: content
+
+            y: dp_12
+            x: dp_24
+            width: flickable.width - 2 * dp_24
+            spacing: dp_10
+
+            Column {
+                width: parent.width
+                spacing: dp_4
+
+                Text {
+                    text: qsTr("Service")
+                    font.family: robotoMedium.name
+                    font.pixelSize: dp_12
+                    color: "#384c6f"
+                }
+
+                ComboBox {
+                    id: kindBox
+
+                    objectName: "kindBox"
+                    width: parent.width
+                    height: dp_30
+                    model: fragment.services
+                    textRole: "name"
+                    currentIndex: fragment.kindIndex
+                    displayText: fragment.setup.serviceName(fragment.setup.kind)
+                    enabled: !fragment.setup.kindPinned
+                    font.family: robotoRegular.name
+                    font.pixelSize: dp_13
+                    onActivated: fragment.setup.kind = fragment.services[index].kind
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            flickable.ensureVisible(kindBox)
+                    }
+                    Keys.onReturnPressed: popup.open()
+                    Keys.onEnterPressed: popup.open()
+
+                    background: Rectangle {
+                        radius: dp_3
+                        color: kindBox.enabled ? "#ffffff" : "transparent"
+                        border.width: kindBox.activeFocus ? dp_2 : dp_1
+                        border.color: kindBox.activeFocus ? "#3c83ff" : Qt.rgba(0, 0, 0, 0.11)
+                    }
+
+                    contentItem: Text {
+                        leftPadding: dp_8
+                        text: kindBox.displayText
+                        font: kindBox.font
+                        color: "#575765"
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+
+                Text {
+                    objectName: "kindPinnedNote"
+
+                    visible: fragment.setup.kindPinned
+                    text: qsTr("Set by the system administrator")
+                    font.family: robotoRegular.name
+                    font.pixelSize: dp_11
+                    color: "#384c6f"
+                }
+            }
+
+            ServiceField {
+                id: serverField
+
+                objectName: "serverField"
+                width: parent.width
+                visible: fragment.current.selfHosted
+                caption: qsTr("Server")
+                placeholderText: "https://s.example.org"
+                value: fragment.setup.url
+                pinned: fragment.setup.urlPinned
+                problem: text.length > 0 && !pinned ? fragment.setup.checkServerUrl(text) : ""
+                input.onActiveFocusChanged: {
+                    if (input.activeFocus)
+                        flickable.ensureVisible(serverField)
+                }
+                onEdited: {
+                    if (fragment.setup.checkServerUrl(text).length === 0)
+                        fragment.setup.url = text
+                }
+            }
+
+            ServiceField {
+                id: keyField
+
+                objectName: "keyField"
+                width: parent.width
+                visible: fragment.current.needsKey
+                caption: qsTr("API key or token")
+                masked: true
+                value: fragment.setup.key
+                pinned: fragment.setup.keyPinned
+                placeholderText: pinned ? "••••••••" : ""
+                note: !pinned && !fragment.setup.keyringAvailable ? qsTr("No keyring is available: the key is kept until Corvala quits") : ""
+                input.onActiveFocusChanged: {
+                    if (input.activeFocus)
+                        flickable.ensureVisible(keyField)
+                }
+                onEdited: fragment.setup.key = text
+            }
+
+            ServiceField {
+                id: domainField
+
+                objectName: "domainField"
+                width: parent.width
+                visible: fragment.current.hasDomain
+                caption: qsTr("Custom domain (optional)")
+                placeholderText: "bit.ly"
+                value: fragment.setup.domain
+                pinned: fragment.setup.domainPinned
+                input.onActiveFocusChanged: {
+                    if (input.activeFocus)
+                        flickable.ensureVisible(domainField)
+                }
+                onEdited: fragment.setup.domain = text
+            }
+
+            ServiceButton {
+                id: testButton
+
+                objectName: "testButton"
+                text: qsTr("Test")
+                enabled: !fragment.setup.testing
+                onClicked: fragment.runTest()
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        flickable.ensureVisible(testButton)
+                }
+            }
+
+            TextEdit {
+                id: testResult
+
+                objectName: "testResult"
+                width: parent.width
+                visible: text.length > 0
+                readOnly: true
+                selectByMouse: true
+                activeFocusOnPress: false
+                text: fragment.setup.testing ? qsTr("Testing…") : fragment.setup.testResult
+                font.family: robotoRegular.name
+                font.pixelSize: dp_13
+                color: fragment.setup.testing || fragment.setup.testSucceeded ? "#384c6f" : "#e0474c"
+                wrapMode: TextEdit.Wrap
+                onTextChanged: flickable.ensureVisible(testResult)
+            }
+        }
+    }
+}

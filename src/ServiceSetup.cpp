@@ -1,0 +1,283 @@
+#include "ServiceSetup.h"
+
+#include "KeyStore.h"
+#include "Settings.h"
+#include "ShortenerService.h"
+#include "services/ServiceFactory.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+const QString TestUrl = QStringLiteral("https://example.com/");
+
+bool hasDomain(const QString& kind)
+{
+    return kind.startsWith(QLatin1String("bitly"));
+}
+
+QString displayName(const QString& kind)
+{
+    static const QHash<QString, QString> names{{QStringLiteral("bitly"), QStringLiteral("Bitly")},
+                                               {QStringLiteral("bitly-v3"), QStringLiteral("Bitly (v3)")},
+                                               {QStringLiteral("shlink"), QStringLiteral("Shlink")},
+                                               {QStringLiteral("yourls"), QStringLiteral("YOURLS")},
+                                               {QStringLiteral("kutt"), QStringLiteral("Kutt")},
+                                               {QStringLiteral("isgd"), QStringLiteral("is.gd")}};
+    return names.value(kind, kind);
+}
+
+} // namespace
+
+ServiceSetup::ServiceSetup(
+    Settings* settings, KeyStore* keyStore, const ServiceChoice& pinned, const ServiceChoice& defaults, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_keyStore(keyStore)
+    , m_pinned(pinned)
+    , m_defaults(defaults)
+{
+    m_user.kind = m_settings->serviceKind();
+    m_user.url = m_settings->serviceUrl();
+    m_user.domain = m_settings->serviceDomain();
+    connect(m_keyStore, &KeyStore::keyringAvailableChanged, this, &ServiceSetup::changed);
+    readKey();
+}
+
+void ServiceSetup::setPinned(const ServiceChoice& pinned)
+{
+    m_pinned = pinned;
+    readKey();
+}
+
+ServiceChoice ServiceSetup::resolved(const ServiceChoice& user) const
+{
+    return ServiceChoice::resolve(m_pinned, user, m_defaults);
+}
+
+ServiceChoice ServiceSetup::choice() const
+{
+    return resolved(m_user);
+}
+
+bool ServiceSetup::userApplies() const
+{
+    return m_user.kind == choice().kind;
+}
+
+bool ServiceSetup::incomplete() const
+{
+    const ServiceChoice current = choice();
+    return (ServiceFactory::needsKey(current.kind) && current.key.isEmpty())
+        || (ServiceFactory::needsServer(current.kind) && current.url.isEmpty());
+}
+
+QString ServiceSetup::keyEntry(const QString& kind, const QString& url)
+{
+    return url.isEmpty() ? kind : kind + QLatin1Char(' ') + url;
+}
+
+QVariantList ServiceSetup::services()
+{
+    QVariantList list;
+    for (const char* kind : {"bitly", "shlink", "yourls", "kutt", "isgd"}) {
+        const QString name = QString::fromLatin1(kind);
+        list.append(QVariantMap{{QStringLiteral("kind"), name},
+                                {QStringLiteral("name"), displayName(name)},
+                                {QStringLiteral("selfHosted"), ServiceFactory::needsServer(name)},
+                                {QStringLiteral("needsKey"), ServiceFactory::needsKey(name)},
+                                {QStringLiteral("hasDomain"), hasDomain(name)}});
+    }
+    return list;
+}
+
+QString ServiceSetup::kind() const
+{
+    return choice().kind;
+}
+
+void ServiceSetup::setKind(const QString& kind)
+{
+    if (kindPinned() || kind == m_user.kind) {
+        return;
+    }
+    qInfo() << "Shortening service chosen:" << kind;
+    m_user.kind = kind;
+    m_settings->setServiceKind(kind);
+    readKey();
+}
+
+QString ServiceSetup::url() const
+{
+    return choice().url;
+}
+
+void ServiceSetup::setUrl(const QString& url)
+{
+    if (urlPinned() || (url == m_user.url && userApplies()) || !checkServerUrl(url).isEmpty()) {
+        return;
+    }
+    qInfo() << "Server of the shortening service:" << url;
+    adoptKind();
+    m_user.url = url;
+    m_settings->setServiceUrl(url);
+    readKey();
+}
+
+QString ServiceSetup::domain() const
+{
+    return choice().domain;
+}
+
+void ServiceSetup::setDomain(const QString& domain)
+{
+    if (domainPinned() || (domain == m_user.domain && userApplies())) {
+        return;
+    }
+    adoptKind();
+    m_user.domain = domain;
+    m_settings->setServiceDomain(domain);
+    emit changed();
+    emit choiceChanged();
+}
+
+QString ServiceSetup::key() const
+{
+    return keyPinned() || !userApplies() ? QString() : m_user.key;
+}
+
+void ServiceSetup::setKey(const QString& key)
+{
+    adoptKind();
+    const ServiceChoice current = choice();
+    if (keyPinned() || !ServiceFactory::needsKey(current.kind) || (key == m_user.key && userApplies() && m_ready)) {
+        return;
+    }
+    // A read still under way must not put back the key the user has just replaced.
+    ++m_keyGeneration;
+    m_user.key = key;
+    m_ready = true;
+    m_keyStore->write(keyEntry(current.kind, current.url), key);
+    qInfo() << "Key of the shortening service changed for" << current.kind;
+    emit changed();
+    emit choiceChanged();
+}
+
+void ServiceSetup::adoptKind()
+{
+    const QString effective = choice().kind;
+    if (m_user.kind != effective) {
+        m_user.kind = effective;
+        m_settings->setServiceKind(effective);
+    }
+}
+
+void ServiceSetup::readKey()
+{
+    const ServiceChoice current = choice();
+    const quint64 generation = ++m_keyGeneration;
+    m_user.key.clear();
+    m_ready = keyPinned() || !ServiceFactory::needsKey(current.kind);
+    if (!m_ready) {
+        // The store may outlive this object, and answer after it is gone.
+        m_keyStore->read(keyEntry(current.kind, current.url),
+                         [self = QPointer<ServiceSetup>(this), generation](const QString& key) {
+                             if (!self || generation != self->m_keyGeneration) {
+                                 return;
+                             }
+                             self->m_user.key = key;
+                             self->m_ready = true;
+                             emit self->changed();
+                             emit self->choiceChanged();
+                         });
+    }
+    emit changed();
+    emit choiceChanged();
+}
+
+QString ServiceSetup::summary() const
+{
+    const ServiceChoice current = choice();
+    QString text = displayName(current.kind);
+    const QString detail = ServiceFactory::needsServer(current.kind) ? QUrl(current.url).host()
+        : hasDomain(current.kind)                                    ? current.domain
+                                                                     : QString();
+    if (!detail.isEmpty()) {
+        text += QStringLiteral(" · ") + detail;
+    }
+    return text;
+}
+
+bool ServiceSetup::keyringAvailable() const
+{
+    return m_keyStore->keyringAvailable();
+}
+
+QString ServiceSetup::checkServerUrl(const QString& url) const
+{
+    return ServiceFactory::checkServerUrl(url);
+}
+
+QString ServiceSetup::serviceName(const QString& kind) const
+{
+    return displayName(kind);
+}
+
+void ServiceSetup::test(const QString& kind, const QString& url, const QString& domain, const QString& key)
+{
+    const quint64 generation = ++m_testGeneration;
+    const ServiceChoice choice = resolved({kind, url, domain, key});
+    if (ServiceFactory::needsServer(choice.kind) && !choice.url.isEmpty()) {
+        const QString problem = checkServerUrl(choice.url);
+        if (!problem.isEmpty()) {
+            finishTest(false, problem);
+            return;
+        }
+    }
+    std::shared_ptr<ShortenerService> service = ServiceFactory::create(choice);
+    const ShortenerRequest request = service->createRequest(QUrl(TestUrl));
+    if (!request.request.url().isValid() || (request.usePost && request.body.isEmpty())) {
+        finishTest(false, service->redacted(service->errorString()));
+        return;
+    }
+    qInfo() << "Testing the shortening service" << choice.kind;
+    m_testing = true;
+    m_testResult.clear();
+    emit testChanged();
+    send(request, [this, service, generation](const HttpsClient::Result& result) {
+        if (generation != m_testGeneration) {
+            return;
+        }
+        if (result.status == 0) {
+            finishTest(false, service->redacted(result.errorText));
+            return;
+        }
+        const ShortenerResponse response = service->handleReply(result.status, result.body);
+        if (response.shortUrl.isValid()) {
+            finishTest(true, response.shortUrl.toString());
+        } else {
+            finishTest(false, service->redacted(service->errorString()));
+        }
+    });
+}
+
+void ServiceSetup::send(const ShortenerRequest& request, std::function<void(const HttpsClient::Result&)> done)
+{
+    if (!m_client) {
+        m_client = new HttpsClient(this);
+    }
+    m_client->send(request, std::move(done));
+}
+
+void ServiceSetup::finishTest(bool succeeded, const QString& text)
+{
+    qInfo() << "Test of the shortening service:" << (succeeded ? "short link" : "failed:") << text;
+    m_testing = false;
+    m_testSucceeded = succeeded;
+    m_testResult = text;
+    emit testChanged();
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "net/HttpsClient.h"
+#include "services/ServiceChoice.h"
+
+#include <QObject>
+#include <QVariantList>
+
+#include <functional>
+
+class KeyStore;
+class Settings;
+
+// The user's choice of shortening service as the Service screen shows and edits it: the kind,
+// server and domain in the settings, the key in the keyring, and what the deployment pins above
+// them. Every change takes effect at once through choiceChanged().
+class ServiceSetup : public QObject
+{
+    Q_OBJECT
+    // One map per service the window offers: kind, name, selfHosted, needsKey, hasDomain.
+    Q_PROPERTY(QVariantList services READ services CONSTANT)
+    // The effective values; a write changes the user's choice and is ignored where pinned.
+    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY changed)
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY changed)
+    Q_PROPERTY(QString domain READ domain WRITE setDomain NOTIFY changed)
+    // The user's key for the current service and server; a pinned key is never exposed.
+    Q_PROPERTY(QString key READ key WRITE setKey NOTIFY changed)
+    Q_PROPERTY(bool kindPinned READ kindPinned NOTIFY changed)
+    Q_PROPERTY(bool urlPinned READ urlPinned NOTIFY changed)
+    Q_PROPERTY(bool domainPinned READ domainPinned NOTIFY changed)
+    Q_PROPERTY(bool keyPinned READ keyPinned NOTIFY changed)
+    Q_PROPERTY(QString summary READ summary NOTIFY changed)
+    Q_PROPERTY(bool keyringAvailable READ keyringAvailable NOTIFY changed)
+    // False while the key of the current service is being read from the keyring.
+    Q_PROPERTY(bool ready READ isReady NOTIFY changed)
+    Q_PROPERTY(bool testing READ testing NOTIFY testChanged)
+    Q_PROPERTY(bool testSucceeded READ testSucceeded NOTIFY testChanged)
+    Q_PROPERTY(QString testResult READ testResult NOTIFY testChanged)
+
+public:
+    // Reads the user's choice from `settings` and starts reading the key from `keyStore`.
+    ServiceSetup(Settings* settings,
+                 KeyStore* keyStore,
+                 const ServiceChoice& pinned,
+                 const ServiceChoice& defaults,
+                 QObject* parent = nullptr);
+
+    // The choice the monitor shortens with: pinned values, then the user's, then the defaults.
+    ServiceChoice choice() const;
+    // True when the current service lacks the key or the server address it needs.
+    bool incomplete() const;
+    // The keyring entry of a service's key: one per service and server.
+    static QString keyEntry(const QString& kind, const QString& url);
+
+    static QVariantList services();
+    QString kind() const;
+    void setKind(const QString& kind);
+    QString url() const;
+    void setUrl(const QString& url);
+    QString domain() const;
+    void setDomain(const QString& domain);
+    QString key() const;
+    void setKey(const QString& key);
+    bool kindPinned() const { return !m_pinned.kind.isEmpty(); }
+    bool urlPinned() const { return !m_pinned.url.isEmpty(); }
+    bool domainPinned() const { return !m_pinned.domain.isEmpty(); }
+    bool keyPinned() const { return !m_pinned.key.isEmpty(); }
+    QString summary() const;
+    bool keyringAvailable() const;
+    bool isReady() const { return m_ready; }
+    bool testing() const { return m_testing; }
+    bool testSucceeded() const { return m_testSucceeded; }
+    QString testResult() const { return m_testResult; }
+
+    // Empty when `url` is an acceptable server address, else why not.
+    Q_INVOKABLE QString checkServerUrl(const QString& url) const;
+    Q_INVOKABLE QString serviceName(const QString& kind) const;
+    // Shortens "https://example.com/" with the values given (the screen's, under the pinned
+    // ones); the clipboard and the quota are not touched. The outcome arrives in testResult.
+    Q_INVOKABLE void test(const QString& kind, const QString& url, const QString& domain, const QString& key);
+
+signals:
+    void changed();
+    // The effective choice or its readiness changed.
+    void choiceChanged();
+    void testChanged();
+
+protected:
+    // Replaces what the deployment pins and reads the key anew.
+    void setPinned(const ServiceChoice& pinned);
+    // Sends the test request; a test double answers it itself.
+    virtual void send(const ShortenerRequest& request, std::function<void(const HttpsClient::Result&)> done);
+
+private:
+    ServiceChoice resolved(const ServiceChoice& user) const;
+    bool userApplies() const;
+    // A field the user sets belongs to the kind in effect (pinned or default), which becomes theirs.
+    void adoptKind();
+    void readKey();
+    void finishTest(bool succeeded, const QString& text);
+
+    Settings* m_settings;
+    KeyStore* m_keyStore;
+    ServiceChoice m_pinned;
+    ServiceChoice m_defaults;
+    ServiceChoice m_user;
+    bool m_ready = false;
+    // Counts key reads and writes, so an answer that arrives after a newer change is dropped.
+    quint64 m_keyGeneration = 0;
+    HttpsClient* m_client = nullptr;
+    quint64 m_testGeneration = 0;
+    bool m_testing = false;
+    bool m_testSucceeded = false;
+    QString m_testResult;
+};

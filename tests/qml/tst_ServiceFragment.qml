@@ -1,0 +1,289 @@
+import QtQuick 2.12
+import QtTest 1.2
+import net.corvala 1.0
+import net.corvala.test 1.0
+import "qrc:/qml/service"
+
+Item {
+    id: scene
+
+    // The screen's place in the window: 468 less the header, the footer and its border.
+    width: 300
+    height: 320
+
+    FontLoader {
+        id: robotoRegular
+
+        source: "qrc:/font/Roboto-Regular.ttf"
+    }
+
+    FontLoader {
+        id: robotoMedium
+
+        source: "qrc:/font/Roboto-Medium.ttf"
+    }
+
+    FontLoader {
+        id: robotoBold
+
+        source: "qrc:/font/Roboto-Bold.ttf"
+    }
+
+    Component {
+        id: setupComponent
+
+        TestServiceSetup {}
+    }
+
+    Component {
+        id: fragmentComponent
+
+        ServiceFragment {
+            anchors.fill: parent
+        }
+    }
+
+    Component {
+        id: spyComponent
+
+        SignalSpy {}
+    }
+
+    TestCase {
+        id: testCase
+
+        property var setup
+        property var fragment
+
+        name: "ServiceFragment"
+        when: windowShown
+
+        function part(name) {
+            var found = findChild(fragment, name)
+            verify(found, name)
+            return found
+        }
+
+        function input(fieldName) {
+            return part(fieldName).input
+        }
+
+        function init() {
+            Settings.serviceKind = ""
+            Settings.serviceUrl = ""
+            Settings.serviceDomain = ""
+            // Outlives the screen of its test, which is destroyed first.
+            if (setup)
+                setup.destroy()
+            setup = setupComponent.createObject(testCase)
+            fragment = createTemporaryObject(fragmentComponent, scene, { setup: setup })
+            tryVerify(function () { return setup.ready })
+        }
+
+        function typeText(text) {
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        function typeInto(fieldName, text) {
+            var field = input(fieldName)
+            field.forceActiveFocus()
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            typeText(text)
+            keyClick(Qt.Key_Return)
+        }
+
+        function test_fieldsPerService_data() {
+            return [
+                { tag: "Bitly", kind: "bitly", server: false, key: true, domain: true, summary: "Bitly" },
+                { tag: "Shlink", kind: "shlink", server: true, key: true, domain: false, summary: "Shlink" },
+                { tag: "YOURLS", kind: "yourls", server: true, key: true, domain: false, summary: "YOURLS" },
+                { tag: "Kutt", kind: "kutt", server: true, key: true, domain: false, summary: "Kutt" },
+                { tag: "is.gd", kind: "isgd", server: false, key: false, domain: false, summary: "is.gd" }
+            ]
+        }
+
+        function test_fieldsPerService(data) {
+            setup.kind = data.kind
+            compare(part("kindBox").displayText, data.summary)
+            compare(part("serverField").visible, data.server)
+            compare(part("keyField").visible, data.key)
+            compare(part("domainField").visible, data.domain)
+            compare(setup.summary, data.summary)
+            compare(Settings.serviceKind, data.kind)
+            // Everything fits the width of the window.
+            verify(part("kindBox").width <= scene.width - 2 * 24)
+        }
+
+        function test_choiceByKeyboardAndMouse() {
+            var box = part("kindBox")
+            box.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(setup.kind, "shlink")
+            keyClick(Qt.Key_Down)
+            compare(setup.kind, "yourls")
+
+            mouseClick(box)
+            tryCompare(box.popup, "opened", true)
+            var list = box.popup.contentItem
+            var isgd = list.itemAtIndex(4)
+            verify(isgd)
+            mouseClick(isgd)
+            compare(setup.kind, "isgd")
+            tryCompare(box.popup, "visible", false)
+        }
+
+        function test_serverValidatedAsTyped() {
+            setup.kind = "shlink"
+            var field = part("serverField")
+            var problem = findChild(field, "problem")
+            verify(!problem.visible)
+            input("serverField").forceActiveFocus()
+            typeText("ftp://s.example.org")
+            verify(problem.visible)
+            compare(problem.text, setup.checkServerUrl("ftp://s.example.org"))
+            verify(problem.text.length > 0)
+            // Enter with a rejected address stores nothing.
+            keyClick(Qt.Key_Return)
+            compare(setup.url, "")
+
+            typeInto("serverField", "https://s.example.org")
+            verify(!problem.visible)
+            compare(setup.url, "https://s.example.org")
+            compare(Settings.serviceUrl, "https://s.example.org")
+            compare(setup.summary, "Shlink · s.example.org")
+        }
+
+        // A key that arrives (from the keyring, or committed) leaves the server being typed alone.
+        function test_typingSurvivesOtherChanges() {
+            setup.kind = "shlink"
+            input("serverField").forceActiveFocus()
+            typeText("https://s.exa")
+            setup.key = "arrived0key"
+            compare(input("serverField").text, "https://s.exa")
+            compare(input("keyField").text, "arrived0key")
+        }
+
+        function test_keyMaskedWithShowHide() {
+            var field = part("keyField")
+            var reveal = findChild(field, "revealButton")
+            compare(input("keyField").echoMode, TextInput.Password)
+            verify(reveal.visible)
+            typeInto("keyField", "typed0key")
+            compare(setup.key, "typed0key")
+
+            mouseClick(reveal)
+            compare(input("keyField").echoMode, TextInput.Normal)
+            compare(input("keyField").displayText, "typed0key")
+            // The button is in the Tab order and Return presses it.
+            reveal.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(input("keyField").echoMode, TextInput.Password)
+            verify(input("keyField").displayText !== "typed0key")
+
+            // Coming back to the screen hides the key again.
+            mouseClick(reveal)
+            fragment.visible = false
+            fragment.visible = true
+            compare(input("keyField").echoMode, TextInput.Password)
+        }
+
+        function test_noKeyringKeepsKeyInMemory() {
+            // The test runs without a session bus: no keyring answers.
+            verify(!setup.keyringAvailable)
+            var note = findChild(part("keyField"), "note")
+            verify(note.visible)
+            compare(note.text, "No keyring is available: the key is kept until Corvala quits")
+        }
+
+        function test_pinnedFieldsReadOnly_data() {
+            return [
+                { tag: "kind", pin: ["shlink", "", "", ""], kind: true, server: false, key: false },
+                { tag: "kind and server", pin: ["shlink", "https://pinned.example.org", "", ""], kind: true, server: true, key: false },
+                { tag: "everything", pin: ["shlink", "https://pinned.example.org", "", "pinned0key"], kind: true, server: true, key: true }
+            ]
+        }
+
+        function test_pinnedFieldsReadOnly(data) {
+            setup.pin(data.pin[0], data.pin[1], data.pin[2], data.pin[3])
+            tryVerify(function () { return setup.ready })
+            var box = part("kindBox")
+            compare(!box.enabled, data.kind)
+            compare(part("kindPinnedNote").visible, data.kind)
+            compare(part("kindPinnedNote").text, "Set by the system administrator")
+
+            var server = part("serverField")
+            compare(input("serverField").readOnly, data.server)
+            compare(input("serverField").activeFocusOnTab, !data.server)
+            compare(findChild(server, "pinnedNote").visible, data.server)
+            compare(findChild(server, "pinnedNote").text, "Set by the system administrator")
+            if (data.server)
+                compare(input("serverField").text, "https://pinned.example.org")
+
+            var key = part("keyField")
+            compare(input("keyField").readOnly, data.key)
+            compare(findChild(key, "pinnedNote").visible, data.key)
+            compare(findChild(key, "revealButton").visible, !data.key)
+            if (data.key) {
+                // The pinned key itself never reaches the screen.
+                compare(input("keyField").text, "")
+                compare(setup.key, "")
+                verify(!findChild(key, "note").visible)
+            }
+            // A pinned value is not changed from the screen.
+            box.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(setup.kind, "shlink")
+        }
+
+        function test_testResultInline() {
+            var button = part("testButton")
+            var result = part("testResult")
+            verify(!result.visible)
+            setup.replyStatus = 200
+            setup.replyBody = '{"long_url": "https://example.com/", "link": "https://bit.ly/3xTest"}'
+            input("keyField").forceActiveFocus()
+            // Not committed: the test uses what the screen shows.
+            typeText("screen0key")
+            mouseClick(button)
+            tryCompare(result, "text", "https://bit.ly/3xTest")
+            verify(Qt.colorEqual(result.color, "#384c6f"))
+            verify(result.visible)
+            compare(setup.lastAuthorization, "Bearer screen0key")
+
+            // The service's own error, by keyboard this time.
+            setup.replyStatus = 403
+            setup.replyBody = '{"message": "FORBIDDEN"}'
+            button.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            tryVerify(function () { return result.text.indexOf("The service said: FORBIDDEN") >= 0 })
+            verify(Qt.colorEqual(result.color, "#e0474c"))
+            compare(setup.requestCount, 2)
+        }
+
+        function test_backControl() {
+            var spy = createTemporaryObject(spyComponent, testCase, { target: fragment, signalName: "back" })
+            var bar = part("serviceActionBar")
+            mouseClick(bar, bar.width - 10, bar.height / 2)
+            compare(spy.count, 1)
+            bar.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(spy.count, 2)
+        }
+
+        // Tab walks the screen in reading order and reaches the Test button.
+        function test_tabOrder() {
+            setup.kind = "shlink"
+            part("kindBox").forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(input("serverField").activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(input("keyField").activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(part("keyField"), "revealButton").activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(part("testButton").activeFocus)
+        }
+    }
+}

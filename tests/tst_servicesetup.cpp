@@ -1,0 +1,340 @@
+#include "DeploymentConfig.h"
+#include "KeyStore.h"
+#include "ServiceSetup.h"
+#include "Settings.h"
+#include "ShortenerStandIn.h"
+#include "TestSupport.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Secret = QStringLiteral("user0secret0that0must0stay0in0memory");
+const QString DefaultUrl = QStringLiteral("https://api-ssl.bitly.com");
+
+ServiceChoice choiceOf(const QStringList& fields)
+{
+    ServiceChoice choice;
+    choice.kind = fields.value(0);
+    choice.url = fields.value(1);
+    choice.domain = fields.value(2);
+    choice.key = fields.value(3);
+    return choice;
+}
+
+} // namespace
+
+// The user's choice of service in Corvala.ini, its key outside it, and the effective choice
+// under what the deployment pins.
+class TestServiceSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void choiceLivesUnderServiceKeys();
+    void oldIniLoadsUnchanged();
+    void resolution_data();
+    void resolution();
+    void keyringUnavailableKeepsKeyInMemory();
+    void keyIsReadBeforeServiceIsReady();
+    void pinnedKeyNeverEntersStore();
+    void testShortensWithoutClipboardOrQuota_data();
+    void testShortensWithoutClipboardOrQuota();
+
+private:
+    QString iniPath() const;
+    QByteArray ini() const;
+    std::unique_ptr<ServiceSetup> makeSetup(const ServiceChoice& pinned = {}, const ServiceChoice& defaults = {});
+
+    Settings* m_settings = nullptr;
+    KeyStore* m_keyStore = nullptr;
+    ServiceChoice m_defaults;
+    QTemporaryDir m_dir;
+};
+
+void TestServiceSetup::initTestCase()
+{
+    setApplicationIdentity();
+    QVERIFY2(qEnvironmentVariable("XDG_CONFIG_HOME").contains(QLatin1String("corvala-test")),
+             "run through tests/isolated");
+    m_defaults.kind = QStringLiteral("bitly");
+    m_defaults.url = DefaultUrl;
+}
+
+void TestServiceSetup::init()
+{
+    QSettings store(QSettings::IniFormat,
+                    QSettings::UserScope,
+                    QCoreApplication::organizationName(),
+                    QCoreApplication::applicationName());
+    store.clear();
+    store.sync();
+    delete m_settings;
+    delete m_keyStore;
+    m_settings = new Settings(this);
+    m_keyStore = new KeyStore(QCoreApplication::organizationName(), this);
+}
+
+void TestServiceSetup::cleanup()
+{
+    // Every read has been answered, so none is left running when the program ends.
+    QTRY_COMPARE(m_keyStore->pendingJobs(), 0);
+}
+
+QString TestServiceSetup::iniPath() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/corvala.net/Corvala.ini");
+}
+
+QByteArray TestServiceSetup::ini() const
+{
+    QFile file(iniPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::unique_ptr<ServiceSetup> TestServiceSetup::makeSetup(const ServiceChoice& pinned, const ServiceChoice& defaults)
+{
+    return std::make_unique<ServiceSetup>(
+        m_settings, m_keyStore, pinned, defaults.kind.isEmpty() ? m_defaults : defaults);
+}
+
+void TestServiceSetup::choiceLivesUnderServiceKeys()
+{
+    auto setup = makeSetup();
+    setup->setKind(QStringLiteral("shlink"));
+    setup->setUrl(QStringLiteral("https://s.example.org"));
+    // An address the screen rejects is never stored.
+    setup->setUrl(QStringLiteral("ftp://s.example.org"));
+    setup->setKind(QStringLiteral("bitly"));
+    setup->setDomain(QStringLiteral("b.example"));
+    setup->setKind(QStringLiteral("shlink"));
+
+    const QByteArray content = ini();
+    QVERIFY2(content.contains("[service]\ndomain=b.example\nkind=shlink\nurl=https://s.example.org\n"), content);
+
+    // A new run reads the same choice.
+    Settings settings;
+    ServiceSetup again(&settings, m_keyStore, {}, m_defaults);
+    QCOMPARE(again.kind(), QStringLiteral("shlink"));
+    QCOMPARE(again.url(), QStringLiteral("https://s.example.org"));
+    QCOMPARE(again.summary(), QStringLiteral("Shlink · s.example.org"));
+}
+
+void TestServiceSetup::oldIniLoadsUnchanged()
+{
+    const QByteArray old = "[General]\nstart_on_login=true\nnotifications=false\ncheck_update_on_startup=false\n"
+                           "link_hammer=false\nsubdomains_disabled=true\nr1=1700000000\nr2=57\n\n"
+                           "[clips]\n1\\url=example.com\n2\\url=*.example.org\nsize=2\n";
+    QDir().mkpath(QFileInfo(iniPath()).path());
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(old), old.size());
+    file.close();
+
+    Settings settings;
+    ServiceSetup setup(&settings, m_keyStore, {}, m_defaults);
+    QCOMPARE(ini(), old);
+    QCOMPARE(setup.kind(), QStringLiteral("bitly"));
+    QCOMPARE(setup.url(), DefaultUrl);
+    QCOMPARE(setup.summary(), QStringLiteral("Bitly"));
+
+    setup.setKind(QStringLiteral("isgd"));
+    QVERIFY(settings.startOnLoginEnabled());
+    QVERIFY(!settings.notificationsEnabled());
+    QVERIFY(!settings.checkUpdateOnStartup());
+    QVERIFY(!settings.linkHammerEnabled());
+    QVERIFY(settings.subdomainsDisabled());
+    QCOMPARE(settings.leasingStartUtc(), 1700000000u);
+    QCOMPARE(settings.queriesLeft(), 57u);
+    QCOMPARE(settings.patternStrings(), QStringList({"example.com", "*.example.org"}));
+    QCOMPARE(settings.serviceKind(), QStringLiteral("isgd"));
+}
+
+void TestServiceSetup::resolution_data()
+{
+    QTest::addColumn<QStringList>("pinned");
+    QTest::addColumn<QStringList>("user");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString shlink = QStringLiteral("shlink");
+    QTest::newRow("nothing chosen: the defaults") << QStringList() << QStringList() << QStringList{"bitly", DefaultUrl};
+    QTest::newRow("the user's choice") << QStringList() << QStringList{shlink, "https://s.example.org"}
+                                       << QStringList{shlink, "https://s.example.org"};
+    QTest::newRow("pinned kind drops the user's fields of another kind")
+        << QStringList{shlink} << QStringList{"yourls", "https://y.example.org"} << QStringList{shlink, ""};
+    QTest::newRow("pinned server over the user's")
+        << QStringList{shlink, "https://pinned.example.org"} << QStringList{shlink, "https://user.example.org"}
+        << QStringList{shlink, "https://pinned.example.org"};
+    QTest::newRow("user's domain under a pinned kind") << QStringList{"bitly"} << QStringList{"bitly", "", "b.example"}
+                                                       << QStringList{"bitly", DefaultUrl, "b.example"};
+}
+
+void TestServiceSetup::resolution()
+{
+    QFETCH(QStringList, pinned);
+    QFETCH(QStringList, user);
+    QFETCH(QStringList, expected);
+    m_settings->setServiceKind(user.value(0));
+    m_settings->setServiceUrl(user.value(1));
+    m_settings->setServiceDomain(user.value(2));
+
+    auto setup = makeSetup(choiceOf(pinned));
+    const ServiceChoice choice = setup->choice();
+    QCOMPARE(choice.kind, expected.value(0));
+    QCOMPARE(choice.url, expected.value(1));
+    QCOMPARE(choice.domain, expected.value(2));
+    QCOMPARE(setup->kindPinned(), !pinned.value(0).isEmpty());
+    QCOMPARE(setup->urlPinned(), !pinned.value(1).isEmpty());
+
+    // What is pinned cannot be changed from the screen.
+    const QByteArray before = ini();
+    if (setup->kindPinned()) {
+        setup->setKind(QStringLiteral("isgd"));
+    }
+    if (setup->urlPinned()) {
+        setup->setUrl(QStringLiteral("https://other.example.org"));
+    }
+    QCOMPARE(setup->choice().kind, expected.value(0));
+    QCOMPARE(setup->choice().url, expected.value(1));
+    QCOMPARE(ini(), before);
+}
+
+void TestServiceSetup::keyringUnavailableKeepsKeyInMemory()
+{
+    // tests/isolated leaves no session bus, so no keyring answers.
+    LogCapture log;
+    auto setup = makeSetup();
+    QTRY_VERIFY(setup->isReady());
+    QVERIFY(!setup->keyringAvailable());
+    QVERIFY(setup->incomplete());
+
+    setup->setKey(Secret);
+    QCOMPARE(setup->key(), Secret);
+    QCOMPARE(setup->choice().key, Secret);
+    QVERIFY(!setup->incomplete());
+
+    // Another service has its own key; back on Bitly the key comes back from memory.
+    setup->setKind(QStringLiteral("shlink"));
+    QTRY_VERIFY(setup->isReady());
+    QCOMPARE(setup->key(), QString());
+    setup->setKind(QStringLiteral("bitly"));
+    QVERIFY(!setup->isReady());
+    QTRY_COMPARE(setup->key(), Secret);
+
+    QVERIFY(!ini().isEmpty());
+    QVERIFY(!ini().contains(Secret.toUtf8()));
+    QVERIFY(log.contains(QStringLiteral("keys are kept in memory")));
+    QVERIFY(!log.lines().join(QLatin1Char('\n')).contains(Secret));
+}
+
+void TestServiceSetup::keyIsReadBeforeServiceIsReady()
+{
+    auto setup = makeSetup();
+    QSignalSpy choiceChanged(setup.get(), &ServiceSetup::choiceChanged);
+    QVERIFY(!setup->isReady());
+    QVERIFY(choiceChanged.wait());
+    QVERIFY(setup->isReady());
+
+    // is.gd needs no key: ready at once.
+    setup->setKind(QStringLiteral("isgd"));
+    QVERIFY(setup->isReady());
+    QVERIFY(!setup->incomplete());
+}
+
+void TestServiceSetup::pinnedKeyNeverEntersStore()
+{
+    // The store first finds that no keyring answers, so a write would land in its memory.
+    QString probe = QStringLiteral("unread");
+    m_keyStore->read(QStringLiteral("probe"), [&probe](const QString& key) { probe = key; });
+    QTRY_VERIFY(probe.isEmpty());
+    QVERIFY(!m_keyStore->keyringAvailable());
+
+    auto setup = makeSetup(choiceOf({"bitly", "", "", "pinned0secret"}));
+    QVERIFY(setup->isReady());
+    QVERIFY(setup->keyPinned());
+    QCOMPARE(setup->key(), QString());
+    setup->setKey(Secret);
+    QCOMPARE(setup->choice().key, QStringLiteral("pinned0secret"));
+
+    QString stored = QStringLiteral("unread");
+    m_keyStore->read(ServiceSetup::keyEntry(QStringLiteral("bitly"), DefaultUrl),
+                     [&stored](const QString& key) { stored = key; });
+    QTRY_VERIFY(stored != QLatin1String("unread"));
+    QCOMPARE(stored, QString());
+}
+
+void TestServiceSetup::testShortensWithoutClipboardOrQuota_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("succeeded");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("requests");
+
+    QTest::newRow("short link") << Secret << 0 << true << "https://b.example/" << 1;
+    QTest::newRow("the service's own error") << Secret << 403 << false << "FORBIDDEN" << 1;
+    QTest::newRow("no key: nothing is sent") << QString() << 0 << false << "No access token is configured" << 0;
+}
+
+void TestServiceSetup::testShortensWithoutClipboardOrQuota()
+{
+    QFETCH(QString, key);
+    QFETCH(int, status);
+    QFETCH(bool, succeeded);
+    QFETCH(QString, result);
+    QFETCH(int, requests);
+
+    const QString certificate = m_dir.filePath(QStringLiteral("cert.pem"));
+    if (!QFile::exists(certificate)) {
+        QVERIFY(ShortenerStandIn::createCertificate(certificate, m_dir.filePath(QStringLiteral("key.pem"))));
+    }
+    ShortenerStandIn standIn;
+    QVERIFY(standIn.listen(certificate, m_dir.filePath(QStringLiteral("key.pem"))));
+    if (status != 0) {
+        standIn.enqueue({status, R"({"message":"FORBIDDEN"})", 0, ShortenerStandIn::Mode::Answer});
+    }
+    DeploymentConfig config;
+    config.caCertsPath = certificate;
+    config.timeoutMs = 30000;
+    DeploymentConfig::setCurrent(config);
+
+    const QString copied = QStringLiteral("https://example.com/copied-before");
+    QGuiApplication::clipboard()->setText(copied);
+    ServiceChoice defaults;
+    defaults.kind = QStringLiteral("bitly");
+    defaults.url = QStringLiteral("https://127.0.0.1:%1").arg(standIn.serverPort());
+    auto setup = makeSetup({}, defaults);
+    LogCapture log;
+
+    // The screen's values, not the stored ones: nothing is stored here.
+    setup->test(QStringLiteral("bitly"), QString(), QStringLiteral("b.example"), key);
+    QTRY_VERIFY(!setup->testing());
+    QCOMPARE(setup->testSucceeded(), succeeded);
+    QVERIFY2(setup->testResult().contains(result), qPrintable(setup->testResult()));
+    QCOMPARE(standIn.requests().size(), requests);
+    if (requests > 0) {
+        const ShortenerStandIn::Request request = standIn.requests().constFirst();
+        QCOMPARE(request.headers.value("authorization"), "Bearer " + key.toUtf8());
+        QVERIFY(request.body.contains("\"long_url\":\"https://example.com/\""));
+        QVERIFY(request.body.contains("\"domain\":\"b.example\""));
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(m_settings->queriesLeft(), 0u);
+    QCOMPARE(m_settings->leasingStartUtc(), 0u);
+    QVERIFY(!log.lines().join(QLatin1Char('\n')).contains(Secret));
+}
+
+QTEST_MAIN(TestServiceSetup)
+#include "tst_servicesetup.moc"
