@@ -177,11 +177,7 @@ void TestEndToEnd::trayClickTogglesWindow()
 // The tray host starts after Corvala, as it may when both start with the session.
 void TestEndToEnd::iconAppearsInALateTray()
 {
-    const QString failure = m_session->start(QByteArray(), false);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_session->writeSettings("[General]\n\n[clips]\n1\\url=example.com\nsize=1\n");
-    m_app = m_session->startApp();
-    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Application started"), 30000);
+    QVERIFY(startWithoutTray(nullptr));
     QVERIFY(m_session->appLog().contains("No system tray is available"));
     QVERIFY(!m_session->trayIcon());
 
