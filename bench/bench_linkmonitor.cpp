@@ -3,15 +3,23 @@
 // (up to building the request: no token is configured, so nothing is sent and no quota is used).
 // Each measured change is the clipboard write itself plus the monitor's handling of it; the
 // "baseline" rows measure the clipboard write alone.
+// shortening: one whole shortening against the local stand-in, from the copy to the short link on
+// the clipboard and its row written, with an empty history and with one of 10,000 rows.
+// historyStep: what the history adds to the event loop on its own, the row written after a
+// shortening and the look-up before one, with 0 and 10,000 rows.
 #include "App.h"
 #include "AppContext.h"
 #include "DeploymentConfig.h"
 #include "EventBasedLinkMonitor.h"
 #include "Settings.h"
+#include "ShortenerStandIn.h"
 #include "TestSupport.h"
+#include "history/HistoryStore.h"
 
 #include <QClipboard>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -56,6 +64,10 @@ class BenchLinkMonitor : public QObject
 private slots:
     void clipboardChange_data();
     void clipboardChange();
+    void shortening_data();
+    void shortening();
+    void historyStep_data();
+    void historyStep();
 };
 
 void BenchLinkMonitor::clipboardChange_data()
@@ -109,9 +121,108 @@ void BenchLinkMonitor::clipboardChange()
     QVERIFY(path == Path::Matched || errors == 0);
 }
 
+void BenchLinkMonitor::shortening_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("empty history") << 0;
+    QTest::newRow("10000 rows in the history") << HistoryStore::MaxRows;
+}
+
+void BenchLinkMonitor::shortening()
+{
+    QFETCH(int, rows);
+    const QtMessageHandler previous = qInstallMessageHandler(silence);
+    storePatterns(1);
+    QTemporaryDir dir;
+    const QString certificate = dir.filePath(QStringLiteral("cert.pem"));
+    const QString key = dir.filePath(QStringLiteral("key.pem"));
+    QVERIFY(ShortenerStandIn::createCertificate(certificate, key));
+    ShortenerStandIn standIn;
+    QVERIFY(standIn.listen(certificate, key));
+    standIn.setExpectedToken("bench-token");
+
+    HistoryStore history(dir.filePath(QStringLiteral("history.sqlite")));
+    for (int i = 0; i < rows; ++i) {
+        history.add({0,
+                     QDateTime::currentDateTimeUtc(),
+                     QStringLiteral("https://example.com/old/%1").arg(i),
+                     QStringLiteral("https://bit.ly/old%1").arg(i),
+                     QStringLiteral("bitly"),
+                     QStringLiteral("127.0.0.1")});
+    }
+    QCOMPARE(history.count(), rows);
+
+    DeploymentConfig config;
+    config.pinnedService = {QStringLiteral("bitly"),
+                            QStringLiteral("https://127.0.0.1:%1").arg(standIn.serverPort()),
+                            QString(),
+                            QStringLiteral("bench-token")};
+    config.caCertsPath = certificate;
+    config.timeoutMs = 30000;
+    DeploymentConfig::setCurrent(config);
+    QGuiApplication::clipboard()->setText(QStringLiteral("start"));
+    EventBasedLinkMonitor monitor;
+    monitor.setHistory(&history);
+    QVERIFY(monitor.start());
+    QSignalSpy clipped(&monitor, &LinkMonitor::linkClipped);
+    QSignalSpy written(&history, &HistoryStore::changed);
+
+    int i = 0;
+    QBENCHMARK
+    {
+        // A new link each time: a reused one would skip the request.
+        QGuiApplication::clipboard()->setText(QStringLiteral("https://www.example.com/new/%1").arg(++i));
+        QVERIFY(clipped.wait());
+        QVERIFY(written.wait());
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY(history.count() <= HistoryStore::MaxRows);
+}
+
+void BenchLinkMonitor::historyStep_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("lookUp");
+    for (int rows : {0, HistoryStore::MaxRows}) {
+        QTest::addRow("write, %d rows", rows) << rows << false;
+        QTest::addRow("look-up, %d rows", rows) << rows << true;
+    }
+}
+
+void BenchLinkMonitor::historyStep()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, lookUp);
+    QTemporaryDir dir;
+    HistoryStore history(dir.filePath(QStringLiteral("history.sqlite")));
+    const auto entry = [](int i) {
+        return HistoryEntry{0,
+                            QDateTime::currentDateTimeUtc(),
+                            QStringLiteral("https://example.com/old/%1").arg(i),
+                            QStringLiteral("https://bit.ly/old%1").arg(i),
+                            QStringLiteral("bitly"),
+                            QStringLiteral("bit.ly")};
+    };
+    for (int i = 0; i < rows; ++i) {
+        history.add(entry(i));
+    }
+    int i = rows;
+    QBENCHMARK
+    {
+        if (lookUp) {
+            history.findShortLink(QStringLiteral("https://example.com/missing"), "bitly", "bit.ly");
+            history.isShortLink(QStringLiteral("https://example.com/missing"));
+        } else {
+            QVERIFY(history.add(entry(++i)));
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Filling a history of 10,000 rows one shortening at a time takes longer than QtTest's 5 minutes.
+    qputenv("QTEST_FUNCTION_TIMEOUT", "1800000");
     setApplicationIdentity();
     App app(argc, argv);
     App::context()->initialize();

@@ -5,6 +5,7 @@ Rectangle {
     id: bar
 
     signal openSettings
+    signal openHistory
     signal exitApplication
     signal donate
 
@@ -46,5 +47,19 @@ Rectangle {
         contentWidth: dp_24
         contentHeight: dp_24
         onClicked: bar.openSettings()
+    }
+
+    UniButton {
+        id: historyButton
+
+        objectName: "historyButton"
+        anchors.right: settingsButton.left
+        anchors.rightMargin: dp_16
+        anchors.verticalCenter: parent.verticalCenter
+        image: "qrc:/icon/i-history.png"
+        hoveredImage: "qrc:/icon/i-history_active.png"
+        contentWidth: dp_24
+        contentHeight: dp_24
+        onClicked: bar.openHistory()
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Window 2.3
+import "history"
 import "patterns"
 import "service"
 import "settings"
@@ -50,6 +51,7 @@ ShadowedWindow {
     function showServiceScreen(trayIconRect) {
         patternsFragment.visible = false
         settingsFragment.visible = false
+        historyFragment.visible = false
         serviceFragment.visible = true
         showFromTray(trayIconRect)
     }
@@ -186,6 +188,21 @@ ShadowedWindow {
             }
         }
 
+        HistoryFragment {
+            id: historyFragment
+
+            objectName: "historyFragment"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: logoPanel.bottom
+            anchors.bottom: footerBorder.top
+            visible: false
+            onBack: {
+                historyFragment.visible = false
+                patternsFragment.visible = true
+            }
+        }
+
         Rectangle {
             id: footerBorder
 
@@ -207,8 +224,16 @@ ShadowedWindow {
             anchors.bottom: parent.bottom
             onOpenSettings: {
                 patternsFragment.visible = false
+                historyFragment.visible = false
                 serviceFragment.visible = false
                 settingsFragment.visible = true
+            }
+            onOpenHistory: {
+                patternsFragment.visible = false
+                settingsFragment.visible = false
+                serviceFragment.visible = false
+                historyFragment.visible = true
+                historyFragment.forceActiveFocus()
             }
             onExitApplication: Qt.quit()
             onDonate: Qt.openUrlExternally(donationPageUrl)

@@ -5,6 +5,7 @@
 #include "AppStartupConfig.h"
 #include "DeploymentConfig.h"
 #include "EventBasedLinkMonitor.h"
+#include "GlobalHotkey.h"
 #include "KeyStore.h"
 #include "Notifier.h"
 #include "QmlEnvironment.h"
@@ -13,7 +14,11 @@
 #include "SharedSettingsFactory.h"
 #include "ShortenerService.h"
 #include "TrayIcon.h"
+#include "TrayMenu.h"
 #include "WindowToggle.h"
+#include "history/HistoryModel.h"
+#include "history/HistoryStore.h"
+#include "history/QrImageProvider.h"
 #include "services/ServiceFactory.h"
 #include "updater/WinUpdater.h"
 
@@ -47,10 +52,17 @@ bool AppContext::initialize()
     m_trayIcon = new TrayIcon(m_settingsFactory, this);
     m_windowToggle = new WindowToggle(this);
     m_updater = new WinUpdater(this);
+    m_hotkey = new GlobalHotkey(this);
     m_engine = createQmlEngine();
     // The monitor takes its settings through this context, so the factory must exist already.
     m_linkMonitor = new EventBasedLinkMonitor();
     m_linkMonitor->setParent(this);
+    m_history = new HistoryStore(QString(), this);
+    m_linkMonitor->setHistory(m_history);
+    auto* historyModel = new HistoryModel(m_history, this);
+    // A copy from the History screen is the user's choice, not a link to shorten again.
+    historyModel->setCopier([this](const QString& text) { m_linkMonitor->copyWithoutShortening(text); });
+    m_engine->rootContext()->setContextProperty(QStringLiteral("historyModel"), historyModel);
     m_settings = m_settingsFactory->create(this);
     // The key arrives from the keyring later; until then a copy waits for it.
     m_linkMonitor->setServiceReady(false);
@@ -106,6 +118,20 @@ bool AppContext::initialize()
     }
 
     connect(m_trayIcon, &TrayIcon::appActivated, this, &AppContext::onTrayActivated);
+    m_trayMenu = std::make_unique<TrayMenu>(m_settingsFactory);
+    m_trayIcon->setContextMenu(m_trayMenu.get());
+    connect(m_trayMenu.get(), &TrayMenu::openRequested, this, &AppContext::showWindow);
+    connect(m_trayMenu.get(), &TrayMenu::shortenRequested, m_linkMonitor, &LinkMonitor::shortenClipboardNow);
+    connect(m_trayMenu.get(), &TrayMenu::restoreRequested, m_linkMonitor, &LinkMonitor::restoreOriginal);
+    connect(m_trayMenu.get(), &TrayMenu::quitRequested, QCoreApplication::instance(), &QCoreApplication::quit);
+    const auto updateRestore = [this] { m_trayMenu->setRestoreAvailable(!m_linkMonitor->lastOriginal().isEmpty()); };
+    connect(m_linkMonitor, &LinkMonitor::linkClipped, m_trayMenu.get(), updateRestore);
+    connect(m_trayMenu.get(), &QMenu::aboutToShow, m_trayMenu.get(), updateRestore);
+    updateRestore();
+
+    connect(m_hotkey, &GlobalHotkey::activated, m_linkMonitor, &LinkMonitor::shortenClipboardNow);
+    connect(m_settings, &Settings::changed, this, &AppContext::applyHotkeySetting);
+    applyHotkeySetting();
     connect(m_engine, &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_engine, &QObject::deleteLater);
 
@@ -120,6 +146,16 @@ bool AppContext::initialize()
     });
     qInfo() << "Application started";
     return true;
+}
+
+void AppContext::applyHotkeySetting()
+{
+    const bool wanted = m_settings->shortenHotkeyEnabled();
+    if (wanted && !m_hotkey->isActive() && !m_hotkey->grab()) {
+        m_settings->setShortenHotkeyEnabled(false);
+    } else if (!wanted && m_hotkey->isActive()) {
+        m_hotkey->release();
+    }
 }
 
 void AppContext::onTrayActivated()
@@ -149,6 +185,9 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
     const int scalingRatio = 1;
     qInfo() << "Scaling ratio is" << scalingRatio;
     setContextProperties(engine->rootContext());
+    engine->rootContext()->setContextProperty(QStringLiteral("shortenHotkey"), m_hotkey);
+    // The engine takes ownership.
+    engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);
     return engine;
 }
 

@@ -9,6 +9,8 @@ class QQmlEngine;
 
 class AppNotificationSender;
 class AppStartupConfig;
+class GlobalHotkey;
+class HistoryStore;
 class QQmlContext;
 class LinkMonitor;
 class Notifier;
@@ -18,6 +20,7 @@ class Settings;
 class ServiceSetup;
 class SharedSettingsFactory;
 class TrayIcon;
+class TrayMenu;
 class Updater;
 class WindowToggle;
 
@@ -59,12 +62,18 @@ private:
     friend class AppContextAccess;
 
     void onTrayActivated();
+    // Grabs or releases the shortcut as the setting says; a key another application holds turns it off.
+    void applyHotkeySetting();
 
     QQmlApplicationEngine* m_engine = nullptr;
     TrayIcon* m_trayIcon = nullptr;
     WindowToggle* m_windowToggle = nullptr;
     Notifier* m_notifier = nullptr;
     LinkMonitor* m_linkMonitor = nullptr;
+    HistoryStore* m_history = nullptr;
+    GlobalHotkey* m_hotkey = nullptr;
+    // A widget, so owned here: it has no QObject parent.
+    std::unique_ptr<TrayMenu> m_trayMenu;
     Updater* m_updater = nullptr;
     SharedSettingsFactory* m_settingsFactory = nullptr;
     Settings* m_settings = nullptr;

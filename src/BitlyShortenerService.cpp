@@ -99,3 +99,18 @@ ShortenerResponse BitlyShortenerService::readReply(int httpStatus, const QByteAr
     }
     return ShortenerService::readReply(httpStatus, body);
 }
+
+QString BitlyShortenerService::name() const
+{
+    return QStringLiteral("bitly-v3");
+}
+
+QString BitlyShortenerService::origin() const
+{
+    return hostOf(m_host);
+}
+
+QStringList BitlyShortenerService::shortLinkHosts() const
+{
+    return {QStringLiteral("bit.ly")};
+}

@@ -11,6 +11,9 @@ public:
 
     ShortenerRequest createRequest(QUrl longUrl) override;
     ShortenerResponse handleResponse(QByteArray body) override;
+    QString name() const override;
+    QString origin() const override;
+    QStringList shortLinkHosts() const override;
     // The service's own "status_txt" of an error, such as "INVALID_LOGIN".
     QString errorDetail(const QByteArray& body) const override;
 

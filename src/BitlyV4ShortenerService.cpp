@@ -90,3 +90,23 @@ ShortenerResponse BitlyV4ShortenerService::readReply(int httpStatus, const QByte
     }
     return failStatus(httpStatus, message);
 }
+
+QString BitlyV4ShortenerService::name() const
+{
+    return QStringLiteral("bitly");
+}
+
+QString BitlyV4ShortenerService::origin() const
+{
+    // Links of one account differ by their short domain, not by the API's address.
+    return m_domain.isEmpty() ? hostOf(m_host) : m_domain.toLower();
+}
+
+QStringList BitlyV4ShortenerService::shortLinkHosts() const
+{
+    QStringList hosts{QStringLiteral("bit.ly")};
+    if (!m_domain.isEmpty()) {
+        hosts.append(m_domain.toLower());
+    }
+    return hosts;
+}

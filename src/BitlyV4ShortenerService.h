@@ -13,6 +13,9 @@ public:
 
     ShortenerRequest createRequest(QUrl longUrl) override;
     ShortenerResponse handleResponse(QByteArray body) override;
+    QString name() const override;
+    QString origin() const override;
+    QStringList shortLinkHosts() const override;
     // The service's own "message" of an error reply, such as "MONTHLY_LIMIT_EXCEEDED".
     QString errorDetail(const QByteArray& body) const override;
 

@@ -6,6 +6,7 @@
 #include "Pattern.h"
 #include "Settings.h"
 #include "ShortenerService.h"
+#include "history/HistoryStore.h"
 #include "services/ServiceFactory.h"
 
 #include <QClipboard>
@@ -57,6 +58,70 @@ void LinkMonitor::setService(std::unique_ptr<ShortenerService> service)
     m_service = std::move(service);
 }
 
+void LinkMonitor::setHistory(HistoryStore* history)
+{
+    m_history = history;
+}
+
+bool LinkMonitor::isSecret(const QMimeData* data)
+{
+    return data && data->data(QStringLiteral("x-kde-passwordManagerHint")) == "secret";
+}
+
+bool LinkMonitor::isShortLink(const QUrl& url) const
+{
+    if (m_service->shortLinkHosts().contains(url.host().toLower())) {
+        return true;
+    }
+    return m_history && m_history->isShortLink(url.toString());
+}
+
+QString LinkMonitor::lastOriginal() const
+{
+    if (!m_lastOriginal.isEmpty() || !m_history) {
+        return m_lastOriginal;
+    }
+    return m_history->latest().longUrl;
+}
+
+void LinkMonitor::copyWithoutShortening(const QString& text)
+{
+    // Set first, so the change this write causes is recognised as the monitor's own.
+    m_lastClipboardText = text;
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+void LinkMonitor::restoreOriginal()
+{
+    const QString original = lastOriginal();
+    if (!original.isEmpty()) {
+        qInfo() << "Restoring the original link.";
+        copyWithoutShortening(original);
+    }
+}
+
+void LinkMonitor::shortenClipboardNow()
+{
+    if (m_requestPending) {
+        qInfo() << "Shortening asked for while a request is under way; not started.";
+        return;
+    }
+    const QMimeData* mimeData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (isSecret(mimeData)) {
+        return;
+    }
+    const QString text = mimeData && mimeData->hasText() ? mimeData->text() : QString();
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (text.size() > MaxTextLength || !url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
+        emitError(tr("There is no link on the clipboard to shorten."));
+        return;
+    }
+    qInfo() << "Shortening the clipboard on demand.";
+    m_lastClipboardText = text;
+    m_requestPending = tryShortenTextAsync(text.trimmed(), true);
+}
+
 void LinkMonitor::setServiceReady(bool ready)
 {
     m_serviceReady = ready;
@@ -81,7 +146,8 @@ void LinkMonitor::tryShortenClipboardAsync()
     }
     QT_WARNING_POP
     const QMimeData* mimeData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (!mimeData || !mimeData->hasText()) {
+    // A password is neither compared, nor remembered, nor logged.
+    if (!mimeData || isSecret(mimeData) || !mimeData->hasText()) {
         return;
     }
     const QString text = mimeData->text();
@@ -94,29 +160,50 @@ void LinkMonitor::tryShortenClipboardAsync()
     m_requestPending = tryShortenTextAsync(text.trimmed());
 }
 
-bool LinkMonitor::tryShortenTextAsync(QString text)
+bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid()) {
         return false;
     }
     qInfo() << "Clipboard update is verified as a correct URL.";
+    if (isShortLink(url)) {
+        qInfo() << "The link is short already; not sent.";
+        if (onDemand) {
+            emitError(tr("The link on the clipboard is short already."));
+        }
+        return false;
+    }
 
     // Read once per change, not once per pattern: each read opens the store (about 60 us), which
     // made a scan of 1000 patterns take some 50 ms. Nothing can change the switch during the scan.
     const bool withSubdomains = !m_settings->subdomainsDisabled();
-    // A copy: the counter writes below make the settings reload their list.
-    Pattern matched;
-    for (const Pattern& pattern : m_settings->patterns()) {
-        if (pattern.matches(text, withSubdomains)) {
-            matched = pattern;
-            break;
+    if (!onDemand) {
+        // A copy: the counter writes below make the settings reload their list.
+        Pattern matched;
+        for (const Pattern& pattern : m_settings->patterns()) {
+            if (pattern.matches(text, withSubdomains)) {
+                matched = pattern;
+                break;
+            }
+        }
+        if (matched.isNull()) {
+            return false;
+        }
+        qInfo() << "Matched pattern:" << matched.toString();
+    }
+
+    if (m_history) {
+        const QString stored = m_history->findShortLink(text, m_service->name(), m_service->origin());
+        if (!stored.isEmpty()) {
+            qInfo() << "Reusing short link from history";
+            if (replaceClipboard(url, QUrl(stored))) {
+                m_lastOriginal = text;
+                emit linkClipped(QUrl(stored));
+            }
+            return false;
         }
     }
-    if (matched.isNull()) {
-        return false;
-    }
-    qInfo() << "Matched pattern:" << matched.toString();
 
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const qint64 start = m_settings->leasingStartUtc();
@@ -141,6 +228,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text)
 
     // The query counts from the moment it is sent, whatever its outcome; one the client refuses
     // before sending (a header with a line break) costs nothing, and its error comes all the same.
+    m_pendingLongText = text;
     if (m_client->send(request, [this](const HttpsClient::Result& result) { handleResult(result); })) {
         m_settings->setQueriesLeft(left - 1);
     }
@@ -159,7 +247,17 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
         if (response.shortUrl.isValid()) {
             qInfo() << "URL shortened.";
             if (replaceClipboard(response.longUrl, response.shortUrl)) {
+                m_lastOriginal = m_pendingLongText;
                 emit linkClipped(response.shortUrl);
+                // Recorded after the clipboard is replaced, never on the way to it.
+                if (m_history) {
+                    m_history->addLater({0,
+                                         QDateTime::currentDateTimeUtc(),
+                                         m_pendingLongText,
+                                         response.shortUrl.toString(),
+                                         m_service->name(),
+                                         m_service->origin()});
+                }
             } else {
                 qWarning() << "Clipboard was already replaced by another value.";
             }

@@ -3,12 +3,15 @@
 #include "net/HttpsClient.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <memory>
 
 class DeploymentConfig;
+class HistoryStore;
+class QMimeData;
 class QNetworkAccessManager;
 class Settings;
 class ShortenerService;
@@ -35,6 +38,15 @@ public:
     static std::unique_ptr<ShortenerService> createService(const DeploymentConfig& config);
     // Takes effect for the next copy.
     void setService(std::unique_ptr<ShortenerService> service);
+    // Where shortenings are recorded and looked up; none: every link is sent.
+    void setHistory(HistoryStore* history);
+
+    // True when a password manager marked the data as a secret: it is never examined.
+    static bool isSecret(const QMimeData* data);
+    // True when `url` is a short link already: on a host of the service's short links, or one the history holds.
+    bool isShortLink(const QUrl& url) const;
+    // The long link of the most recent shortening (this run's, else the history's), empty when none.
+    QString lastOriginal() const;
     // While the service is not ready (its key is still being read), a clipboard change is left
     // unread; becoming ready looks at the clipboard again.
     void setServiceReady(bool ready);
@@ -47,10 +59,17 @@ signals:
 
 public slots:
     void tryShortenClipboardAsync();
+    // Shortens the link on the clipboard whether a pattern matches or not; says why when it cannot.
+    void shortenClipboardNow();
+    // Puts `text` on the clipboard as the monitor's own write, so it is not shortened.
+    void copyWithoutShortening(const QString& text);
+    // Puts the long link of the most recent shortening back on the clipboard.
+    void restoreOriginal();
 
 protected:
     // True exactly when a request is now in flight.
-    bool tryShortenTextAsync(QString text);
+    // `onDemand`: asked for by the user, so no pattern needs to match and every refusal is told.
+    bool tryShortenTextAsync(QString text, bool onDemand = false);
     bool replaceClipboard(QUrl longUrl, QUrl shortUrl);
     void emitError(QString text);
 
@@ -65,5 +84,9 @@ private:
     QNetworkAccessManager* m_networkManager = nullptr;
     HttpsClient* m_client = nullptr;
     QString m_lastError;
+    QPointer<HistoryStore> m_history;
+    // The link of the request in flight, as copied.
+    QString m_pendingLongText;
+    QString m_lastOriginal;
     Settings* m_settings = nullptr;
 };

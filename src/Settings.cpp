@@ -19,6 +19,7 @@ const QString NotificationsKey = QStringLiteral("notifications");
 const QString CheckUpdateKey = QStringLiteral("check_update_on_startup");
 const QString LinkHammerKey = QStringLiteral("link_hammer");
 const QString SubdomainsDisabledKey = QStringLiteral("subdomains_disabled");
+const QString ShortenHotkeyKey = QStringLiteral("shorten_hotkey");
 const QString ServiceKindKey = QStringLiteral("service/kind");
 const QString ServiceUrlKey = QStringLiteral("service/url");
 const QString ServiceDomainKey = QStringLiteral("service/domain");
@@ -200,6 +201,16 @@ bool Settings::subdomainsDisabled() const
 void Settings::setSubdomainsDisabled(bool disabled)
 {
     setValue(SubdomainsDisabledKey, disabled);
+}
+
+bool Settings::shortenHotkeyEnabled() const
+{
+    return value(ShortenHotkeyKey, false).toBool();
+}
+
+void Settings::setShortenHotkeyEnabled(bool enabled)
+{
+    setValue(ShortenHotkeyKey, enabled);
 }
 
 QString Settings::serviceKind() const

@@ -19,6 +19,7 @@ class Settings : public QObject
     Q_PROPERTY(bool checkUpdateOnStartup READ checkUpdateOnStartup WRITE setCheckUpdateOnStartup NOTIFY changed)
     Q_PROPERTY(bool linkHammerEnabled READ linkHammerEnabled WRITE setLinkHammerEnabled NOTIFY changed)
     Q_PROPERTY(bool subdomainsDisabled READ subdomainsDisabled WRITE setSubdomainsDisabled NOTIFY changed)
+    Q_PROPERTY(bool shortenHotkeyEnabled READ shortenHotkeyEnabled WRITE setShortenHotkeyEnabled NOTIFY changed)
     // The user's choice of shortening service; its key is kept in the keyring, never here.
     Q_PROPERTY(QString serviceKind READ serviceKind WRITE setServiceKind NOTIFY changed)
     Q_PROPERTY(QString serviceUrl READ serviceUrl WRITE setServiceUrl NOTIFY changed)
@@ -40,6 +41,9 @@ public:
     void setLinkHammerEnabled(bool enabled);
     bool subdomainsDisabled() const;
     void setSubdomainsDisabled(bool disabled);
+    // Ctrl+Alt+V shortens the link on the clipboard.
+    bool shortenHotkeyEnabled() const;
+    void setShortenHotkeyEnabled(bool enabled);
 
     QString serviceKind() const;
     void setServiceKind(const QString& kind);

@@ -318,3 +318,9 @@ QUrl ShortenerService::serviceUrl(const QString& host, const QString& path)
     url.setPath(path, QUrl::DecodedMode);
     return url;
 }
+
+QString ShortenerService::hostOf(const QString& server)
+{
+    const QUrl url = server.contains(QStringLiteral("://")) ? QUrl(server) : QUrl(QStringLiteral("https://") + server);
+    return url.host().toLower();
+}

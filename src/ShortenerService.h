@@ -4,6 +4,7 @@
 #include "ShortenerResponse.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // The web API of a URL-shortening service: how to ask for a short link and how to read the answer.
@@ -17,6 +18,15 @@ public:
     virtual ShortenerResponse handleResponse(QByteArray body) = 0;
     // Detail the service gave in the body of an HTTP error reply, empty when it gave none.
     virtual QString errorDetail(const QByteArray& body) const;
+
+    // The kind of service ("bitly", "shlink", ...), as the history files its links under.
+    virtual QString name() const = 0;
+    // The server or short domain the service answers for: a short link from the history is reused
+    // only with the same name and origin.
+    virtual QString origin() const = 0;
+    // Hosts of the short links this service makes, in lower case; a copied link on one of them is
+    // already short and never sent.
+    virtual QStringList shortLinkHosts() const = 0;
 
     // Reads a complete HTTP reply of any status: the short link on success; otherwise `shortUrl`
     // is not valid and errorString() says what happened, in words the user can act on. A link
@@ -72,6 +82,8 @@ protected:
 
     // "https://HOST/PATH"; HOST may carry a port ("host:port").
     static QUrl serviceUrl(const QString& host, const QString& path);
+    // The host, in lower case, of a base address or of "host[:port]".
+    static QString hostOf(const QString& server);
 
 private:
     QString m_errorString;

@@ -114,8 +114,10 @@ void TrayIcon::logShown()
 
 void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
 {
-    Q_UNUSED(reason)
-    emit appActivated();
+    // The right click opens the menu, and only that.
+    if (reason != QSystemTrayIcon::Context) {
+        emit appActivated();
+    }
 }
 
 void TrayIcon::onSettingsChanged()

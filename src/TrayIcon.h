@@ -20,7 +20,7 @@ public:
     void showInTray();
 
 signals:
-    // Every activation, whatever its kind.
+    // Every activation but the right click, which opens the menu.
     void appActivated();
     // A StatusNotifierItem host appeared while the icon waits for an XEmbed tray, which Qt, having
     // chosen XEmbed for this process, cannot use: only a new start shows the icon there.

@@ -8,6 +8,7 @@
 #include "ShortenerService.h"
 #include "ShortenerStandIn.h"
 #include "TestSupport.h"
+#include "history/HistoryStore.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -90,6 +91,12 @@ private slots:
     void transportFailures_data();
     void transportFailures();
     void tokenNeverReachesLogOrUser();
+    void neverSent_data();
+    void neverSent();
+    void reusesShortLinkFromHistory();
+    void shortensOnDemand_data();
+    void shortensOnDemand();
+    void restoresOriginal();
 
 private:
     DeploymentConfig config(const QString& api) const;
@@ -104,6 +111,7 @@ private:
     Settings* m_settings = nullptr;
     std::unique_ptr<ShortenerStandIn> m_standIn;
     std::unique_ptr<EventBasedLinkMonitor> m_monitor;
+    std::unique_ptr<HistoryStore> m_history;
     std::unique_ptr<QSignalSpy> m_clipped;
     std::unique_ptr<QSignalSpy> m_errors;
     int m_controlCount = 0;
@@ -143,6 +151,8 @@ void TestLinkMonitor::cleanup()
     m_clipped.reset();
     m_errors.reset();
     m_monitor.reset();
+    m_history.reset();
+    QFile::remove(m_dir.filePath(QStringLiteral("history.sqlite")));
     m_standIn.reset();
 }
 
@@ -174,6 +184,8 @@ void TestLinkMonitor::startMonitor(const DeploymentConfig& config)
 {
     DeploymentConfig::setCurrent(config);
     m_monitor = std::make_unique<EventBasedLinkMonitor>();
+    m_history = std::make_unique<HistoryStore>(m_dir.filePath(QStringLiteral("history.sqlite")));
+    m_monitor->setHistory(m_history.get());
     m_clipped = std::make_unique<QSignalSpy>(m_monitor.get(), &LinkMonitor::linkClipped);
     m_errors = std::make_unique<QSignalSpy>(m_monitor.get(), &LinkMonitor::error);
     QVERIFY(m_monitor->start());
@@ -855,6 +867,193 @@ void TestLinkMonitor::tokenNeverReachesLogOrUser()
     for (const QList<QVariant>& error : qAsConst(*m_errors)) {
         QVERIFY(!error.at(0).toString().contains(Token));
     }
+}
+
+void TestLinkMonitor::neverSent_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("secret");
+    QTest::addColumn<QString>("inHistory"); // a short link the history holds beforehand
+
+    QTest::newRow("marked secret by a password manager") << "bitly"
+                                                         << ""
+                                                         << "https://example.com/reset?token=hunter2" << true << "";
+    QTest::newRow("bit.ly link") << "bitly"
+                                 << ""
+                                 << "https://bit.ly/3abcDEF" << false << "";
+    QTest::newRow("bit.ly link in capitals") << "bitly-v3"
+                                             << ""
+                                             << "https://BIT.LY/3abcDEF" << false << "";
+    QTest::newRow("custom short domain") << "bitly"
+                                         << "go.example.com"
+                                         << "https://go.example.com/x1" << false << "";
+    QTest::newRow("self-hosted server's host") << "shlink"
+                                               << ""
+                                               << "https://127.0.0.1/abc" << false << "";
+    QTest::newRow("is.gd") << "isgd"
+                           << ""
+                           << "https://is.gd/abc" << false << "";
+    QTest::newRow("v.gd") << "isgd"
+                          << ""
+                          << "https://v.gd/abc" << false << "";
+    QTest::newRow("short link the history holds")
+        << "shlink"
+        << ""
+        << "https://example.com/s/abc" << false << "https://example.com/s/abc";
+}
+
+void TestLinkMonitor::neverSent()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, domain);
+    QFETCH(QString, text);
+    QFETCH(bool, secret);
+    QFETCH(QString, inHistory);
+
+    m_settings->addPattern(QStringLiteral("is.gd"));
+    m_settings->addPattern(QStringLiteral("v.gd"));
+    m_settings->addPattern(QStringLiteral("127.0.0.1"));
+    DeploymentConfig deployment = config(QStringLiteral("v4"));
+    deployment.pinnedService.kind = kind;
+    deployment.pinnedService.domain = domain;
+    m_standIn->setExpectedToken(kind == QLatin1String("isgd") ? QByteArray() : Token.toLatin1());
+    startMonitor(deployment);
+    if (!inHistory.isEmpty()) {
+        QVERIFY(
+            m_history->add({0, QDateTime::currentDateTimeUtc(), "https://example.com/long", inHistory, kind, "any"}));
+    }
+
+    LogCapture log;
+    auto* data = new QMimeData;
+    data->setText(text);
+    if (secret) {
+        data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+    }
+    clipboard()->setMimeData(data);
+    QCOMPARE(clipboard()->text(), text);
+    QCOMPARE(m_settings->queriesLeft(), 0u);
+    if (secret) {
+        // Not even that something was copied.
+        QVERIFY2(log.lines().isEmpty(), qPrintable(log.lines().join(QLatin1Char('\n'))));
+    } else {
+        QVERIFY(log.contains(QStringLiteral("The link is short already; not sent.")));
+    }
+
+    // The monitor is idle: the next link goes out, and it is the only request.
+    const int clipped = m_clipped->count();
+    clipboard()->setText(QStringLiteral("https://example.com/control"));
+    QTRY_COMPARE(m_clipped->count(), clipped + 1);
+    QCOMPARE(m_standIn->requests().size(), 1);
+    QVERIFY(m_errors->isEmpty());
+}
+
+void TestLinkMonitor::reusesShortLinkFromHistory()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    // The row is written once the clipboard holds the short link, not before.
+    int rowsWhenClipped = -1;
+    connect(m_monitor.get(), &LinkMonitor::linkClipped, this, [this, &rowsWhenClipped] {
+        rowsWhenClipped = m_history->count();
+    });
+    QSignalSpy written(m_history.get(), &HistoryStore::changed);
+    const QString link = QStringLiteral("https://example.com/reused");
+    clipboard()->setText(link);
+    QVERIFY(m_clipped->wait());
+    const QString shortLink = clipboard()->text();
+    QCOMPARE(rowsWhenClipped, 0);
+    QVERIFY(written.wait());
+    const HistoryEntry row = m_history->latest();
+    QCOMPARE(row.longUrl, link);
+    QCOMPARE(row.shortUrl, shortLink);
+    QCOMPARE(row.service, QStringLiteral("bitly"));
+    QCOMPARE(row.origin, QStringLiteral("127.0.0.1"));
+
+    // Copied again later: the stored link at once, no request, no query, the usual signal.
+    clipboard()->setText(QStringLiteral("plain words in between"));
+    LogCapture log;
+    clipboard()->setText(link);
+    QCOMPARE(clipboard()->text(), shortLink);
+    QCOMPARE(m_clipped->count(), 2);
+    QVERIFY(log.contains(QStringLiteral("Reusing short link from history")));
+    QCOMPARE(m_standIn->requests().size(), 1);
+    QCOMPARE(m_settings->queriesLeft(), 199u);
+
+    // Another service (here: another short domain of the same account) asks afresh.
+    DeploymentConfig other = config(QStringLiteral("v4"));
+    other.pinnedService.domain = QStringLiteral("go.example.net");
+    m_monitor->setService(LinkMonitor::createService(other));
+    clipboard()->setText(QStringLiteral("plain words again"));
+    clipboard()->setText(link);
+    QTRY_COMPARE(m_clipped->count(), 3);
+    QCOMPARE(m_standIn->requests().size(), 2);
+}
+
+void TestLinkMonitor::shortensOnDemand_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("switchOn");
+    QTest::addColumn<QString>("error"); // empty: shortened
+
+    QTest::newRow("no pattern matches") << "https://example.org/page" << true << "";
+    QTest::newRow("switch off") << "https://example.org/page" << false << "";
+    QTest::newRow("link that was there at start") << "https://example.com/on-the-clipboard-at-start" << true << "";
+    QTest::newRow("words") << "not a link" << true << "There is no link on the clipboard to shorten.";
+    QTest::newRow("no scheme") << "example.org/page" << true << "There is no link on the clipboard to shorten.";
+    QTest::newRow("short already") << "https://bit.ly/abc" << true << "The link on the clipboard is short already.";
+}
+
+void TestLinkMonitor::shortensOnDemand()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, switchOn);
+    QFETCH(QString, error);
+
+    startMonitor(config(QStringLiteral("v4")));
+    m_settings->setLinkHammerEnabled(switchOn);
+    if (clipboard()->text() != text) {
+        clipboard()->setText(text);
+    }
+    QVERIFY(m_standIn->requests().isEmpty());
+
+    m_monitor->shortenClipboardNow();
+    if (error.isEmpty()) {
+        QVERIFY(m_clipped->wait());
+        QVERIFY(clipboard()->text().startsWith(QStringLiteral("https://bit.ly/")));
+        QCOMPARE(m_standIn->requests().size(), 1);
+        QCOMPARE(m_settings->queriesLeft(), 199u);
+        QTRY_COMPARE(m_history->count(), 1);
+        // Asked for again: the short link is left as it is.
+        m_monitor->shortenClipboardNow();
+        QCOMPARE(m_errors->size(), 1);
+        QCOMPARE(m_standIn->requests().size(), 1);
+    } else {
+        QCOMPARE(m_errors->size(), 1);
+        QCOMPARE(m_errors->at(0).at(0).toString(), error);
+        QCOMPARE(clipboard()->text(), text);
+        QVERIFY(m_standIn->requests().isEmpty());
+    }
+}
+
+void TestLinkMonitor::restoresOriginal()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    QVERIFY(m_monitor->lastOriginal().isEmpty());
+    const QString link = QStringLiteral("https://example.com/original");
+    clipboard()->setText(link);
+    QVERIFY(m_clipped->wait());
+    QCOMPARE(m_monitor->lastOriginal(), link);
+
+    m_monitor->restoreOriginal();
+    QCOMPARE(clipboard()->text(), link);
+    verifyShortensAgain();
+    QCOMPARE(m_standIn->requests().size(), 2);
+
+    // A later run finds the most recent one in the history.
+    QTRY_COMPARE(m_history->count(), 2);
+    startMonitor(config(QStringLiteral("v4")));
+    QCOMPARE(m_monitor->lastOriginal(), QStringLiteral("https://example.com/control/%1").arg(m_controlCount));
 }
 
 int main(int argc, char** argv)

@@ -13,6 +13,9 @@ public:
     { }
 
     ShortenerRequest createRequest(QUrl) override { return ShortenerRequest(); }
+    QString name() const override { return QStringLiteral("careless"); }
+    QString origin() const override { return QString(); }
+    QStringList shortLinkHosts() const override { return {}; }
     ShortenerResponse handleResponse(QByteArray body) override
     {
         ShortenerResponse response;

@@ -13,8 +13,8 @@ class TestTrayIcon : public QObject
 private slots:
     void initTestCase();
     void init();
-    void everyActivationIsReported_data();
-    void everyActivationIsReported();
+    void activationsAreReported_data();
+    void activationsAreReported();
     void iconFollowsTheSwitch();
     void startsStruckThroughWhenSwitchedOff();
     void tooltipFollowsTheSwitch();
@@ -75,25 +75,27 @@ void TestTrayIcon::init()
     Settings().setLinkHammerEnabled(true);
 }
 
-void TestTrayIcon::everyActivationIsReported_data()
+void TestTrayIcon::activationsAreReported_data()
 {
     QTest::addColumn<int>("reason");
-    QTest::newRow("single click") << int(QSystemTrayIcon::Trigger);
-    QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick);
-    QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick);
-    QTest::newRow("context click") << int(QSystemTrayIcon::Context);
+    QTest::addColumn<int>("reported");
+    QTest::newRow("single click") << int(QSystemTrayIcon::Trigger) << 1;
+    QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << 1;
+    QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << 1;
+    QTest::newRow("context click opens the menu only") << int(QSystemTrayIcon::Context) << 0;
 }
 
-void TestTrayIcon::everyActivationIsReported()
+void TestTrayIcon::activationsAreReported()
 {
     QFETCH(int, reason);
+    QFETCH(int, reported);
     SharedSettingsFactory factory;
     TrayIcon tray(&factory, nullptr);
     QSignalSpy activated(&tray, &TrayIcon::appActivated);
     emit tray.activated(QSystemTrayIcon::ActivationReason(reason));
-    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.count(), reported);
     emit tray.activated(QSystemTrayIcon::ActivationReason(reason));
-    QCOMPARE(activated.count(), 2);
+    QCOMPARE(activated.count(), 2 * reported);
 }
 
 void TestTrayIcon::iconFollowsTheSwitch()

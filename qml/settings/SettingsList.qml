@@ -8,6 +8,8 @@ Item {
 
     // A build without an update feed has nothing to check.
     property bool canCheckUpdates: updateSourceAvailable
+    // The desktop-wide shortcut: supported, problem; null where the application publishes none.
+    property var hotkey: typeof shortenHotkey !== "undefined" ? shortenHotkey : null
 
     signal openService
 
@@ -68,15 +70,32 @@ Item {
             wrapMode: Text.WordWrap
         }
 
-        // The hotkey is not offered yet: shown, never checked, never reacting.
+        // Works where the desktop lets the key be grabbed (X11); elsewhere shown, never checked.
         SettingsCheckBox {
             id: useShortenHotkey
 
             objectName: "useShortenHotkey"
             anchors.left: parent.left
             anchors.right: parent.right
-            enabled: false
-            text: Qt.platform.os === "windows" ? qsTr("Use Ctrl+Alt+V to enter shortened URL from any website") : qsTr("Use ⌘+⌥+V to enter shortened URL from any website")
+            enabled: hotkey !== null && hotkey.supported
+            checked: enabled && Settings.shortenHotkeyEnabled
+            text: qsTr("Use Ctrl+Alt+V to shorten the link on the clipboard")
+            onToggled: Settings.shortenHotkeyEnabled = checked
+        }
+
+        Text {
+            id: hotkeyProblem
+
+            objectName: "hotkeyProblem"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: dp_24
+            visible: text.length > 0
+            text: hotkey !== null ? hotkey.problem : ""
+            color: "#e2574c"
+            wrapMode: Text.WordWrap
+            font.family: robotoRegular.name
+            font.pixelSize: dp_13
         }
 
         SettingsCheckBox {

@@ -82,3 +82,22 @@ ShortenerResponse IsgdShortenerService::readReply(int httpStatus, const QByteArr
     }
     return linkResponse(link.toString(), QString());
 }
+
+QString IsgdShortenerService::name() const
+{
+    return QStringLiteral("isgd");
+}
+
+QString IsgdShortenerService::origin() const
+{
+    return hostOf(m_server);
+}
+
+QStringList IsgdShortenerService::shortLinkHosts() const
+{
+    QStringList hosts{QStringLiteral("is.gd"), QStringLiteral("v.gd")};
+    if (!hosts.contains(origin())) {
+        hosts.append(origin());
+    }
+    return hosts;
+}

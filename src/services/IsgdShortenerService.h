@@ -11,6 +11,9 @@ public:
 
     ShortenerRequest createRequest(QUrl longUrl) override;
     ShortenerResponse handleResponse(QByteArray body) override;
+    QString name() const override;
+    QString origin() const override;
+    QStringList shortLinkHosts() const override;
     // The "errormessage" of the server's answer.
     QString errorDetail(const QByteArray& body) const override;
 

@@ -55,3 +55,19 @@ ShortenerResponse KuttShortenerService::readReply(int httpStatus, const QByteArr
     }
     return failStatus(httpStatus, errorDetail(body), QUrl(m_server).host());
 }
+
+QString KuttShortenerService::name() const
+{
+    return QStringLiteral("kutt");
+}
+
+QString KuttShortenerService::origin() const
+{
+    return hostOf(m_server);
+}
+
+// A self-hosted service makes its short links on its own host.
+QStringList KuttShortenerService::shortLinkHosts() const
+{
+    return {origin()};
+}

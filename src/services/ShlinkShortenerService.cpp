@@ -62,3 +62,19 @@ ShortenerResponse ShlinkShortenerService::readReply(int httpStatus, const QByteA
     }
     return failStatus(httpStatus, errorDetail(body), QUrl(m_server).host());
 }
+
+QString ShlinkShortenerService::name() const
+{
+    return QStringLiteral("shlink");
+}
+
+QString ShlinkShortenerService::origin() const
+{
+    return hostOf(m_server);
+}
+
+// A self-hosted service makes its short links on its own host.
+QStringList ShlinkShortenerService::shortLinkHosts() const
+{
+    return {origin()};
+}

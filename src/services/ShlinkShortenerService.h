@@ -12,6 +12,9 @@ public:
 
     ShortenerRequest createRequest(QUrl longUrl) override;
     ShortenerResponse handleResponse(QByteArray body) override;
+    QString name() const override;
+    QString origin() const override;
+    QStringList shortLinkHosts() const override;
     // The "detail" of the RFC 7807 problem the server answers with, else its "title".
     QString errorDetail(const QByteArray& body) const override;
 

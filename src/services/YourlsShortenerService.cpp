@@ -72,3 +72,19 @@ ShortenerResponse YourlsShortenerService::readReply(int httpStatus, const QByteA
     setErrorString(unknownResponseText());
     return ShortenerResponse();
 }
+
+QString YourlsShortenerService::name() const
+{
+    return QStringLiteral("yourls");
+}
+
+QString YourlsShortenerService::origin() const
+{
+    return hostOf(m_server);
+}
+
+// A self-hosted service makes its short links on its own host.
+QStringList YourlsShortenerService::shortLinkHosts() const
+{
+    return {origin()};
+}

@@ -12,6 +12,9 @@ public:
 
     ShortenerRequest createRequest(QUrl longUrl) override;
     ShortenerResponse handleResponse(QByteArray body) override;
+    QString name() const override;
+    QString origin() const override;
+    QStringList shortLinkHosts() const override;
     // The "message" of the server's answer.
     QString errorDetail(const QByteArray& body) const override;
 

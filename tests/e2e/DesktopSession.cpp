@@ -283,14 +283,14 @@ QString DesktopSession::clipboard() const
                 {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
 }
 
-void DesktopSession::click(QPoint point) const
+void DesktopSession::click(QPoint point, int button) const
 {
     runX(QStringLiteral("xdotool"),
          {QStringLiteral("mousemove"),
           QString::number(point.x()),
           QString::number(point.y()),
           QStringLiteral("click"),
-          QStringLiteral("1")});
+          QString::number(button)});
 }
 
 void DesktopSession::type(const QString& text) const

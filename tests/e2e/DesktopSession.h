@@ -62,7 +62,8 @@ public:
     // True once the text has taken the clipboard.
     bool copy(const QString& text);
     QString clipboard() const;
-    void click(QPoint point) const;
+    // Button 1 is the left one, 3 the right one.
+    void click(QPoint point, int button = 1) const;
     void type(const QString& text) const;
     void key(const QString& name) const;
     QList<Window> visibleAppWindows() const;

@@ -34,6 +34,8 @@ private slots:
     void secondStartOpensTheWindowAndExitButtonQuits();
     void serviceChosenInWindowKeyInKeyring();
     void missingKeyCardOpensServiceScreen();
+    void historyScreenReuseAndRestore();
+    void hotkeyShortensClipboard();
 
 private:
     // Starts the session and the application; the pattern list holds example.com.
@@ -463,6 +465,80 @@ void TestEndToEnd::missingKeyCardOpensServiceScreen()
     m_session->key(QStringLiteral("Down"));
     QTRY_VERIFY_WITH_TIMEOUT(settingsContain("kind=shlink"), 10000);
     QVERIFY(m_session->requests().isEmpty());
+}
+
+void TestEndToEnd::historyScreenReuseAndRestore()
+{
+    QVERIFY(startDesktop());
+    const QString link = QStringLiteral("https://example.com/kept/in/history");
+    QVERIFY(m_session->copy(link));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
+    const QString shortLink = m_session->clipboard();
+
+    // The row is on the History screen: its menu copies the original, which is not shortened again.
+    QVERIFY(openWindow());
+    m_session->click(inWindow(192, 441)); // history
+    m_session->click(inWindow(150, 210)); // the first row opens its menu
+    m_session->click(inWindow(250, 268)); // "Copy original link"
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->clipboard(), link, 10000);
+    m_session->click(inWindow(150, 210));
+    m_session->click(inWindow(250, 228)); // "Copy short link"
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->clipboard(), shortLink, 10000);
+    QCOMPARE(m_session->requests().size(), 1);
+
+    // Copied again: the short link comes from the history, the service sees no second request.
+    QVERIFY(m_session->copy(QStringLiteral("some words in between")));
+    QVERIFY(m_session->copy(link));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->clipboard(), shortLink, 15000);
+    QVERIFY(m_session->appLog().contains("Reusing short link from history"));
+    QCOMPARE(m_session->requests().size(), 1);
+
+    // The tray menu puts the original back: right click, fourth entry.
+    const auto icon = m_session->trayIcon();
+    QVERIFY(icon);
+    m_session->click(icon->geometry.center());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
+    m_session->click(icon->geometry.center(), 3);
+    // A window of the application that is neither the tray icon nor the card.
+    const auto menuShown = [this] {
+        const auto card = m_session->notificationPopup();
+        for (const DesktopSession::Window& window : m_session->visibleAppWindows()) {
+            if (window.geometry.height() > 80 && (!card || window.id != card->id)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(menuShown(), 10000);
+    for (int i = 0; i < 4; ++i) {
+        m_session->key(QStringLiteral("Down"));
+    }
+    m_session->key(QStringLiteral("Return"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->clipboard(), link, 10000);
+    QVERIFY(m_session->appLog().contains("Restoring the original link."));
+    // Left there, not shortened again.
+    QVERIFY(m_session->copy(QStringLiteral("https://example.com/control")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->requests().size(), 2, 15000);
+}
+
+void TestEndToEnd::hotkeyShortensClipboard()
+{
+    QVERIFY(startDesktop(QByteArray(), "shorten_hotkey=true"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Shortcut Ctrl+Alt+V grabbed."), 10000);
+    // No pattern matches: only the key shortens it.
+    const QString link = QStringLiteral("https://other.org/on/demand");
+    QVERIFY(m_session->copy(link));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Clipboard update is verified as a correct URL."), 15000);
+    QCOMPARE(m_session->clipboard(), link);
+    m_session->key(QStringLiteral("ctrl+alt+v"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
+    QCOMPARE(m_session->requests().size(), 1);
+    // With NumLock on as well.
+    QVERIFY(m_session->copy(QStringLiteral("https://other.org/second")));
+    m_session->key(QStringLiteral("Num_Lock"));
+    m_session->key(QStringLiteral("ctrl+alt+v"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->requests().size(), 2, 15000);
+    m_session->key(QStringLiteral("Num_Lock"));
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

@@ -7,10 +7,71 @@
 #include "Settings.h"
 #include "TestServiceSetup.h"
 #include "TestSupport.h"
+#include "history/HistoryModel.h"
+#include "history/HistoryStore.h"
+#include "history/QrImageProvider.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
+
+// The history of the tests: a store in a folder of its own, and a hand to fill it.
+class HistoryFixture : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject* model READ model CONSTANT)
+
+public:
+    explicit HistoryFixture(QObject* parent)
+        : QObject(parent)
+        , m_store(m_dir.filePath(QStringLiteral("history.sqlite")), this)
+        , m_model(&m_store, this)
+    { }
+
+    QObject* model() { return &m_model; }
+
+    Q_INVOKABLE void add(const QString& longUrl, const QString& shortUrl, int secondsAgo)
+    {
+        m_store.add({0, QDateTime::currentDateTimeUtc().addSecs(-secondsAgo), longUrl, shortUrl, "bitly", "bit.ly"});
+    }
+    // `count` rows https://example.com/page/N shortened to https://bit.ly/N, the last one newest.
+    Q_INVOKABLE void fill(int count)
+    {
+        // One reload of the model at the end, not one per row.
+        m_store.blockSignals(true);
+        for (int i = 0; i < count; ++i) {
+            add(QStringLiteral("https://example.com/page/%1").arg(i), QStringLiteral("https://bit.ly/%1").arg(i), 0);
+        }
+        m_store.blockSignals(false);
+        m_model.reload();
+    }
+    Q_INVOKABLE void clear() { m_store.clear(); }
+    Q_INVOKABLE int count() { return m_store.count(); }
+    Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
+    Q_INVOKABLE bool codeIsSharp(const QString& text, int side) const
+    {
+        // Every pixel pure black or white: no module was smoothed.
+        const QImage image = QrImageProvider::render(text.toUtf8(), side).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y) & 0xffffff;
+                if (pixel != 0 && pixel != 0xffffff) {
+                    return false;
+                }
+            }
+        }
+        return !image.isNull() && image.width() <= side && image.width() > side * 3 / 4;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    HistoryStore m_store;
+    HistoryModel m_model;
+};
 
 class Setup : public QObject
 {
@@ -27,6 +88,10 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         AppContext::setContextProperties(engine->rootContext());
+        auto* history = new HistoryFixture(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("historyFixture"), history);
+        engine->rootContext()->setContextProperty(QStringLiteral("historyModel"), history->model());
+        engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);
         // What the application publishes beside the sizes; a test may hand a screen its own.
         engine->rootContext()->setContextProperty(QStringLiteral("serviceSetup"), new TestServiceSetup(engine));
     }

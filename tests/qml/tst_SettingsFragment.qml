@@ -107,13 +107,37 @@ Item {
             })
         }
 
-        function test_hotkeyRowIsInert() {
+        function test_hotkeyRow_data() {
+            return [
+                { tag: "no shortcut published", hotkey: null, enabled: false, problem: "" },
+                { tag: "not supported here", hotkey: { supported: false, problem: "" }, enabled: false, problem: "" },
+                { tag: "supported", hotkey: { supported: true, problem: "" }, enabled: true, problem: "" },
+                { tag: "held by another application",
+                  hotkey: { supported: true, problem: "Another application already uses Ctrl+Alt+V." },
+                  enabled: true, problem: "Another application already uses Ctrl+Alt+V." }
+            ]
+        }
+
+        // The row writes its setting only where the key can be grabbed, and tells why it stays off.
+        function test_hotkeyRow(data) {
+            Settings.shortenHotkeyEnabled = false
+            box("settingsList").hotkey = data.hotkey
             var checkBox = box("useShortenHotkey")
-            verify(!checkBox.enabled)
-            compare(checkBox.opacity, 0.85)
-            compare(checkBox.text, "Use ⌘+⌥+V to enter shortened URL from any website")
+            compare(checkBox.text, "Use Ctrl+Alt+V to shorten the link on the clipboard")
+            compare(checkBox.enabled, data.enabled)
+            compare(checkBox.opacity, data.enabled ? 1 : 0.85)
+            var problem = box("hotkeyProblem")
+            compare(problem.visible, data.problem.length > 0)
+            compare(problem.text, data.problem)
+
             mouseClick(checkBox, 8, 8)
-            verify(!checkBox.checked)
+            compare(Settings.shortenHotkeyEnabled, data.enabled)
+            compare(checkBox.checked, data.enabled)
+            if (data.enabled) {
+                // Turned off from elsewhere (the application when the grab fails): the box follows.
+                Settings.shortenHotkeyEnabled = false
+                verify(!checkBox.checked)
+            }
         }
 
         function test_longLabelWraps() {

@@ -1,0 +1,348 @@
+import QtQuick 2.12
+import QtQuick.Controls 2.12
+import QtQuick.Window 2.2
+import "../patterns" as Patterns
+
+// The shortened links, newest first, searchable, each with its own menu.
+Item {
+    id: fragment
+
+    // The application's model; a test sets its own.
+    property var model: typeof historyModel !== "undefined" ? historyModel : null
+    // The row whose menu or code is shown.
+    property int menuRow: -1
+    property string menuShortUrl: ""
+    property string menuLongUrl: ""
+
+    signal back
+
+    function openMenu(index, shortUrl, longUrl, handle) {
+        menuRow = index
+        menuShortUrl = shortUrl
+        menuLongUrl = longUrl
+        var p = handle.mapToItem(fragment, 0, 0)
+        rowMenu.x = Math.max(0, p.x + handle.width - rowMenu.width)
+        rowMenu.y = Math.min(p.y, fragment.height - rowMenu.height)
+        rowMenu.visible = true
+    }
+
+    function closeOverlays() {
+        rowMenu.visible = false
+        qrOverlay.visible = false
+        clearConfirmation.visible = false
+        list.forceActiveFocus()
+    }
+
+    onVisibleChanged: {
+        if (!visible) {
+            closeOverlays()
+            searchField.text = ""
+        }
+    }
+
+    HistoryActionBar {
+        id: actionBar
+
+        objectName: "historyActionBar"
+        height: dp_50
+        z: 1
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        canClear: fragment.model !== null && !fragment.model.empty
+        onBack: fragment.back()
+        onClearHistory: clearConfirmation.visible = true
+    }
+
+    TextField {
+        id: searchField
+
+        objectName: "searchField"
+        anchors.top: actionBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: dp_24
+        anchors.rightMargin: dp_24
+        height: dp_32
+        placeholderText: qsTr("Search links")
+        selectByMouse: true
+        color: "#394c6d"
+        font.family: robotoRegular.name
+        font.pixelSize: dp_13
+        onTextChanged: {
+            if (fragment.model)
+                fragment.model.filter = text
+        }
+        Keys.onDownPressed: list.forceActiveFocus()
+
+        background: Rectangle {
+            radius: dp_3
+            color: "#ffffff"
+            border.width: dp_1
+            border.color: searchField.activeFocus ? "#3c83ff" : Qt.rgba(0, 0, 0, 0.11)
+        }
+    }
+
+    ListView {
+        id: list
+
+        objectName: "historyList"
+        anchors.top: searchField.bottom
+        anchors.topMargin: dp_8
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+        focus: true
+        keyNavigationEnabled: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: fragment.model
+        // The row the keyboard moves to stays in sight.
+        onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
+        Keys.onReturnPressed: {
+            if (currentItem)
+                currentItem.openMenu(currentItem.handle)
+        }
+
+        ScrollBar.vertical: ScrollBar {
+            objectName: "historyScrollBar"
+            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
+
+        delegate: HistoryItemDelegate {
+            width: list.width
+            current: ListView.isCurrentItem && list.activeFocus
+            onOpenMenu: {
+                list.currentIndex = index
+                fragment.openMenu(index, shortUrl, longUrl, handle)
+            }
+        }
+    }
+
+    Text {
+        id: emptyText
+
+        objectName: "emptyText"
+        anchors.top: searchField.bottom
+        anchors.topMargin: dp_40
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: dp_218
+        visible: fragment.model === null || fragment.model.empty
+        text: searchField.text.length > 0 ? qsTr("No shortened link contains these words.") : qsTr("No links yet. Every link Corvala shortens appears here, newest first, to copy again.")
+        wrapMode: Text.WordWrap
+        lineHeightMode: Text.FixedHeight
+        lineHeight: dp_20
+        horizontalAlignment: Text.AlignHCenter
+        color: Qt.rgba(56 / 255, 76 / 255, 111 / 255, 0.6)
+        font.family: robotoMedium.name
+        font.pixelSize: dp_13
+    }
+
+    // A press anywhere else closes what is open above the list.
+    MouseArea {
+        objectName: "overlayShade"
+        anchors.fill: parent
+        z: 2
+        visible: rowMenu.visible || qrOverlay.visible || clearConfirmation.visible
+        onPressed: fragment.closeOverlays()
+    }
+
+    Rectangle {
+        id: rowMenu
+
+        objectName: "rowMenu"
+        z: 3
+        visible: false
+        radius: dp_4
+        color: "#3c83ff"
+        width: Math.ceil(entries.width)
+        height: Math.ceil(entries.height) + 2 * dp_10
+        Keys.onEscapePressed: fragment.closeOverlays()
+
+        Column {
+            id: entries
+
+            anchors.centerIn: parent
+            width: Math.max(copyShort.implicitWidth, copyLong.implicitWidth, openShort.implicitWidth, showQr.implicitWidth, deleteRow.implicitWidth)
+
+            Patterns.PopupMenuItem {
+                id: copyShort
+
+                objectName: "copyShortItem"
+                width: entries.width
+                label: qsTr("Copy short link")
+                onClicked: {
+                    fragment.model.copy(fragment.menuShortUrl)
+                    fragment.closeOverlays()
+                }
+            }
+
+            Patterns.PopupMenuItem {
+                id: copyLong
+
+                objectName: "copyLongItem"
+                width: entries.width
+                label: qsTr("Copy original link")
+                onClicked: {
+                    fragment.model.copy(fragment.menuLongUrl)
+                    fragment.closeOverlays()
+                }
+            }
+
+            Patterns.PopupMenuItem {
+                id: openShort
+
+                objectName: "openShortItem"
+                width: entries.width
+                label: qsTr("Open short link")
+                onClicked: {
+                    fragment.model.open(fragment.menuShortUrl)
+                    fragment.closeOverlays()
+                }
+            }
+
+            Patterns.PopupMenuItem {
+                id: showQr
+
+                objectName: "showQrItem"
+                width: entries.width
+                label: qsTr("Show QR code")
+                onClicked: {
+                    rowMenu.visible = false
+                    qrOverlay.visible = true
+                }
+            }
+
+            Patterns.PopupMenuItem {
+                id: deleteRow
+
+                objectName: "deleteItem"
+                width: entries.width
+                label: qsTr("Delete")
+                icon: "qrc:/icon/i-delete.png"
+                onClicked: {
+                    fragment.model.remove(fragment.menuRow)
+                    fragment.closeOverlays()
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: qrOverlay
+
+        objectName: "qrOverlay"
+        z: 3
+        visible: false
+        anchors.centerIn: parent
+        width: qrImage.width + 2 * dp_16
+        height: qrImage.height + qrCaption.height + 3 * dp_16
+        radius: dp_4
+        color: "#ffffff"
+        border.width: dp_1
+        border.color: Qt.rgba(0, 0, 0, 0.11)
+
+        Image {
+            id: qrImage
+
+            objectName: "qrImage"
+            x: dp_16
+            y: dp_16
+            width: dp_180
+            height: dp_180
+            // Drawn for the screen's pixels and never scaled smooth, so each module stays sharp.
+            sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+            smooth: false
+            fillMode: Image.PreserveAspectFit
+            source: qrOverlay.visible ? "image://qr/" + encodeURIComponent(fragment.menuShortUrl) : ""
+        }
+
+        Text {
+            id: qrCaption
+
+            anchors.top: qrImage.bottom
+            anchors.topMargin: dp_16
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: qrImage.width
+            text: fragment.menuShortUrl
+            elide: Text.ElideMiddle
+            horizontalAlignment: Text.AlignHCenter
+            color: "#394c6d"
+            font.family: robotoMedium.name
+            font.pixelSize: dp_13
+        }
+    }
+
+    Rectangle {
+        id: clearConfirmation
+
+        objectName: "clearConfirmation"
+        z: 3
+        visible: false
+        anchors.centerIn: parent
+        width: dp_240
+        height: question.height + confirmButton.height + 3 * dp_16
+        radius: dp_4
+        color: "#ffffff"
+        border.width: dp_1
+        border.color: Qt.rgba(0, 0, 0, 0.11)
+
+        Text {
+            id: question
+
+            x: dp_16
+            y: dp_16
+            width: parent.width - 2 * dp_16
+            text: qsTr("Clear the whole history? The short links keep working.")
+            wrapMode: Text.WordWrap
+            color: "#394c6d"
+            font.family: robotoRegular.name
+            font.pixelSize: dp_13
+        }
+
+        Text {
+            id: cancelButton
+
+            objectName: "cancelClearButton"
+            anchors.right: confirmButton.left
+            anchors.rightMargin: dp_24
+            anchors.baseline: confirmButton.baseline
+            text: qsTr("Cancel")
+            color: "#8a94a8"
+            font.family: robotoMedium.name
+            font.pixelSize: dp_13
+
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -dp_8
+                cursorShape: Qt.PointingHandCursor
+                onClicked: fragment.closeOverlays()
+            }
+        }
+
+        Text {
+            id: confirmButton
+
+            objectName: "confirmClearButton"
+            anchors.right: parent.right
+            anchors.rightMargin: dp_16
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: dp_16
+            text: qsTr("Clear")
+            color: "#e2574c"
+            font.family: robotoBold.name
+            font.weight: Font.Bold
+            font.pixelSize: dp_13
+
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -dp_8
+                cursorShape: Qt.PointingHandCursor
+                onClicked: {
+                    fragment.model.clear()
+                    fragment.closeOverlays()
+                }
+            }
+        }
+    }
+}

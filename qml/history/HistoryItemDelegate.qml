@@ -1,0 +1,98 @@
+import QtQuick 2.12
+
+// One shortening: the short link, the long one elided in the middle, when, and a menu handle.
+Rectangle {
+    id: row
+
+    property bool current: false
+    readonly property alias handle: menuHandle
+
+    signal openMenu(var handle)
+
+    implicitHeight: dp_54
+    color: current || hoverArea.containsMouse ? "#14295cb5" : "transparent"
+
+    MouseArea {
+        id: hoverArea
+
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: row.openMenu(menuHandle)
+    }
+
+    Text {
+        id: shortText
+
+        objectName: "shortText"
+        anchors.left: parent.left
+        anchors.leftMargin: dp_24
+        anchors.right: timeText.left
+        anchors.rightMargin: dp_8
+        y: dp_9
+        text: shortUrl
+        elide: Text.ElideRight
+        color: "#394c6d"
+        font.family: robotoMedium.name
+        font.pixelSize: dp_15
+    }
+
+    Text {
+        id: timeText
+
+        objectName: "timeText"
+        anchors.right: menuHandle.left
+        anchors.rightMargin: dp_4
+        anchors.baseline: shortText.baseline
+        text: model.timeText
+        color: Qt.rgba(56 / 255, 76 / 255, 111 / 255, 0.6)
+        font.family: robotoRegular.name
+        font.pixelSize: dp_11
+    }
+
+    Text {
+        id: longText
+
+        objectName: "longText"
+        anchors.left: shortText.left
+        anchors.right: menuHandle.left
+        anchors.rightMargin: dp_4
+        anchors.top: shortText.bottom
+        anchors.topMargin: dp_3
+        text: longUrl
+        elide: Text.ElideMiddle
+        color: Qt.rgba(56 / 255, 76 / 255, 111 / 255, 0.6)
+        font.family: robotoRegular.name
+        font.pixelSize: dp_13
+    }
+
+    Image {
+        id: menuHandle
+
+        objectName: "menuHandle"
+        anchors.right: parent.right
+        anchors.rightMargin: dp_8
+        anchors.verticalCenter: parent.verticalCenter
+        width: dp_24
+        height: dp_24
+        smooth: false
+        source: handleArea.containsMouse ? "qrc:/icon/i-drop-menu-hover.png" : "qrc:/icon/i-drop-menu.png"
+
+        MouseArea {
+            id: handleArea
+
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: row.openMenu(menuHandle)
+        }
+    }
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: dp_24
+        height: dp_1
+        color: Qt.rgba(0, 0, 0, 0.06)
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// One successful shortening as the history keeps it.
+struct HistoryEntry
+{
+    qint64 id = 0;
+    QDateTime timeUtc;
+    QString longUrl;
+    QString shortUrl;
+    // The service's kind and its server or short domain.
+    QString service;
+    QString origin;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "history/HistoryEntry.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QVector>
+
+#include <functional>
+
+class HistoryStore;
+
+// The history for the window, newest first, read from the store a page at a time as the list
+// scrolls, so ten thousand rows cost no more than the ones on screen.
+class HistoryModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
+    Q_PROPERTY(bool empty READ isEmpty NOTIFY countChanged)
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        ShortUrlRole,
+        LongUrlRole,
+        TimeTextRole,
+    };
+    static constexpr int PageSize = 100;
+
+    explicit HistoryModel(HistoryStore* store, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    QString filter() const { return m_filter; }
+    void setFilter(const QString& filter);
+    bool isEmpty() const { return m_rows.isEmpty(); }
+
+    // How the clipboard is written: by default directly; the application routes it through the
+    // monitor so the copy is not shortened again.
+    void setCopier(std::function<void(const QString&)> copier);
+
+    // "just now", "5 min ago", "3 h ago", then the date.
+    static QString timeText(const QDateTime& then, const QDateTime& now);
+
+public slots:
+    void copy(const QString& text);
+    void open(const QString& link);
+    void remove(int row);
+    void clear();
+    void reload();
+
+signals:
+    void filterChanged();
+    void countChanged();
+
+private:
+    QPointer<HistoryStore> m_store;
+    QVector<HistoryEntry> m_rows;
+    QString m_filter;
+    bool m_atEnd = false;
+    std::function<void(const QString&)> m_copier;
+};

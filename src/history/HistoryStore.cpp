@@ -1,0 +1,311 @@
+#include "HistoryStore.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUuid>
+
+namespace {
+
+// SQLite's primary result codes, as Qt's driver gives them in nativeErrorCode().
+const QString SqliteCorrupt = QStringLiteral("11");
+const QString SqliteFull = QStringLiteral("13");
+const QString SqliteNotADatabase = QStringLiteral("26");
+
+// One step per schema version: step i brings a file of version i to version i + 1.
+const QVector<QStringList>& migrationSteps()
+{
+    static const QVector<QStringList> steps = {
+        {QStringLiteral("CREATE TABLE links (id INTEGER PRIMARY KEY AUTOINCREMENT, created_utc INTEGER NOT NULL, "
+                        "long_url TEXT NOT NULL, short_url TEXT NOT NULL, service TEXT NOT NULL, "
+                        "origin TEXT NOT NULL)"),
+         QStringLiteral("CREATE INDEX links_long ON links (long_url, service, origin)"),
+         QStringLiteral("CREATE INDEX links_short ON links (short_url)")},
+    };
+    return steps;
+}
+
+HistoryEntry entryOf(const QSqlQuery& query)
+{
+    HistoryEntry entry;
+    entry.id = query.value(0).toLongLong();
+    entry.timeUtc = QDateTime::fromSecsSinceEpoch(query.value(1).toLongLong(), Qt::UTC);
+    entry.longUrl = query.value(2).toString();
+    entry.shortUrl = query.value(3).toString();
+    entry.service = query.value(4).toString();
+    entry.origin = query.value(5).toString();
+    return entry;
+}
+
+} // namespace
+
+HistoryStore::HistoryStore(const QString& path, QObject* parent)
+    : QObject(parent)
+    , m_path(path.isEmpty() ? defaultPath() : path)
+    , m_connection(QStringLiteral("history-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    if (!open()) {
+        startAfresh(QSqlDatabase::database(m_connection, false).lastError().text());
+    }
+}
+
+HistoryStore::~HistoryStore()
+{
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+QString HistoryStore::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DataLocation) + QStringLiteral("/history.sqlite");
+}
+
+bool HistoryStore::isOpen() const
+{
+    return QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+bool HistoryStore::open()
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // The links are the user's own business: only the owner may read the file.
+    QFile file(m_path);
+    if (file.open(QIODevice::ReadWrite)) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QSqlDatabase db = QSqlDatabase::contains(m_connection)
+        ? QSqlDatabase::database(m_connection, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(m_path);
+    if (!db.open()) {
+        return false;
+    }
+    QSqlQuery query(db);
+    // A file that is not a database fails on its first read; quick_check finds damaged pages.
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()
+        || query.value(0).toString() != QLatin1String("ok")) {
+        return false;
+    }
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+        || !query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) {
+        return false;
+    }
+    return migrate();
+}
+
+bool HistoryStore::migrate()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        return false;
+    }
+    int version = query.value(0).toInt();
+    if (version > SchemaVersion) {
+        // Written by a later version of Corvala: its rows are read as far as this one knows them.
+        qWarning() << "History written by a later version, schema:" << version;
+        return true;
+    }
+    for (; version < SchemaVersion; ++version) {
+        db.transaction();
+        for (const QString& statement : migrationSteps().at(version)) {
+            if (!query.exec(statement)) {
+                db.rollback();
+                return false;
+            }
+        }
+        // PRAGMA takes no bound values; the number comes from this code only.
+        if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version + 1)) || !db.commit()) {
+            db.rollback();
+            return false;
+        }
+    }
+    return true;
+}
+
+void HistoryStore::startAfresh(const QString& reason)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    const QString aside = m_path + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
+    qWarning() << "History file unusable, moved aside and started anew:" << aside << reason;
+    QFile::rename(m_path, aside);
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile::rename(m_path + suffix, aside + suffix);
+    }
+    if (!open()) {
+        qWarning() << "History not available for this run:"
+                   << QSqlDatabase::database(m_connection, false).lastError().text();
+        QSqlDatabase::database(m_connection, false).close();
+    }
+}
+
+void HistoryStore::handleError(const QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    const QString code = error.nativeErrorCode();
+    if (code == SqliteCorrupt || code == SqliteNotADatabase) {
+        startAfresh(error.text());
+        emit changed();
+    } else if (code == SqliteFull) {
+        if (!m_diskFullReported) {
+            m_diskFullReported = true;
+            qWarning() << "History row not saved, the disk is full:" << m_path;
+        }
+    } else {
+        qWarning() << "History statement failed:" << error.text();
+    }
+}
+
+bool HistoryStore::exec(QSqlQuery& query)
+{
+    if (query.exec()) {
+        return true;
+    }
+    handleError(query);
+    return false;
+}
+
+void HistoryStore::addLater(const HistoryEntry& entry)
+{
+    QTimer::singleShot(0, this, [this, entry] { add(entry); });
+}
+
+bool HistoryStore::add(const HistoryEntry& entry)
+{
+    if (!isOpen()) {
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    bool added = false;
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("INSERT INTO links (created_utc, long_url, short_url, service, origin) "
+                                     "VALUES (?, ?, ?, ?, ?)"));
+        query.addBindValue(entry.timeUtc.toSecsSinceEpoch());
+        query.addBindValue(entry.longUrl);
+        query.addBindValue(entry.shortUrl);
+        query.addBindValue(entry.service);
+        query.addBindValue(entry.origin);
+        added = exec(query);
+        if (added) {
+            // Keeps the newest rows only. Ids only grow (AUTOINCREMENT), so the rows to drop are found
+            // on the key alone, without counting the others.
+            QSqlQuery prune(db);
+            prune.prepare(QStringLiteral("DELETE FROM links WHERE id <= ?"));
+            prune.addBindValue(query.lastInsertId().toLongLong() - MaxRows);
+            exec(prune);
+        }
+    }
+    if (added) {
+        emit changed();
+    }
+    return added;
+}
+
+QString HistoryStore::findShortLink(const QString& longUrl, const QString& service, const QString& origin)
+{
+    if (!isOpen()) {
+        return QString();
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT short_url FROM links WHERE long_url = ? AND service = ? AND origin = ? "
+                                 "ORDER BY id DESC LIMIT 1"));
+    query.addBindValue(longUrl);
+    query.addBindValue(service);
+    query.addBindValue(origin);
+    return exec(query) && query.next() ? query.value(0).toString() : QString();
+}
+
+bool HistoryStore::isShortLink(const QString& link)
+{
+    if (!isOpen()) {
+        return false;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT 1 FROM links WHERE short_url = ? LIMIT 1"));
+    query.addBindValue(link);
+    return exec(query) && query.next();
+}
+
+HistoryEntry HistoryStore::latest()
+{
+    const QVector<HistoryEntry> rows = page(0, 1);
+    return rows.isEmpty() ? HistoryEntry() : rows.constFirst();
+}
+
+QVector<HistoryEntry> HistoryStore::page(qint64 beforeId, int limit, const QString& filter)
+{
+    QVector<HistoryEntry> rows;
+    if (!isOpen()) {
+        return rows;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT id, created_utc, long_url, short_url, service, origin FROM links "
+                                 "WHERE (? = 0 OR id < ?) AND (ifnull(?, '') = '' OR instr(lower(long_url), ?) > 0 OR "
+                                 "instr(lower(short_url), ?) > 0) "
+                                 "ORDER BY id DESC LIMIT ?"));
+    const QString needle = filter.trimmed().toLower();
+    query.addBindValue(beforeId);
+    query.addBindValue(beforeId);
+    query.addBindValue(needle);
+    query.addBindValue(needle);
+    query.addBindValue(needle);
+    query.addBindValue(limit);
+    if (!exec(query)) {
+        return rows;
+    }
+    while (query.next()) {
+        rows.append(entryOf(query));
+    }
+    return rows;
+}
+
+int HistoryStore::count()
+{
+    if (!isOpen()) {
+        return 0;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT count(*) FROM links"));
+    return exec(query) && query.next() ? query.value(0).toInt() : 0;
+}
+
+bool HistoryStore::remove(qint64 id)
+{
+    if (!isOpen()) {
+        return false;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("DELETE FROM links WHERE id = ?"));
+    query.addBindValue(id);
+    const bool removed = exec(query) && query.numRowsAffected() > 0;
+    if (removed) {
+        emit changed();
+    }
+    return removed;
+}
+
+bool HistoryStore::clear()
+{
+    if (!isOpen()) {
+        return false;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("DELETE FROM links"));
+    const bool cleared = exec(query);
+    if (cleared) {
+        emit changed();
+    }
+    return cleared;
+}

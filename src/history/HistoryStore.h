@@ -1,0 +1,67 @@
+#pragma once
+
+#include "history/HistoryEntry.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+class QSqlQuery;
+
+// The shortened links, newest first, in an SQLite file of their own. The history only ever helps:
+// a file it cannot use is moved aside and a new one started, a row it cannot write is dropped, and
+// no failure of it reaches the shortening itself.
+class HistoryStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxRows = 10000;
+    static constexpr int SchemaVersion = 1;
+
+    // `path` empty: "history.sqlite" in the data folder, beside the log.
+    explicit HistoryStore(const QString& path = QString(), QObject* parent = nullptr);
+    ~HistoryStore() override;
+
+    static QString defaultPath();
+    QString path() const { return m_path; }
+    bool isOpen() const;
+
+    // Adds the row once control is back in the event loop, so the caller (the clipboard write)
+    // never waits for the disk.
+    void addLater(const HistoryEntry& entry);
+    // Adds the row now; false when it could not be written.
+    bool add(const HistoryEntry& entry);
+
+    // The stored short link for `longUrl` made by the service `service` at `origin`, or empty.
+    QString findShortLink(const QString& longUrl, const QString& service, const QString& origin);
+    // True when `link` is a short link the history holds.
+    bool isShortLink(const QString& link);
+    // The most recent row; id 0 when there is none.
+    HistoryEntry latest();
+    // Up to `limit` rows older than the row `beforeId` (0: from the newest), newest first, whose
+    // links contain `filter`.
+    QVector<HistoryEntry> page(qint64 beforeId, int limit, const QString& filter = QString());
+    int count();
+
+    bool remove(qint64 id);
+    bool clear();
+
+signals:
+    // Rows were added or removed.
+    void changed();
+
+private:
+    bool open();
+    bool migrate();
+    // Moves a damaged file aside and starts a new one.
+    void startAfresh(const QString& reason);
+    // Looks at a failed statement: a damaged file is replaced, a full disk is reported once.
+    void handleError(const QSqlQuery& query);
+    bool exec(QSqlQuery& query);
+
+    QString m_path;
+    QString m_connection;
+    bool m_diskFullReported = false;
+};

@@ -1,0 +1,236 @@
+#include "TestSupport.h"
+#include "history/HistoryStore.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+HistoryEntry entry(const QString& longUrl,
+                   const QString& shortUrl,
+                   const QString& service = QStringLiteral("bitly"),
+                   const QString& origin = QStringLiteral("bit.ly"))
+{
+    return {0, QDateTime::currentDateTimeUtc(), longUrl, shortUrl, service, origin};
+}
+
+// Reads a value from the file through a connection of the test's own.
+QVariant pragma(const QString& path, const QString& name)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("PRAGMA ") + name) && query.next()) {
+                value = query.value(0);
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return value;
+}
+
+} // namespace
+
+class TestHistoryStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void newFileGetsSchemaAndKeepsRows();
+    void damagedFileIsMovedAside_data();
+    void damagedFileIsMovedAside();
+    void keepsNewestRowsOnly();
+    void reuseLookup_data();
+    void reuseLookup();
+    void pagesAndFilter();
+    void addLaterWritesAfterReturning();
+
+private:
+    QString m_path;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestHistoryStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_path = m_dir->filePath(QStringLiteral("history.sqlite"));
+}
+
+void TestHistoryStore::newFileGetsSchemaAndKeepsRows()
+{
+    // An empty file, as a crash right after creating it leaves, counts as schema version 0.
+    QFile empty(m_path);
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    {
+        HistoryStore store(m_path);
+        QVERIFY(store.isOpen());
+        QVERIFY(store.add(entry(QStringLiteral("https://example.com/a"), QStringLiteral("https://bit.ly/a"))));
+    }
+    QCOMPARE(pragma(m_path, QStringLiteral("user_version")).toInt(), HistoryStore::SchemaVersion);
+    QCOMPARE(pragma(m_path, QStringLiteral("journal_mode")).toString(), QStringLiteral("wal"));
+    QCOMPARE(QFile::permissions(m_path) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
+
+    HistoryStore again(m_path);
+    QCOMPARE(again.count(), 1);
+    const HistoryEntry row = again.latest();
+    QCOMPARE(row.longUrl, QStringLiteral("https://example.com/a"));
+    QCOMPARE(row.shortUrl, QStringLiteral("https://bit.ly/a"));
+    QCOMPARE(row.service, QStringLiteral("bitly"));
+    QCOMPARE(row.origin, QStringLiteral("bit.ly"));
+    QCOMPARE(row.timeUtc.timeSpec(), Qt::UTC);
+    QVERIFY(qAbs(row.timeUtc.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+    QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("*.damaged-*")}).isEmpty());
+}
+
+void TestHistoryStore::damagedFileIsMovedAside_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("not a database") << QByteArray("these are not the rows you are looking for\n").repeated(100);
+    // A header that promises pages the file does not have.
+    QTest::newRow("cut after the header") << QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\x01');
+}
+
+void TestHistoryStore::damagedFileIsMovedAside()
+{
+    QFETCH(QByteArray, contents);
+    QFile damaged(m_path);
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(contents);
+    damaged.close();
+
+    LogCapture log;
+    HistoryStore store(m_path);
+    QVERIFY(store.isOpen());
+    QVERIFY(log.contains(QStringLiteral("History file unusable, moved aside and started anew:")));
+    const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral("history.sqlite.damaged-*")});
+    QCOMPARE(aside.size(), 1);
+    QFile kept(m_dir->filePath(aside.constFirst()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), contents);
+
+    QVERIFY(store.add(entry(QStringLiteral("https://example.com/a"), QStringLiteral("https://bit.ly/a"))));
+    QCOMPARE(store.count(), 1);
+}
+
+void TestHistoryStore::keepsNewestRowsOnly()
+{
+    HistoryStore store(m_path);
+    const int extra = 3;
+    for (int i = 0; i < HistoryStore::MaxRows + extra; ++i) {
+        QVERIFY(store.add(
+            entry(QStringLiteral("https://example.com/%1").arg(i), QStringLiteral("https://bit.ly/%1").arg(i))));
+    }
+    QCOMPARE(store.count(), HistoryStore::MaxRows);
+    QVERIFY(!store.isShortLink(QStringLiteral("https://bit.ly/%1").arg(extra - 1)));
+    QVERIFY(store.isShortLink(QStringLiteral("https://bit.ly/%1").arg(extra)));
+    QCOMPARE(store.latest().shortUrl, QStringLiteral("https://bit.ly/%1").arg(HistoryStore::MaxRows + extra - 1));
+}
+
+void TestHistoryStore::reuseLookup_data()
+{
+    QTest::addColumn<QString>("longUrl");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("same service and domain") << "https://example.com/a"
+                                             << "bitly"
+                                             << "bit.ly"
+                                             << "https://bit.ly/new";
+    QTest::newRow("other custom domain") << "https://example.com/a"
+                                         << "bitly"
+                                         << "go.example.org"
+                                         << "";
+    QTest::newRow("other service") << "https://example.com/a"
+                                   << "shlink"
+                                   << "bit.ly"
+                                   << "";
+    QTest::newRow("other server of the service") << "https://example.com/a"
+                                                 << "shlink"
+                                                 << "s2.example.org"
+                                                 << "";
+    QTest::newRow("self-hosted server") << "https://example.com/a"
+                                        << "shlink"
+                                        << "s.example.org"
+                                        << "https://s.example.org/x";
+    QTest::newRow("link differs in case") << "https://example.com/A"
+                                          << "bitly"
+                                          << "bit.ly"
+                                          << "";
+    QTest::newRow("quote in link") << "https://example.com/a'--"
+                                   << "bitly"
+                                   << "bit.ly"
+                                   << "https://bit.ly/q";
+}
+
+void TestHistoryStore::reuseLookup()
+{
+    QFETCH(QString, longUrl);
+    QFETCH(QString, service);
+    QFETCH(QString, origin);
+    QFETCH(QString, expected);
+
+    HistoryStore store(m_path);
+    QVERIFY(store.add(entry(QStringLiteral("https://example.com/a"), QStringLiteral("https://bit.ly/old"))));
+    QVERIFY(store.add(entry(QStringLiteral("https://example.com/a"), QStringLiteral("https://bit.ly/new"))));
+    QVERIFY(store.add(entry(QStringLiteral("https://example.com/a"),
+                            QStringLiteral("https://s.example.org/x"),
+                            QStringLiteral("shlink"),
+                            QStringLiteral("s.example.org"))));
+    QVERIFY(store.add(entry(QStringLiteral("https://example.com/a'--"), QStringLiteral("https://bit.ly/q"))));
+    QCOMPARE(store.findShortLink(longUrl, service, origin), expected);
+}
+
+void TestHistoryStore::pagesAndFilter()
+{
+    HistoryStore store(m_path);
+    for (int i = 0; i < 25; ++i) {
+        const QString host = i % 5 == 0 ? QStringLiteral("Docs.Example.com") : QStringLiteral("other.org");
+        QVERIFY(store.add(
+            entry(QStringLiteral("https://%1/%2").arg(host).arg(i), QStringLiteral("https://bit.ly/c%1").arg(i))));
+    }
+    const QVector<HistoryEntry> first = store.page(0, 10);
+    QCOMPARE(first.size(), 10);
+    QCOMPARE(first.constFirst().shortUrl, QStringLiteral("https://bit.ly/c24"));
+    const QVector<HistoryEntry> second = store.page(first.constLast().id, 10);
+    QCOMPARE(second.constFirst().shortUrl, QStringLiteral("https://bit.ly/c14"));
+    QCOMPARE(store.page(second.constLast().id, 10).size(), 5);
+
+    // Either link, without regard to case; the filter is a value, never SQL.
+    const QVector<HistoryEntry> docs = store.page(0, 100, QStringLiteral("docs.EXAMPLE"));
+    QCOMPARE(docs.size(), 5);
+    QCOMPARE(docs.constFirst().shortUrl, QStringLiteral("https://bit.ly/c20"));
+    QCOMPARE(store.page(0, 100, QStringLiteral("bit.ly/c2")).size(), 6); // c2, c20..c24
+    QCOMPARE(store.page(0, 100, QStringLiteral("' OR '1'='1")).size(), 0);
+
+    QVERIFY(store.remove(docs.constFirst().id));
+    QCOMPARE(store.count(), 24);
+    QSignalSpy changed(&store, &HistoryStore::changed);
+    QVERIFY(store.clear());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(store.count(), 0);
+    QCOMPARE(store.latest().id, 0);
+}
+
+void TestHistoryStore::addLaterWritesAfterReturning()
+{
+    HistoryStore store(m_path);
+    QSignalSpy changed(&store, &HistoryStore::changed);
+    store.addLater(entry(QStringLiteral("https://example.com/a"), QStringLiteral("https://bit.ly/a")));
+    QCOMPARE(store.count(), 0);
+    QVERIFY(changed.wait());
+    QCOMPARE(store.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestHistoryStore)
+#include "tst_historystore.moc"
