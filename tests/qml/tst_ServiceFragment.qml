@@ -124,7 +124,8 @@ Item {
             keyClick(Qt.Key_Down)
             compare(setup.kind, "yourls")
 
-            mouseClick(box)
+            // Opened from the keyboard: a mouse press opens the list and its release may land on it.
+            keyClick(Qt.Key_Space)
             tryCompare(box.popup, "opened", true)
             var list = box.popup.contentItem
             var isgd = list.itemAtIndex(4)
