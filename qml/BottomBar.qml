@@ -14,6 +14,7 @@ Rectangle {
     DonateButton {
         id: donateButton
 
+        objectName: "donateButton"
         anchors.left: parent.left
         anchors.leftMargin: dp_20
         anchors.verticalCenter: parent.verticalCenter

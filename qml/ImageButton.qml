@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Templates 2.1 as T
+import "components"
 
 // A template button that shows one image over a coloured background.
 T.Button {
@@ -39,5 +40,11 @@ T.Button {
             acceptedButtons: Qt.NoButton
             cursorShape: Qt.PointingHandCursor
         }
+    }
+
+    Keys.onReturnPressed: clicked()
+
+    FocusRing {
+        visible: parent.activeFocus
     }
 }

@@ -8,6 +8,14 @@ ShadowedWindow {
 
     property alias message: messageItem.text
     property alias actionText: actionButton.text
+    // Above the message: the application's name, or for an error what failed.
+    property string heading: "Corvala"
+    property bool error: false
+    // The card's accent runs from the first colour to the second; white text reads on both.
+    readonly property color accentStart: error ? "#c62828" : "#1f63c9"
+    readonly property color accentEnd: error ? "#a52a2a" : "#3452d1"
+    // While the pointer rests on the card, it stays.
+    readonly property alias hovered: hover.hovered
 
     signal actionClicked
     signal closeClicked
@@ -38,6 +46,10 @@ ShadowedWindow {
         objectName: "wndContent"
 
         implicitWidth: dp_328
+        HoverHandler {
+            id: hover
+        }
+
         implicitHeight: Math.ceil(title.anchors.topMargin + title.height + messageItem.anchors.topMargin + messageItem.height + actionButton.anchors.topMargin + (actionButton.visible ? actionButton.height + dp_23 : 0))
 
         // Rounded by itself, so the card needs no mask effect, which compiles shaders at its first
@@ -53,12 +65,12 @@ ShadowedWindow {
 
                 GradientStop {
                     position: 0
-                    color: "#6cb0ff"
+                    color: notificationWnd.accentStart
                 }
 
                 GradientStop {
                     position: 1
-                    color: "#5d7aff"
+                    color: notificationWnd.accentEnd
                 }
             }
         }
@@ -98,8 +110,9 @@ ShadowedWindow {
             anchors.leftMargin: dp_16
             anchors.top: parent.top
             anchors.topMargin: dp_16
-            width: Math.ceil(implicitWidth)
-            text: "Corvala"
+            width: Math.min(Math.ceil(implicitWidth), parent.width - x - dp_30)
+            text: notificationWnd.heading
+            elide: Text.ElideRight
             textFormat: Text.PlainText
             color: "#ffffff"
             font.family: robotoMedium.name
@@ -156,6 +169,7 @@ ShadowedWindow {
             anchors.topMargin: dp_16
             anchors.left: messageItem.left
             visible: text.length > 0
+            color: notificationWnd.accentStart
             onClicked: {
                 notificationWnd.actionClicked()
                 notificationWnd.close()

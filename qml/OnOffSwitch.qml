@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.2
+import "components"
 
 // The header's on/off switch: a white groove with a blue handle, no label.
 Switch {
@@ -9,7 +10,8 @@ Switch {
     implicitHeight: dp_20
     // The groove is the whole control, so no room is kept around it.
     padding: 0
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it; a click leaves the keyboard where it was.
+    focusPolicy: Qt.TabFocus
     contentItem: Item {}
 
     indicator: Rectangle {
@@ -40,5 +42,15 @@ Switch {
             acceptedButtons: Qt.NoButton
             cursorShape: Qt.PointingHandCursor
         }
+    }
+
+    // Enter confirms as Space does.
+    Keys.onReturnPressed: {
+        toggle()
+        toggled()
+    }
+
+    FocusRing {
+        visible: parent.activeFocus
     }
 }

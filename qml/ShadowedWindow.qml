@@ -16,6 +16,10 @@ Window {
     property int shadowHorizontalOffset: 0
     property int shadowVerticalOffset: 0
     property int shadowBlurRadius: 0
+    // Without a compositing manager, transparent pixels show black: the corners and any
+    // translucency of the background are painted opaque then. The window itself stays transparent,
+    // so that it has an alpha channel when a compositing manager starts later.
+    readonly property bool translucent: typeof compositor !== "object" || compositor.running
     // Keeps the window system from drawing a second shadow under ours.
     readonly property int recommendedFlags: shadowEnabled ? Qt.NoDropShadowWindowHint : 0
     property alias backX: backgroundItem.x
@@ -66,6 +70,14 @@ Window {
     }
 
     Rectangle {
+        id: opaqueBackground
+
+        anchors.fill: parent
+        visible: !wnd.translucent
+        color: Qt.rgba(wnd.backgroundColor.r, wnd.backgroundColor.g, wnd.backgroundColor.b, 1)
+    }
+
+    Rectangle {
         id: backgroundItem
         objectName: "backgroundItem"
 
@@ -74,7 +86,7 @@ Window {
         y: wnd.shadowEnabled ? wnd.shadowBlurRadius - wnd.shadowVerticalOffset : 0
         width: wnd.content ? wnd.content.width : 0
         height: wnd.content ? wnd.content.height : 0
-        color: wnd.backgroundColor
+        color: wnd.translucent ? wnd.backgroundColor : opaqueBackground.color
         radius: 2 * wnd.radius
     }
 

@@ -37,6 +37,7 @@ Item {
         SystemBarButton {
             id: closeButton
 
+            objectName: "closeButton"
             icon: "qrc:/icon/win-close.png"
             onClicked: bar.close()
         }

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import "components"
 
 // One button of the window's system bar; a disabled one still shows but never reacts.
 Rectangle {
@@ -9,6 +10,10 @@ Rectangle {
 
     signal clicked
 
+    activeFocusOnTab: button.enabled && visible
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+    Keys.onSpacePressed: button.clicked()
     implicitWidth: dp_32
     implicitHeight: dp_24
     color: button.enabled && mouseArea.containsMouse ? Qt.rgba(0, 0, 0, 0.15) : "transparent"
@@ -29,5 +34,9 @@ Rectangle {
             if (button.enabled)
                 button.clicked()
         }
+    }
+
+    FocusRing {
+        visible: button.activeFocus
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtGraphicalEffects 1.0
+import "components"
 
 // Image button (with an optional hover image) or text on a coloured box, with an optional blurred shadow.
 Item {
@@ -29,6 +30,11 @@ Item {
     property real opacity_: 1
 
     signal clicked
+
+    activeFocusOnTab: true
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+    Keys.onSpacePressed: button.clicked()
 
     QtObject {
         id: d
@@ -140,5 +146,9 @@ Item {
             opacity_ = opacity
             opacity = 1
         }
+    }
+
+    FocusRing {
+        visible: button.activeFocus
     }
 }

@@ -20,6 +20,16 @@ ShadowedWindow {
         appWnd.y = position.y
     }
 
+    // Escape undoes the innermost thing open: the pattern editor, then a row menu, then the window.
+    function undoInnermost() {
+        if (patternsFragment.visible && patternsFragment.editing)
+            patternsFragment.cancelEditing()
+        else if (typeof appWnd.popupWnd === "object")
+            appWnd.closePopup()
+        else
+            appWnd.close()
+    }
+
     function showFromTray(trayIconRect) {
         if (Qt.platform.os === "osx") {
             appWnd.x = trayIconRect.x + trayIconRect.width / 2 - appWnd.width / 2
@@ -51,8 +61,9 @@ ShadowedWindow {
     flags: recommendedFlags | Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     radius: dp_3
     backgroundColor: "#e7e9f2"
-    // A transparent window without a compositing manager shows black where the shadow would be.
-    shadowEnabled: Qt.platform.os !== "osx" && compositingAvailable
+    // A transparent window without a compositing manager shows black where the shadow would be;
+    // the shadow follows the compositing manager as it comes and goes.
+    shadowEnabled: Qt.platform.os !== "osx" && translucent
     shadowColor: Qt.rgba(0, 0, 0, 0.3)
     shadowBlurRadius: dp_30
     shadowVerticalOffset: dp_17
@@ -89,6 +100,11 @@ ShadowedWindow {
         id: robotoBold
 
         source: "qrc:/font/Roboto-Bold.ttf"
+    }
+
+    Shortcut {
+        sequence: "Esc"
+        onActivated: appWnd.undoInnermost()
     }
 
     NotificationPopup {

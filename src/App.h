@@ -19,6 +19,9 @@ public:
     // The context of the running application; valid while the App exists.
     static AppContext* context();
 
+    // The event loop's result when the application must start again in place.
+    static constexpr int RestartExitCode = 75;
+
 private:
     AppContext* m_context;
 };

@@ -16,6 +16,7 @@
 #include "ShortenerService.h"
 #include "TrayIcon.h"
 #include "TrayMenu.h"
+#include "WindowToggle.h"
 #include "history/HistoryModel.h"
 #include "history/HistoryStore.h"
 #include "history/QrImageProvider.h"
@@ -50,6 +51,7 @@ bool AppContext::initialize()
             &Notifier::notifySettingsNotSaved,
             Qt::QueuedConnection);
     m_trayIcon = new TrayIcon(m_settingsFactory, this);
+    m_windowToggle = new WindowToggle(this);
     m_updater = new WinUpdater(this);
     m_hotkey = new GlobalHotkey(this);
     m_engine = createQmlEngine();
@@ -110,7 +112,7 @@ bool AppContext::initialize()
     });
     connect(m_updater, &Updater::updateNotFound, m_notifier, &Notifier::notifyUpdateNotFound);
     connect(m_updater, &Updater::error, m_notifier, [this](const QString& message) {
-        m_notifier->notifyError(tr("Update failed: "), message);
+        m_notifier->notifyError(tr("Update failed"), message);
     });
 
     m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
@@ -143,20 +145,12 @@ bool AppContext::initialize()
     m_notifier->setSender(m_notificationSender.get());
     m_startupConfig->onAppStarted();
     m_linkMonitor->start();
-    m_trayIcon->setVisible(true);
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        // Links are still shortened; the window opens once a tray appears and shows the icon.
-        qWarning() << "No system tray is available; the window cannot be opened until one appears";
-    }
+    m_trayIcon->showInTray();
+    connect(m_trayIcon, &TrayIcon::restartNeeded, QCoreApplication::instance(), [] {
+        QCoreApplication::exit(App::RestartExitCode);
+    });
     qInfo() << "Application started";
     return true;
-}
-
-void AppContext::showWindow()
-{
-    if (QQuickWindow* window = rootWindow()) {
-        QMetaObject::invokeMethod(window, "showFromTray", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
-    }
 }
 
 void AppContext::applyHotkeySetting()
@@ -171,15 +165,12 @@ void AppContext::applyHotkeySetting()
 
 void AppContext::onTrayActivated()
 {
-    QQuickWindow* window = rootWindow();
-    if (!window) {
-        return;
-    }
-    if (window->isActive()) {
-        window->close();
-        return;
-    }
-    QMetaObject::invokeMethod(window, "showFromTray", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
+    m_windowToggle->toggle(rootWindow(), m_trayIcon->geometry());
+}
+
+void AppContext::showWindow()
+{
+    m_windowToggle->show(rootWindow(), m_trayIcon->geometry());
 }
 
 void AppContext::showServiceScreen()

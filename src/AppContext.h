@@ -22,6 +22,7 @@ class SharedSettingsFactory;
 class TrayIcon;
 class TrayMenu;
 class Updater;
+class WindowToggle;
 
 // Owns every long-lived object of the application and lets other objects find the shared ones.
 class AppContext : public QObject
@@ -54,17 +55,20 @@ public:
     // "shadow" images of ShadowImageProvider.
     static void setContextProperties(QQmlContext* context);
 
+    // Opens the main window beside the tray icon, or raises it.
+    void showWindow();
+
 private:
     // Tests put in place the objects that the start-up wiring would make.
     friend class AppContextAccess;
 
     void onTrayActivated();
-    void showWindow();
     // Grabs or releases the shortcut as the setting says; a key another application holds turns it off.
     void applyHotkeySetting();
 
     QQmlApplicationEngine* m_engine = nullptr;
     TrayIcon* m_trayIcon = nullptr;
+    WindowToggle* m_windowToggle = nullptr;
     Notifier* m_notifier = nullptr;
     LinkMonitor* m_linkMonitor = nullptr;
     HistoryStore* m_history = nullptr;

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "AppContext.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QQuickWindow>
 #include <QTimer>
@@ -39,6 +40,7 @@ AppNotificationSender::AppNotificationSender(QObject* parent)
     if (QQuickWindow* window = popup()) {
         if (connect(window, SIGNAL(actionClicked()), this, SLOT(onActionClicked()))) {
             connect(window, SIGNAL(closeClicked()), this, SLOT(onNotificationClosed()));
+            connect(window, SIGNAL(hoveredChanged()), this, SLOT(onHoveredChanged()));
         }
     }
 }
@@ -99,14 +101,22 @@ void AppNotificationSender::processQueue()
     if (!m_current) {
         return;
     }
-    if (QQuickWindow* window = popup()) {
+    QQuickWindow* window = popup();
+    if (window) {
+        // A success card is headed by the application's name; an error by what failed.
+        window->setProperty("heading",
+                            m_current->notification.error ? m_current->notification.title
+                                                          : QCoreApplication::applicationName());
+        window->setProperty("error", m_current->notification.error);
         QMetaObject::invokeMethod(window,
                                   "open",
                                   Qt::AutoConnection,
                                   Q_ARG(QVariant, shownMessage(*m_current)),
                                   Q_ARG(QVariant, m_current->notification.actionText));
     }
-    m_closeTimer->start(ShowDurationMs);
+    if (!window || !window->property("hovered").toBool()) {
+        m_closeTimer->start(ShowDurationMs);
+    }
 }
 
 void AppNotificationSender::closeNotification()
@@ -127,6 +137,19 @@ void AppNotificationSender::onActionClicked()
         action();
     }
     onNotificationClosed();
+}
+
+void AppNotificationSender::onHoveredChanged()
+{
+    QQuickWindow* window = popup();
+    if (!window || !m_current) {
+        return;
+    }
+    if (window->property("hovered").toBool()) {
+        m_closeTimer->stop();
+    } else {
+        m_closeTimer->start(ShowDurationMs);
+    }
 }
 
 void AppNotificationSender::onNotificationClosed()

@@ -28,6 +28,8 @@ private slots:
     void closeNotification();
     void onActionClicked();
     void onNotificationClosed();
+    // The card stays while the pointer rests on it, and gets its full time again after.
+    void onHoveredChanged();
 
 private:
     struct Entry

@@ -12,4 +12,6 @@ struct Notification
     // A null or empty text means the notification has no button.
     QString actionText;
     std::function<void()> action;
+    // An error card has an accent of its own and shows the title above the message.
+    bool error = false;
 };

@@ -69,7 +69,7 @@ void Notifier::notifyError(const QString& title,
         return;
     }
     // The error text is shown as it came: it is never a template.
-    m_sender->sendNotification({title, error, actionText, std::move(actionFn)});
+    m_sender->sendNotification({title, error, actionText, std::move(actionFn), true});
 }
 
 void Notifier::notifySettingsNotSaved(const QString& reason)

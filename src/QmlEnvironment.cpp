@@ -1,7 +1,7 @@
 #include "QmlEnvironment.h"
 
 #include "BuildConfig.h"
-#include "CompositingProbe.h"
+#include "CompositingWatcher.h"
 #include "DeploymentConfig.h"
 #include "WindowInputShape.h"
 #include "WindowPlacement.h"
@@ -10,7 +10,7 @@
 
 void QmlEnvironment::publish(QQmlContext* context)
 {
-    context->setContextProperty(QStringLiteral("compositingAvailable"), compositingManagerRunning());
+    context->setContextProperty(QStringLiteral("compositor"), new CompositingWatcher(context));
     context->setContextProperty(QStringLiteral("donationPageUrl"),
                                 QStringLiteral(CORVALA_DONATION_HOST) + QStringLiteral("/donate"));
     context->setContextProperty(QStringLiteral("updateSourceAvailable"),

@@ -6,7 +6,7 @@ class QQmlContext;
 class QmlEnvironment
 {
 public:
-    // "compositingAvailable" (bool): whether windows may draw transparent shadows, decided once at start.
+    // "compositor" (CompositingWatcher): "running" says whether windows may draw transparent shadows.
     // "donationPageUrl" (string): the web page the donate button opens.
     // "updateSourceAvailable" (bool): whether the deployment names an update feed to check.
     // "windowInputShape" (WindowInputShape): limits a window's clicks to its card.

@@ -1,16 +1,24 @@
 #include "App.h"
+#include "AppContext.h"
 #include "BuildConfig.h"
 #include "DisplayProbe.h"
 #include "FileMessageHandler.h"
+#include "InstanceChannel.h"
 #include "InstanceGuard.h"
 #include "UnixSignalBridge.h"
 
 #include <QDebug>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
 
 int main(int argc, char** argv)
 {
+    // The application object takes its own options out of argv; a restart passes them all again.
+    const std::vector<char*> arguments(argv, argv + argc + 1);
     // Qt Quick renders through OpenGL ES where the platform offers it; under X11 (GLX) Qt keeps
     // the desktop GL context and the windows render the same.
     QCoreApplication::setAttribute(Qt::AA_UseOpenGLES, true);
@@ -22,6 +30,8 @@ int main(int argc, char** argv)
 
     InstanceGuard guard(QCoreApplication::applicationName());
     if (!guard.tryLock()) {
+        // The running instance opens its window; a start from the menu should never do nothing.
+        InstanceChannel::askToShow(QCoreApplication::applicationName());
         return 0;
     }
 
@@ -48,11 +58,23 @@ int main(int argc, char** argv)
         // SIGTERM and SIGINT end the event loop like a quit from the window, with exit code 0.
         UnixSignalBridge signalBridge;
         QObject::connect(&signalBridge, &UnixSignalBridge::terminationRequested, &app, &QCoreApplication::quit);
+        // Before the window loads: a start meanwhile finds the socket, and its request waits in it.
+        InstanceChannel channel(QCoreApplication::applicationName(), nullptr);
+        channel.listen();
+        QObject::connect(&channel, &InstanceChannel::showRequested, App::context(), &AppContext::showWindow);
         if (!app.initialize()) {
             return 1;
         }
         QGuiApplication::setQuitOnLastWindowClosed(false);
         result = App::exec();
+    }
+    if (result == App::RestartExitCode) {
+        // Same process, same arguments; the lock's descriptor closes on exec and the new image takes
+        // the lock again.
+        guard.unlock();
+        ::execv("/proc/self/exe", arguments.data());
+        qWarning() << "Cannot start again" << std::strerror(errno);
+        return 1;
     }
     return result;
 }

@@ -30,6 +30,8 @@ private slots:
     void closeButtonRemovesRecordWithoutAction();
     void straySignalsRemoveNothing();
     void missingPopup();
+    void repeatedErrorIsOneErrorCard();
+    void cardStaysWhileHovered();
 
 private:
     QQuickWindow* popup() const { return App::context()->notificationPopup(); }
@@ -82,6 +84,7 @@ void TestAppNotificationSender::init()
 {
     m_popup->setProperty("calls", QVariantList());
     m_popup->setVisible(false);
+    m_popup->setProperty("hovered", false);
 }
 
 void TestAppNotificationSender::oneRecordIsShownForFiveSeconds()
@@ -307,6 +310,50 @@ void TestAppNotificationSender::missingPopup()
         QTRY_COMPARE(calls(), QStringList{QStringLiteral("open third|")});
     }
     QCOMPARE(runs, 0);
+}
+
+// A failure repeated before its card shows makes one error card with a count; the success after it
+// looks like one again.
+void TestAppNotificationSender::repeatedErrorIsOneErrorCard()
+{
+    AppNotificationSender sender;
+    const Notification error{
+        QStringLiteral("Shortening error"), QStringLiteral("Connection refused"), QString(), {}, true};
+    sender.sendNotification({QStringLiteral("Link shortened"), QStringLiteral("Shortened"), QString(), {}});
+    sender.sendNotification(error);
+    sender.sendNotification(error);
+    QTRY_COMPARE(calls(), QStringList{QStringLiteral("open Connection refused (2 times)|")});
+    QCOMPARE(m_popup->property("heading").toString(), QStringLiteral("Shortening error"));
+    QVERIFY(m_popup->property("error").toBool());
+
+    expire(sender);
+    QTRY_COMPARE(calls().last(), QStringLiteral("open Shortened|"));
+    QCOMPARE(m_popup->property("heading").toString(), QStringLiteral("Corvala"));
+    QVERIFY(!m_popup->property("error").toBool());
+}
+
+void TestAppNotificationSender::cardStaysWhileHovered()
+{
+    AppNotificationSender sender;
+    sender.sendNotification({QString(), QStringLiteral("first"), QString(), {}});
+    QTRY_VERIFY(closeTimer(sender)->isActive());
+
+    m_popup->setProperty("hovered", true);
+    QVERIFY(!closeTimer(sender)->isActive());
+    // A new card under the resting pointer waits too.
+    sender.sendNotification({QString(), QStringLiteral("second"), QString(), {}});
+    QTRY_COMPARE(calls().last(), QStringLiteral("open second|"));
+    QVERIFY(!closeTimer(sender)->isActive());
+
+    m_popup->setProperty("hovered", false);
+    QVERIFY(closeTimer(sender)->isActive());
+    QCOMPARE(closeTimer(sender)->interval(), 5000);
+    expire(sender);
+    QCOMPARE(calls().last(), QStringLiteral("close"));
+    // Once the card is gone, the pointer leaving starts nothing.
+    m_popup->setProperty("hovered", true);
+    m_popup->setProperty("hovered", false);
+    QVERIFY(!closeTimer(sender)->isActive());
 }
 
 CORVALA_APP_TEST_MAIN(TestAppNotificationSender)

@@ -1,7 +1,9 @@
+#include "InstanceChannel.h"
 #include "InstanceGuard.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,7 +23,7 @@ private slots:
     void lockFileBelongsToTheUser_data();
     void lockFileBelongsToTheUser();
     void guardsOfOneKeyExcludeEachOther();
-    void secondStartExitsAtOnceWithoutLogging();
+    void secondStartShowsTheRunningWindow();
     void crashedInstanceDoesNotBlockNextStart();
     void simultaneousStartsLeaveExactlyOne();
     void twoUsersRunSideBySide();
@@ -37,6 +39,8 @@ private:
     // Whether the running application's lock is free, tried the way a next start would.
     static bool lockIsFree();
     static void stop(QProcess& process);
+    // Starts the application again while one runs: it must exit at once, quietly, with code 0.
+    static void startAgain();
 
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
@@ -139,23 +143,39 @@ void TestInstanceGuard::guardsOfOneKeyExcludeEachOther()
              QFile::Permissions());
 }
 
-void TestInstanceGuard::secondStartExitsAtOnceWithoutLogging()
+void TestInstanceGuard::startAgain()
+{
+    QProcess second;
+    second.setProgram(qEnvironmentVariable("CORVALA_EXE"));
+    second.start();
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(second.readAllStandardError(), QByteArray());
+}
+
+void TestInstanceGuard::secondStartShowsTheRunningWindow()
 {
     m_processes.push_back(start());
     QProcess& first = *m_processes.back();
     QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Info - Application started"), 20000);
     const QByteArray logBefore = readLog();
+    // Only the user may ask the running instance for anything.
+    const QString socket = InstanceChannel::socketPath(QStringLiteral("Corvala"));
+    QCOMPARE(QFileInfo(socket).absolutePath(), qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    QCOMPARE(QFile::permissions(socket)
+                 & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                    | QFile::ExeOther),
+             QFile::Permissions());
 
-    auto second = start();
-    QVERIFY(second->waitForFinished(20000));
-    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second->exitCode(), 0);
-    QCOMPARE(second->readAllStandardError(), QByteArray());
+    startAgain();
+    // What the log gains is the first instance's note, never a start of the second.
+    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Info - A second start asked to show the window"), 20000);
+    QVERIFY(readLog().startsWith(logBefore));
+    QCOMPARE(readLog().count("Info - Application started"), 1);
+    QCOMPARE(readLog().count("A second start asked"), 1);
     // The first may still log (the keyring answers after the start); the second adds no line.
-    const QByteArray logAfter = readLog();
-    QVERIFY(logAfter.startsWith(logBefore));
-    QCOMPARE(logAfter.count("Platform is"), 1);
-    QCOMPARE(logAfter.count("Info - Application started"), 1);
+    QCOMPARE(readLog().count("Platform is"), 1);
     QCOMPARE(first.state(), QProcess::Running);
 
     // SIGTERM ends the first one cleanly, and its lock goes with it.
@@ -171,7 +191,7 @@ void TestInstanceGuard::crashedInstanceDoesNotBlockNextStart()
 {
     m_processes.push_back(start());
     QProcess& crashed = *m_processes.back();
-    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("\"Corvala\""), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Info - Application started"), 20000);
     QVERIFY(!lockIsFree());
     crashed.kill();
     QVERIFY(crashed.waitForFinished(20000));
@@ -180,11 +200,16 @@ void TestInstanceGuard::crashedInstanceDoesNotBlockNextStart()
     QVERIFY(QFile::exists(InstanceGuard::lockFilePath(QStringLiteral("Corvala"))));
     QVERIFY(lockIsFree());
 
+    // So does its socket, which only the next holder of the lock takes over.
+    QVERIFY(QFile::exists(InstanceChannel::socketPath(QStringLiteral("Corvala"))));
+
     QFile::remove(logPath());
     m_processes.push_back(start());
     QProcess& next = *m_processes.back();
-    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("\"Corvala\""), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Info - Application started"), 20000);
     QCOMPARE(next.state(), QProcess::Running);
+    startAgain();
+    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Info - A second start asked to show the window"), 20000);
 }
 
 void TestInstanceGuard::simultaneousStartsLeaveExactlyOne()

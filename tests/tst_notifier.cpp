@@ -226,6 +226,10 @@ void TestNotifier::errorTextIsNotATemplate()
     QCOMPARE(sender.sent.at(1).message, QString());
     QVERIFY(sender.sent.at(1).actionText.isEmpty());
     QCOMPARE(sender.sent.at(2).message, QStringLiteral("Found new version %2 rc."));
+    // Errors, and only they, take the error card.
+    QVERIFY(sender.sent.at(0).error);
+    QVERIFY(sender.sent.at(1).error);
+    QVERIFY(!sender.sent.at(2).error);
 }
 
 QTEST_GUILESS_MAIN(TestNotifier)

@@ -10,6 +10,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -35,9 +36,11 @@ private slots:
     void showingGrabsNothing();
     void deactivationWithMenuOpenHidesBoth();
     void hidingWithMenuOpenHidesBoth();
+    void escapeClosesTheMenuThenTheWindow();
     void showFromTrayRaises();
     void clicksOnlyOnTheCard();
     void opensBesideThePointerWithoutIconGeometry();
+    void followsTheCompositingManager();
 
 private:
     // Clicks the first row's menu handle; the menu once it shows, or null.
@@ -231,6 +234,23 @@ void TestWindowsX11::hidingWithMenuOpenHidesBoth()
     QTRY_VERIFY(!menu->isVisible());
 }
 
+// The menu never has the keyboard here: the main window takes Escape for it.
+void TestWindowsX11::escapeClosesTheMenuThenTheWindow()
+{
+    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    m_root->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_root));
+    QWindow* menu = openRowMenu();
+    QVERIFY(menu);
+    QCOMPARE(QGuiApplication::focusWindow(), m_root);
+
+    QTest::keyClick(m_root, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(m_root->isVisible());
+    QTest::keyClick(m_root, Qt::Key_Escape);
+    QTRY_VERIFY(!m_root->isVisible());
+}
+
 void TestWindowsX11::showFromTrayRaises()
 {
     QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
@@ -285,6 +305,34 @@ void TestWindowsX11::opensBesideThePointerWithoutIconGeometry()
     QVERIFY(QTest::qWaitForWindowExposed(m_root));
     QCOMPARE(m_root->position(), QPoint(700 - m_root->width() / 2, 6));
     QVERIFY(m_root->screen()->availableGeometry().contains(m_root->geometry()));
+    m_root->close();
+}
+
+// Without a compositing manager a transparent pixel shows black: no shadow then, and the window
+// paints its corners opaque. A compositor that starts or stops later changes both.
+void TestWindowsX11::followsTheCompositingManager()
+{
+    auto shownOpaque = [this] {
+        const QImage image = m_root->grabWindow();
+        return !image.isNull() && qAlpha(image.pixel(0, 0)) == 255;
+    };
+    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    QVERIFY(QTest::qWaitForWindowExposed(m_root));
+    QVERIFY(!m_root->property("shadowEnabled").toBool());
+    QVERIFY(shownOpaque());
+
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"), QStringList());
+    QVERIFY2(compositor.waitForStarted(), "xcompmgr is missing");
+    QTRY_VERIFY_WITH_TIMEOUT(m_root->property("shadowEnabled").toBool(), 20000);
+    QTRY_COMPARE(qAlpha(m_root->grabWindow().pixel(0, 0)), 0);
+    QVERIFY(m_popup->property("shadowEnabled").toBool());
+
+    compositor.terminate();
+    QVERIFY(compositor.waitForFinished(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_root->property("shadowEnabled").toBool(), 20000);
+    QVERIFY(!m_popup->property("shadowEnabled").toBool());
+    QTRY_VERIFY(shownOpaque());
     m_root->close();
 }
 

@@ -13,11 +13,19 @@ Item {
         onClicked: button.clicked()
     }
 
+    readonly property Item focusRing: FocusRing {
+        visible: button.activeFocus
+    }
+
     signal clicked
 
+    activeFocusOnTab: true
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+    Keys.onSpacePressed: button.clicked()
     width: item ? item.width : 0
     height: item ? item.height : 0
 
     // The declared item only becomes a child here; the mouse area goes last so it lies on top.
-    Component.onCompleted: data = [item, mouseArea]
+    Component.onCompleted: data = [item, mouseArea, focusRing]
 }

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import ".." as Base
+import "../components"
 
 // "Add website" button, or the editor while a pattern is being added or edited.
 Base.ActionBar {
@@ -38,6 +39,15 @@ Base.ActionBar {
         objectName: "addButtonNormal"
         anchors.fill: parent
         visible: !bar.isEditorVisible
+        activeFocusOnTab: true
+        Keys.onReturnPressed: bar.openForNew()
+        Keys.onEnterPressed: bar.openForNew()
+        Keys.onSpacePressed: bar.openForNew()
+
+        FocusRing {
+            anchors.margins: dp_4
+            visible: addButtonNormal.activeFocus
+        }
 
         Image {
             id: addIcon

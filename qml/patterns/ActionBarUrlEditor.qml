@@ -1,5 +1,5 @@
 import QtQuick 2.12
-import QtQuick.Controls 2.1
+import QtQuick.Controls 2.5
 
 // Cancel button, address field and save button of the pattern editor.
 Item {
@@ -72,7 +72,7 @@ Item {
         font.family: robotoRegular.name
         font.pixelSize: dp_15
         color: "#575765"
-        opacity: text.length === 0 ? 0.2 : 1
+        placeholderTextColor: "#56627a"
         maximumLength: 2083
         onVisibleChanged: {
             if (visible)
@@ -93,7 +93,7 @@ Item {
         visible: editor.problem.length > 0
         text: editor.problem
         elide: Text.ElideRight
-        color: "#d93b3b"
+        color: "#b3261e"
         font.family: robotoRegular.name
         font.pixelSize: dp_11
     }

@@ -4,11 +4,33 @@ import QtQuick 2.12
 Rectangle {
     id: row
 
+    readonly property string pattern: modelData
+
     signal editMe(var pattern)
     signal deleteMe(var pattern)
 
+    // The menu's top-right corner lands on the handle's top-right corner on screen.
+    function openMenu() {
+        var p = itemMenuMouseArea.mapToItem(appWnd.contentItem, 0, 0)
+        popupMenu.x = appWnd.x + p.x + itemMenuMouseArea.width - popupMenu.width
+        popupMenu.y = appWnd.y + p.y
+        popupMenu.show()
+    }
+
     implicitHeight: dp_40
     color: hoverInterceptor.containsMouse || itemMenuMouseArea.containsMouse ? "#14295cb5" : "transparent"
+
+    // The keyboard's place in the list.
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.margins: dp_2
+        visible: row.ListView.isCurrentItem && row.ListView.view.activeFocus
+        color: "transparent"
+        border.width: dp_2
+        border.color: "#1f63c9"
+        radius: dp_3
+    }
 
     Image {
         id: favicon
@@ -23,6 +45,8 @@ Rectangle {
 
     Text {
         id: urlText
+
+        objectName: "urlText"
 
         anchors.left: favicon.right
         anchors.leftMargin: dp_11
@@ -69,13 +93,7 @@ Rectangle {
         z: 2
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        // The menu's top-right corner lands on the handle's top-right corner on screen.
-        onClicked: {
-            var p = itemMenuMouseArea.mapToItem(appWnd.contentItem, 0, 0)
-            popupMenu.x = appWnd.x + p.x + itemMenuMouseArea.width - popupMenu.width
-            popupMenu.y = appWnd.y + p.y
-            popupMenu.show()
-        }
+        onClicked: row.openMenu()
     }
 
     PopupMenu {

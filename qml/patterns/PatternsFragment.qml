@@ -5,6 +5,13 @@ import net.corvala 1.0
 Item {
     id: fragment
 
+    readonly property bool editing: actionBar.isEditorVisible
+
+    function cancelEditing() {
+        actionBar.closeEditor()
+        patternsList.focusRows()
+    }
+
     ActionBar {
         id: actionBar
 

@@ -10,6 +10,10 @@ Item {
     signal editPattern(var pattern)
     signal deletePattern(var pattern)
 
+    function focusRows() {
+        clipsListView.forceActiveFocus()
+    }
+
     ListView {
         id: clipsListView
 
@@ -18,9 +22,30 @@ Item {
         clip: true
         model: list.patterns
         visible: list.patterns.length > 0
-        opacity: enabled ? 1 : 0.4
+        // Dimmed while shortening is off, but still readable.
+        opacity: enabled ? 1 : 0.85
         ScrollBar.vertical: null
         ScrollBar.horizontal: null
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Keys.onPressed: {
+            var page = Math.max(1, Math.floor(height / (currentItem ? currentItem.height : height)))
+            if (event.key === Qt.Key_Home)
+                currentIndex = 0
+            else if (event.key === Qt.Key_End)
+                currentIndex = count - 1
+            else if (event.key === Qt.Key_PageDown)
+                currentIndex = Math.min(count - 1, currentIndex + page)
+            else if (event.key === Qt.Key_PageUp)
+                currentIndex = Math.max(0, currentIndex - page)
+            else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))
+                currentItem.openMenu()
+            else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                list.editPattern(currentItem.pattern)
+            else
+                return
+            event.accepted = true
+        }
 
         delegate: PatternItemDelegate {
             width: clipsListView.width

@@ -38,7 +38,8 @@ Item {
         lineHeightMode: Text.FixedHeight
         lineHeight: dp_20
         horizontalAlignment: Text.AlignHCenter
-        color: Qt.rgba(56 / 255, 76 / 255, 111 / 255, 0.6)
+        // Opaque and dark enough to read (4.5:1 on the window's background).
+        color: "#56627a"
         font.family: robotoMedium.name
         font.pixelSize: dp_13
     }

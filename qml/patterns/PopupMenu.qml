@@ -27,6 +27,12 @@ ShadowedWindow {
             appWnd.popupWnd = visible ? menuWnd : undefined
     }
 
+    // For window systems that give the menu the keyboard.
+    Shortcut {
+        sequence: "Esc"
+        onActivated: menuWnd.close()
+    }
+
     Connections {
         target: appWnd
 

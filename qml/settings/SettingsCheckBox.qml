@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.2
+import "../components"
 
 // A check box whose label wraps at the row's width, the indicator aligned with its first line.
 CheckBox {
@@ -12,7 +13,7 @@ CheckBox {
     spacing: dp_8
     font.family: robotoRegular.name
     font.pixelSize: dp_15
-    opacity: enabled ? 1 : 0.4
+    opacity: enabled ? 1 : 0.85
     implicitWidth: Math.ceil(indicator.width + contentItem.implicitWidth + spacing)
     implicitHeight: Math.ceil(Math.max(indicator.height, contentItem.implicitHeight))
 
@@ -49,5 +50,15 @@ CheckBox {
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignLeft
         }
+    }
+
+    // Enter confirms as Space does.
+    Keys.onReturnPressed: {
+        toggle()
+        toggled()
+    }
+
+    FocusRing {
+        visible: parent.activeFocus
     }
 }

@@ -64,7 +64,7 @@ Item {
             width: parent.width - x
             visible: !canCheckUpdates
             text: qsTr("This build has no update source.")
-            color: Qt.rgba(57 / 255, 76 / 255, 109 / 255, 0.6)
+            color: "#56627a"
             font.family: robotoRegular.name
             font.pixelSize: dp_12
             wrapMode: Text.WordWrap

@@ -13,6 +13,9 @@ Window {
         property var calls: []
         property string message: ""
         property string actionText: ""
+        property string heading: ""
+        property bool error: false
+        property bool hovered: false
 
         signal actionClicked()
         signal closeClicked()

@@ -53,7 +53,7 @@ DesktopSession::spawn(const QString& program, const QStringList& arguments, cons
     return m_processes.back().get();
 }
 
-QString DesktopSession::start(const QByteArray& script)
+QString DesktopSession::start(const QByteArray& script, bool withTray)
 {
     if (!m_root.isValid()) {
         return QStringLiteral("no temporary folder");
@@ -96,37 +96,20 @@ QString DesktopSession::start(const QByteArray& script)
     m_environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
-    const QStringList trayArguments{QStringLiteral("--edge"),
-                                    QStringLiteral("top"),
-                                    QStringLiteral("--align"),
-                                    QStringLiteral("right"),
-                                    QStringLiteral("--widthtype"),
-                                    QStringLiteral("pixel"),
-                                    QStringLiteral("--width"),
-                                    QStringLiteral("120"),
-                                    QStringLiteral("--height"),
-                                    QStringLiteral("32"),
-                                    QStringLiteral("--SetDockType"),
-                                    QStringLiteral("true")};
-    // A tray host that gives up while the new X server settles gets two more chances.
-    QProcess* tray = spawn(QStringLiteral("trayer"), trayArguments, m_environment);
-    int trayStarts = 1;
-    deadline.setRemainingTime(30000);
-    while (
-        runX(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^panel$")})
-            .isEmpty()) {
-        if (tray->state() == QProcess::NotRunning && trayStarts < 3 && !deadline.hasExpired()) {
-            qWarning() << "The tray host ended, starting it again:" << tray->readAllStandardError();
-            tray = spawn(QStringLiteral("trayer"), trayArguments, m_environment);
-            ++trayStarts;
-        } else if (deadline.hasExpired() || tray->state() == QProcess::NotRunning) {
-            return QStringLiteral("the tray host did not start on :%1: %2 (X server %3)")
-                .arg(display,
-                     QString::fromLocal8Bit(tray->readAllStandardError()),
-                     xserver->state() == QProcess::Running ? QStringLiteral("running")
-                                                           : QString::fromLocal8Bit(xserver->readAllStandardError()));
+    // Clients started at once must find the server answering, not only its number chosen.
+    deadline.setRemainingTime(20000);
+    while (runX(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).trimmed().isEmpty()) {
+        if (deadline.hasExpired() || xserver->state() == QProcess::NotRunning) {
+            return QStringLiteral("the X server on :%1 does not answer").arg(display);
         }
         QTest::qWait(50);
+    }
+
+    if (withTray) {
+        const QString failure = startTray();
+        if (!failure.isEmpty()) {
+            return failure;
+        }
     }
 
     const QString standinDir = root.filePath(QStringLiteral("standin"));
@@ -159,6 +142,55 @@ QString DesktopSession::start(const QByteArray& script)
     m_environment.insert(QStringLiteral("CORVALA_BITLY_HOST"), QStringLiteral("127.0.0.1:") + port);
     m_environment.insert(QStringLiteral("CORVALA_CA_CERTS"), standinDir + QStringLiteral("/cert.pem"));
     return QString();
+}
+
+QString DesktopSession::startTray()
+{
+    const QStringList trayArguments{QStringLiteral("--edge"),
+                                    QStringLiteral("top"),
+                                    QStringLiteral("--align"),
+                                    QStringLiteral("right"),
+                                    QStringLiteral("--widthtype"),
+                                    QStringLiteral("pixel"),
+                                    QStringLiteral("--width"),
+                                    QStringLiteral("120"),
+                                    QStringLiteral("--height"),
+                                    QStringLiteral("32"),
+                                    QStringLiteral("--SetDockType"),
+                                    QStringLiteral("true")};
+    // A tray host that gives up while the new X server settles gets two more chances.
+    QProcess* tray = spawn(QStringLiteral("trayer"), trayArguments, m_environment);
+    int trayStarts = 1;
+    QDeadlineTimer deadline(30000);
+    while (
+        runX(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^panel$")})
+            .isEmpty()) {
+        if (tray->state() == QProcess::NotRunning && trayStarts < 3 && !deadline.hasExpired()) {
+            qWarning() << "The tray host ended, starting it again:" << tray->readAllStandardError();
+            tray = spawn(QStringLiteral("trayer"), trayArguments, m_environment);
+            ++trayStarts;
+        } else if (deadline.hasExpired() || tray->state() == QProcess::NotRunning) {
+            return QStringLiteral("the tray host did not start on %1: %2")
+                .arg(m_environment.value(QStringLiteral("DISPLAY")),
+                     QString::fromLocal8Bit(tray->readAllStandardError()));
+        }
+        QTest::qWait(50);
+    }
+
+    return QString();
+}
+
+QString DesktopSession::gdbus(const QStringList& arguments) const
+{
+    QProcess process;
+    process.setProcessEnvironment(m_environment);
+    process.start(QStringLiteral("gdbus"), arguments);
+    // Events keep flowing meanwhile: the test itself may be the one that answers.
+    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 10000)
+        || process.exitCode() != 0) {
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
 QString DesktopSession::settingsPath() const

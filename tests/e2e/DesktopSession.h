@@ -29,9 +29,16 @@ public:
     static constexpr QSize ScreenSize{1280, 800};
     static constexpr const char* Token = "e2e0token0that0must0never0be0logged0000";
 
-    // Starts the X server, the tray host and the stand-in, whose replies follow `script` (a JSON
-    // array; empty: the service's own answers). Empty result on success, else what failed.
-    QString start(const QByteArray& script = QByteArray());
+    // Starts the X server, the tray host (unless told not to) and the stand-in, whose replies follow
+    // `script` (a JSON array; empty: the service's own answers). Empty result on success, else what
+    // failed.
+    QString start(const QByteArray& script = QByteArray(), bool withTray = true);
+    // The X11 tray host, once it has its panel on screen. Empty result on success.
+    QString startTray();
+    // The address of the session bus (the private one of tests/with-keyring).
+    QString busAddress() const { return m_environment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")); }
+    // Runs gdbus on the session's bus; its standard output, or empty on failure.
+    QString gdbus(const QStringList& arguments) const;
 
     // The settings file the application will read, written before it starts.
     void writeSettings(const QByteArray& ini);

@@ -1,4 +1,5 @@
 #include "DesktopSession.h"
+#include "StatusNotifierWatcherStandIn.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -24,12 +25,15 @@ private slots:
     void eachServiceShortensCopiedLink();
     void otherCopiesStayAsTheyWere();
     void trayClickTogglesWindow();
+    void iconAppearsInALateTray();
+    void statusNotifierItemTogglesWindowAndShowsTheSwitch();
+    void iconAppearsInALateStatusNotifierHost();
     void patternTypedInWindowTakesEffect();
     void startOnLoginFollowsSettingsScreen();
     void serviceErrorShowsPopup_data();
     void serviceErrorShowsPopup();
     void exhaustedQuotaShowsPopup();
-    void secondStartLeavesFirstAndExitButtonQuits();
+    void secondStartOpensTheWindowAndExitButtonQuits();
     void serviceChosenInWindowKeyInKeyring();
     void missingKeyCardOpensServiceScreen();
     void historyScreenReuseAndRestore();
@@ -43,6 +47,10 @@ private:
                       const QString& api = QStringLiteral("v4"),
                       bool pinned = true);
     bool openWindow();
+    // Starts the session without an X11 tray, and Corvala in it; the watcher first if given.
+    bool startWithoutTray(StatusNotifierWatcherStandIn* watcher);
+    // A property of the application's StatusNotifierItem, as gdbus prints it.
+    QString itemProperty(const QString& item, const QString& name) const;
     QPoint inWindow(int x, int y) const;
     bool settingsContain(const QByteArray& text) const;
 
@@ -102,8 +110,14 @@ bool TestEndToEnd::openWindow()
     if (!icon) {
         return false;
     }
+    // Until its first frame is on screen, a click leaves the opening window alone.
+    const int opened = m_session->appLog().count("Info - Window opened");
     m_session->click(icon->geometry.center());
-    return QTest::qWaitFor([this] { return m_session->mainWindow().has_value(); }, 10000);
+    return QTest::qWaitFor(
+        [this, opened] {
+            return m_session->mainWindow().has_value() && m_session->appLog().count("Info - Window opened") > opened;
+        },
+        10000);
 }
 
 void TestEndToEnd::matchingLinkIsShortenedWithNotification()
@@ -197,14 +211,128 @@ void TestEndToEnd::otherCopiesStayAsTheyWere()
 void TestEndToEnd::trayClickTogglesWindow()
 {
     QVERIFY(startDesktop());
+    QVERIFY(m_session->appLog().contains("Info - Tray icon shown through XEmbed"));
     QVERIFY(!m_session->mainWindow());
     QVERIFY(openWindow());
     const auto icon = m_session->trayIcon();
     QVERIFY(icon);
     m_session->click(icon->geometry.center());
     QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
-    m_session->click(icon->geometry.center());
-    QTRY_VERIFY_WITH_TIMEOUT(m_session->mainWindow().has_value(), 10000);
+    QVERIFY(openWindow());
+}
+
+// The tray host starts after Corvala, as it may when both start with the session.
+void TestEndToEnd::iconAppearsInALateTray()
+{
+    QVERIFY(startWithoutTray(nullptr));
+    QVERIFY(m_session->appLog().contains("No system tray is available"));
+    QVERIFY(!m_session->trayIcon());
+
+    const QString trayFailure = m_session->startTray();
+    QVERIFY2(trayFailure.isEmpty(), qPrintable(trayFailure));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->trayIcon().has_value(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Tray icon shown through XEmbed"), 20000);
+    QVERIFY(openWindow());
+}
+
+bool TestEndToEnd::startWithoutTray(StatusNotifierWatcherStandIn* watcher)
+{
+    const QString failure = m_session->start(QByteArray(), false);
+    if (!failure.isEmpty()) {
+        qWarning() << "The desktop did not start:" << failure;
+        return false;
+    }
+    if (watcher) {
+        const QString watcherFailure = watcher->start(m_session->busAddress());
+        if (!watcherFailure.isEmpty()) {
+            qWarning() << "The watcher did not start:" << watcherFailure;
+            return false;
+        }
+    }
+    m_session->writeSettings("[General]\n\n[clips]\n1\\url=example.com\nsize=1\n");
+    m_app = m_session->startApp();
+    if (!QTest::qWaitFor([this] { return m_session->appLog().contains("Info - Application started"); }, 30000)) {
+        qWarning() << "Corvala did not start:" << m_session->appLog();
+        return false;
+    }
+    return true;
+}
+
+QString TestEndToEnd::itemProperty(const QString& item, const QString& name) const
+{
+    const int slash = item.indexOf(QLatin1Char('/'));
+    return m_session->gdbus({QStringLiteral("call"),
+                             QStringLiteral("--session"),
+                             QStringLiteral("--dest"),
+                             slash < 0 ? item : item.left(slash),
+                             QStringLiteral("--object-path"),
+                             slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash),
+                             QStringLiteral("--method"),
+                             QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                             QStringLiteral("org.kde.StatusNotifierItem"),
+                             name});
+}
+
+void TestEndToEnd::statusNotifierItemTogglesWindowAndShowsTheSwitch()
+{
+    StatusNotifierWatcherStandIn watcher;
+    QVERIFY(startWithoutTray(&watcher));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Tray icon shown through StatusNotifierItem"), 20000);
+    // Registered, as a panel reads it from the watcher.
+    QTRY_VERIFY_WITH_TIMEOUT(m_session
+                                 ->gdbus({QStringLiteral("call"),
+                                          QStringLiteral("--session"),
+                                          QStringLiteral("--dest"),
+                                          QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                          QStringLiteral("--object-path"),
+                                          QStringLiteral("/StatusNotifierWatcher"),
+                                          QStringLiteral("--method"),
+                                          QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                                          QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                          QStringLiteral("RegisteredStatusNotifierItems")})
+                                 .contains(QStringLiteral("StatusNotifierItem")),
+                             20000);
+    QCOMPARE(watcher.registeredItems().size(), 1);
+    const QString item = watcher.registeredItems().constFirst();
+    const int slash = item.indexOf(QLatin1Char('/'));
+    const QStringList activate{QStringLiteral("call"),
+                               QStringLiteral("--session"),
+                               QStringLiteral("--dest"),
+                               slash < 0 ? item : item.left(slash),
+                               QStringLiteral("--object-path"),
+                               slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash),
+                               QStringLiteral("--method"),
+                               QStringLiteral("org.kde.StatusNotifierItem.Activate"),
+                               QStringLiteral("0"),
+                               QStringLiteral("0")};
+
+    m_session->gdbus(activate);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Window opened"), 20000);
+    QVERIFY(m_session->mainWindow().has_value());
+
+    // The master switch changes the icon the host draws.
+    const QString iconOn = itemProperty(item, QStringLiteral("IconPixmap"));
+    QVERIFY(!iconOn.isEmpty());
+    m_session->click(inWindow(258, 58));
+    QTRY_VERIFY_WITH_TIMEOUT(settingsContain("link_hammer=false"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(itemProperty(item, QStringLiteral("IconPixmap")) != iconOn, 10000);
+    QVERIFY(!itemProperty(item, QStringLiteral("IconPixmap")).isEmpty());
+
+    m_session->gdbus(activate);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
+}
+
+// A panel that speaks only StatusNotifierItem starts after Corvala.
+void TestEndToEnd::iconAppearsInALateStatusNotifierHost()
+{
+    QVERIFY(startWithoutTray(nullptr));
+    QVERIFY(m_session->appLog().contains("No system tray is available"));
+    StatusNotifierWatcherStandIn watcher;
+    const QString failure = watcher.start(m_session->busAddress());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Tray icon shown through StatusNotifierItem"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.registeredItems().size(), 1, 20000);
+    QCOMPARE(m_app->state(), QProcess::Running);
 }
 
 void TestEndToEnd::patternTypedInWindowTakesEffect()
@@ -281,7 +409,7 @@ void TestEndToEnd::exhaustedQuotaShowsPopup()
     QVERIFY(m_session->requests().isEmpty());
 }
 
-void TestEndToEnd::secondStartLeavesFirstAndExitButtonQuits()
+void TestEndToEnd::secondStartOpensTheWindowAndExitButtonQuits()
 {
     QVERIFY(startDesktop());
     QProcess* second = m_session->startApp();
@@ -291,7 +419,8 @@ void TestEndToEnd::secondStartLeavesFirstAndExitButtonQuits()
     QCOMPARE(m_app->state(), QProcess::Running);
     QCOMPARE(m_session->appLog().count("Info - Application started"), 1);
 
-    QVERIFY(openWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Window opened"), 20000);
+    QVERIFY(m_session->mainWindow().has_value());
     m_session->click(inWindow(272, 441)); // exit
     QVERIFY(m_app->waitForFinished(20000));
     QCOMPARE(m_app->exitStatus(), QProcess::NormalExit);

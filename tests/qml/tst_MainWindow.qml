@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtQuick.Window 2.2
 import QtTest 1.2
 import net.corvala 1.0
+import "Contrast.js" as Contrast
 
 Item {
     id: scene
@@ -170,6 +171,140 @@ Item {
             tryCompare(wnd, "x", data.x)
             tryCompare(wnd, "y", data.y)
             verifyInside(availableArea())
+        }
+
+        // Secondary texts read at 4.5:1 or better on the window's background, in the state
+        // that dims them most.
+        function test_secondaryTextContrast_data() {
+            return [
+                { tag: "empty-list hint", name: "placeholderText", property: "color" },
+                { tag: "address placeholder", name: "input", property: "placeholderTextColor" },
+                { tag: "address problem", name: "problemText", property: "color" },
+                { tag: "row while shortening is off", name: "urlText", property: "color" },
+                { tag: "inert setting", name: "useShortenHotkey", child: "label", property: "color" },
+                { tag: "no update source note", name: "noUpdateSourceNote", property: "color" }
+            ]
+        }
+
+        function test_secondaryTextContrast(data) {
+            Settings.addPattern("example.com")
+            Settings.linkHammerEnabled = false
+            var list = part("clipsListView")
+            list.forceLayout()
+            var item = data.name === "urlText" ? findChild(list.itemAtIndex(0), "urlText") : part(data.name)
+            if (data.child)
+                item = findChild(item, data.child)
+            verify(item)
+            var ratio = Contrast.ratio(item[data.property], Contrast.opacityOf(item, wnd.contentItem), wnd.backgroundColor)
+            verify(ratio >= 4.5, "contrast " + ratio.toFixed(2))
+        }
+
+        function test_escapeUndoesTheInnermostFirst() {
+            Settings.addPattern("example.com")
+            showActive()
+            var actionBar = part("actionBar")
+            actionBar.openForNew()
+            keyClick(Qt.Key_Escape)
+            verify(!actionBar.isEditorVisible)
+            verify(wnd.visible)
+
+            var list = part("clipsListView")
+            list.forceLayout()
+            var menu = findChild(list.itemAtIndex(0), "popupMenu")
+            list.forceActiveFocus()
+            keyClick(Qt.Key_F10, Qt.ShiftModifier)
+            tryCompare(menu, "visible", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+            verify(wnd.visible)
+            // The offscreen platform activates the menu; the main window has the keyboard again.
+            wnd.requestActivate()
+            tryCompare(wnd, "active", true)
+            keyClick(Qt.Key_Menu)
+            tryCompare(menu, "visible", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+
+            wnd.requestActivate()
+            tryCompare(wnd, "active", true)
+            keyClick(Qt.Key_Escape)
+            verify(!wnd.visible)
+        }
+
+        function test_listKeys_data() {
+            return [
+                { tag: "down", key: Qt.Key_Down, from: 0, to: 1 },
+                { tag: "up", key: Qt.Key_Up, from: 3, to: 2 },
+                { tag: "end", key: Qt.Key_End, from: 0, to: 19 },
+                { tag: "home", key: Qt.Key_Home, from: 12, to: 0 },
+                { tag: "page down", key: Qt.Key_PageDown, from: 0, page: 1 },
+                { tag: "page up", key: Qt.Key_PageUp, from: 19, page: -1 }
+            ]
+        }
+
+        function test_listKeys(data) {
+            for (var i = 0; i < 20; ++i)
+                Settings.addPattern("site" + i + ".example")
+            showActive()
+            var list = part("clipsListView")
+            list.forceLayout()
+            list.forceActiveFocus()
+            list.currentIndex = data.from
+            keyClick(data.key)
+            if (data.page) {
+                var rows = Math.floor(list.height / list.currentItem.height)
+                verify(rows > 1)
+                compare(list.currentIndex, data.from + data.page * rows)
+            } else {
+                compare(list.currentIndex, data.to)
+            }
+            verify(findChild(list.currentItem, "focusRing").visible)
+        }
+
+        function test_enterEditsTheCurrentRow() {
+            Settings.addPattern("a.example")
+            Settings.addPattern("b.example")
+            showActive()
+            var list = part("clipsListView")
+            list.forceLayout()
+            list.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            verify(part("actionBar").isEditorVisible)
+            compare(part("input").text, list.currentItem.pattern)
+            keyClick(Qt.Key_Escape)
+            verify(!part("actionBar").isEditorVisible)
+            verify(list.activeFocus)
+        }
+
+        // Tab goes round every control of the patterns screen, each showing where the keyboard is.
+        function test_tabReachesEveryControl() {
+            Settings.addPattern("example.com")
+            showActive()
+            var reached = []
+            for (var i = 0; i < 12; ++i) {
+                keyClick(Qt.Key_Tab)
+                var item = wnd.activeFocusItem
+                verify(item, "nothing has the focus after " + reached)
+                // The list passes its focus on inside; its ring is on the current row.
+                var list = part("clipsListView")
+                var name = list.activeFocus ? "clipsListView" : item.objectName
+                var ring = findChild(list.activeFocus ? list.currentItem : item, "focusRing")
+                verify(ring && ring.visible, "no focus ring on " + name)
+                reached.push(name)
+            }
+            for (var name of ["closeButton", "onOffSwitch", "addButtonNormal", "clipsListView", "donateButton", "exitButton", "settingsButton"])
+                verify(reached.indexOf(name) >= 0, name + " not reached: " + reached)
+        }
+
+        function test_enterActivates() {
+            showActive()
+            part("settingsButton").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            verify(part("settingsFragment").visible)
+            part("onOffSwitch").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(Settings.linkHammerEnabled, false)
         }
     }
 }

@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtQuick.Window 2.2
 import QtTest 1.2
 import "qrc:/qml"
+import "Contrast.js" as Contrast
 
 Item {
     id: scene
@@ -184,6 +185,50 @@ Item {
             popup.close()
             verify(!popup.visible)
             compare(popup.message, "Second")
+        }
+
+        function test_errorLooksApart() {
+            popup.open("Shortened", "")
+            var success = { heading: popup.heading, accent: popup.accentStart.toString() }
+            popup.heading = "Shortening error"
+            popup.error = true
+            popup.open("Connection refused", "")
+            compare(part("title").text, "Shortening error")
+            verify(!Qt.colorEqual(popup.accentStart, success.accent))
+            verify(!Qt.colorEqual(popup.accentEnd, success.accent))
+            compare(success.heading, "Corvala")
+        }
+
+        // Every text of both kinds of card reads at 4.5:1 or better on whatever lies under it.
+        function test_textContrast_data() {
+            return [
+                { tag: "success", error: false },
+                { tag: "error", error: true }
+            ]
+        }
+
+        function test_textContrast(data) {
+            popup.error = data.error
+            popup.open("Message", "Update")
+            var pairs = []
+            for (var accent of [popup.accentStart, popup.accentEnd]) {
+                pairs.push(["title", part("title").color, accent])
+                pairs.push(["message", part("messageItem").color, accent])
+            }
+            // The action's label sits on the button's own white pill.
+            pairs.push(["action", part("actionLabel").color, Qt.rgba(1, 1, 1, 1)])
+            for (var pair of pairs) {
+                var ratio = Contrast.ratio(pair[1], 1, pair[2])
+                verify(ratio >= 4.5, pair[0] + " on " + pair[2] + ": " + ratio.toFixed(2))
+            }
+        }
+
+        function test_hoverHoldsTheCard() {
+            popup.open("Message", "")
+            tryCompare(popup, "visible", true)
+            verify(!popup.hovered)
+            mouseMove(part("wndContent"), 40, 20)
+            tryCompare(popup, "hovered", true)
         }
     }
 }

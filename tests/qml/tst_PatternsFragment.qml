@@ -262,7 +262,7 @@ Item {
             if (data.editor)
                 part("actionBar").openForNew()
             compare(part("patternsList").enabled, data.enabled)
-            compare(part("clipsListView").opacity, data.enabled ? 1 : 0.4)
+            compare(part("clipsListView").opacity, data.enabled ? 1 : 0.85)
             var list = part("clipsListView")
             list.forceLayout()
             var row = list.itemAtIndex(0)

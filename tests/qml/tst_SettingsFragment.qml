@@ -125,7 +125,7 @@ Item {
             var checkBox = box("useShortenHotkey")
             compare(checkBox.text, "Use Ctrl+Alt+V to shorten the link on the clipboard")
             compare(checkBox.enabled, data.enabled)
-            compare(checkBox.opacity, data.enabled ? 1 : 0.4)
+            compare(checkBox.opacity, data.enabled ? 1 : 0.85)
             var problem = box("hotkeyProblem")
             compare(problem.visible, data.problem.length > 0)
             compare(problem.text, data.problem)
