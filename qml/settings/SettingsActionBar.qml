@@ -1,11 +1,21 @@
 import QtQuick 2.12
 import ".." as Base
+import "../components"
 
-// The whole bar is the way back to the patterns screen.
+// The whole bar is the way back to the patterns screen; Enter, Return or Space go back too.
 Base.ActionBar {
     id: bar
 
     signal back
+
+    activeFocusOnTab: true
+    Keys.onReturnPressed: bar.back()
+    Keys.onEnterPressed: bar.back()
+    Keys.onSpacePressed: bar.back()
+
+    FocusRing {
+        visible: bar.activeFocus
+    }
 
     Item {
         id: backButton

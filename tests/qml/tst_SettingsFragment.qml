@@ -157,6 +157,24 @@ Item {
             compare(spy.count, 1)
         }
 
+        // The keyboard reaches the title bar with a visible ring, and Return or Space go back.
+        function test_titleBarByKeyboard() {
+            var spy = createTemporaryObject(spyComponent, testCase, { target: fragment, signalName: "back" })
+            var bar = box("settingsActionBar")
+            fragment.forceActiveFocus()
+            var reached = false
+            for (var i = 0; i < 12 && !reached; ++i) {
+                keyClick(Qt.Key_Tab)
+                reached = bar.activeFocus
+            }
+            verify(reached, "Tab never reaches the title bar")
+            verify(findChild(bar, "focusRing").visible)
+            keyClick(Qt.Key_Return)
+            compare(spy.count, 1)
+            keyClick(Qt.Key_Space)
+            compare(spy.count, 2)
+        }
+
         // The row names the service in use and opens the Service screen by mouse and keyboard; it
         // fits above the footer of the 468 high window (320 left for the screen).
         function test_serviceRowOpensServiceScreen() {
