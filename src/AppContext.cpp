@@ -123,6 +123,11 @@ bool AppContext::initialize()
     }
 
     connect(m_trayIcon, &TrayIcon::appActivated, this, &AppContext::onTrayActivated);
+    connect(m_trayIcon, &TrayIcon::menuOpening, this, [this] {
+        if (QQuickWindow* window = rootWindow(); window && window->isVisible()) {
+            window->close();
+        }
+    });
     m_trayMenu = std::make_unique<TrayMenu>(m_settingsFactory);
     m_trayIcon->setContextMenu(m_trayMenu.get());
     connect(m_trayMenu.get(), &TrayMenu::openRequested, this, &AppContext::showWindow);

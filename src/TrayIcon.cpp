@@ -5,11 +5,15 @@
 #include "SharedSettingsFactory.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDebug>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 // A named theme icon reaches StatusNotifierItem hosts by name, so they draw it at their own size;
@@ -117,7 +121,21 @@ void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
     // The right click opens the menu, and only that.
     if (reason != QSystemTrayIcon::Context) {
         emit appActivated();
+        return;
     }
+    if (m_statusNotifierItem || !contextMenu()) {
+        return;
+    }
+    // Qt opens the XEmbed menu on the press, and the main window, losing the activation to it,
+    // hides later and takes the menu with it. The window goes first, then the menu opens again.
+    emit menuOpening();
+    const QPoint at = QCursor::pos();
+    QPointer<QMenu> menu = contextMenu();
+    QTimer::singleShot(0, this, [menu, at] {
+        if (menu && !menu->isVisible()) {
+            menu->popup(at);
+        }
+    });
 }
 
 void TrayIcon::onSettingsChanged()

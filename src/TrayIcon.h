@@ -22,6 +22,8 @@ public:
 signals:
     // Every activation but the right click, which opens the menu.
     void appActivated();
+    // The XEmbed menu is opening: the main window should be out of its way.
+    void menuOpening();
     // A StatusNotifierItem host appeared while the icon waits for an XEmbed tray, which Qt, having
     // chosen XEmbed for this process, cannot use: only a new start shows the icon there.
     void restartNeeded();

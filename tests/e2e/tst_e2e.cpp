@@ -37,6 +37,7 @@ private slots:
     void serviceChosenInWindowKeyInKeyring();
     void missingKeyCardOpensServiceScreen();
     void historyScreenReuseAndRestore();
+    void trayMenuOpensOverOpenWindow();
     void hotkeyShortensClipboard();
 
 private:
@@ -564,6 +565,30 @@ void TestEndToEnd::historyScreenReuseAndRestore()
     // Left there, not shortened again.
     QVERIFY(m_session->copy(QStringLiteral("https://example.com/control")));
     QTRY_COMPARE_WITH_TIMEOUT(m_session->requests().size(), 2, 15000);
+}
+
+void TestEndToEnd::trayMenuOpensOverOpenWindow()
+{
+    QVERIFY(startDesktop());
+    QVERIFY(openWindow());
+    const auto icon = m_session->trayIcon();
+    QVERIFY(icon);
+    // The press takes the activation from the window, which hides; the menu opens all the same.
+    m_session->click(icon->geometry.center(), 3);
+    const auto menuShown = [this] {
+        const auto main = m_session->mainWindow();
+        for (const DesktopSession::Window& window : m_session->visibleAppWindows()) {
+            if (window.geometry.height() > 80 && (!main || window.id != main->id)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(menuShown(), 10000);
+    // The first entry opens the window again.
+    m_session->key(QStringLiteral("Down"));
+    m_session->key(QStringLiteral("Return"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->mainWindow().has_value(), 10000);
 }
 
 void TestEndToEnd::hotkeyShortensClipboard()
