@@ -281,6 +281,32 @@ QUrl ShortenerService::endpoint(const QString& server, const QString& path)
     return url;
 }
 
+QUrl ShortenerService::keyedEndpoint(const QString& server, const QString& path)
+{
+    const QUrl url = endpoint(server, path);
+    if (url.isValid() && m_secret.isEmpty()) {
+        setErrorString(missingKeyText());
+        return QUrl();
+    }
+    return url;
+}
+
+ShortenerRequest ShortenerService::post(const QUrl& url,
+                                        const QByteArray& contentType,
+                                        QByteArray body,
+                                        const QByteArray& keyHeader) const
+{
+    ShortenerRequest request;
+    request.usePost = true;
+    request.request = QNetworkRequest(url);
+    if (!keyHeader.isEmpty()) {
+        request.request.setRawHeader(keyHeader, m_secret.toUtf8());
+    }
+    request.request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    request.body = std::move(body);
+    return request;
+}
+
 void ShortenerService::setErrorString(QString text)
 {
     m_errorString = redacted(std::move(text));

@@ -69,6 +69,11 @@ protected:
     ShortenerResponse linkResponse(const QString& shortLink, const QString& longUrl);
     // `path` under the base address `server`; invalid, with the error set, when the address is not usable.
     QUrl endpoint(const QString& server, const QString& path);
+    // endpoint() for a service that needs the key: also invalid, with the error set, without one.
+    QUrl keyedEndpoint(const QString& server, const QString& path);
+    // A POST of `body` as `contentType` to `url`, with the key in the header `keyHeader` if named.
+    ShortenerRequest
+    post(const QUrl& url, const QByteArray& contentType, QByteArray body, const QByteArray& keyHeader = {}) const;
 
     void setErrorString(QString text);
     const QString& secret() const { return m_secret; }

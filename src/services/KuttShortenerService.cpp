@@ -11,24 +11,14 @@ KuttShortenerService::KuttShortenerService(QString apiKey, QString server)
 
 ShortenerRequest KuttShortenerService::createRequest(QUrl longUrl)
 {
-    const QUrl url = endpoint(m_server, QStringLiteral("/api/v2/links"));
+    const QUrl url = keyedEndpoint(m_server, QStringLiteral("/api/v2/links"));
     if (!url.isValid()) {
         return ShortenerRequest();
     }
-    if (secret().isEmpty()) {
-        setErrorString(missingKeyText());
-        return ShortenerRequest();
-    }
-
-    ShortenerRequest request;
-    request.usePost = true;
-    request.request = QNetworkRequest(url);
-    request.request.setRawHeader("X-API-KEY", secret().toUtf8());
-    request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const QJsonObject body{{QStringLiteral("target"), QString::fromLatin1(longUrl.toEncoded(QUrl::FullyEncoded))},
+    const QJsonObject json{{QStringLiteral("target"), QString::fromLatin1(longUrl.toEncoded(QUrl::FullyEncoded))},
                            {QStringLiteral("reuse"), true}};
-    request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    return request;
+    QByteArray body = QJsonDocument(json).toJson(QJsonDocument::Compact);
+    return post(url, QByteArrayLiteral("application/json"), std::move(body), QByteArrayLiteral("X-API-KEY"));
 }
 
 ShortenerResponse KuttShortenerService::handleResponse(QByteArray body)

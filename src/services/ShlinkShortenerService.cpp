@@ -11,24 +11,14 @@ ShlinkShortenerService::ShlinkShortenerService(QString apiKey, QString server)
 
 ShortenerRequest ShlinkShortenerService::createRequest(QUrl longUrl)
 {
-    const QUrl url = endpoint(m_server, QStringLiteral("/rest/v3/short-urls"));
+    const QUrl url = keyedEndpoint(m_server, QStringLiteral("/rest/v3/short-urls"));
     if (!url.isValid()) {
         return ShortenerRequest();
     }
-    if (secret().isEmpty()) {
-        setErrorString(missingKeyText());
-        return ShortenerRequest();
-    }
-
-    ShortenerRequest request;
-    request.usePost = true;
-    request.request = QNetworkRequest(url);
-    request.request.setRawHeader("X-Api-Key", secret().toUtf8());
-    request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const QJsonObject body{{QStringLiteral("longUrl"), QString::fromLatin1(longUrl.toEncoded(QUrl::FullyEncoded))},
+    const QJsonObject json{{QStringLiteral("longUrl"), QString::fromLatin1(longUrl.toEncoded(QUrl::FullyEncoded))},
                            {QStringLiteral("findIfExists"), true}};
-    request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    return request;
+    QByteArray body = QJsonDocument(json).toJson(QJsonDocument::Compact);
+    return post(url, QByteArrayLiteral("application/json"), std::move(body), QByteArrayLiteral("X-Api-Key"));
 }
 
 ShortenerResponse ShlinkShortenerService::handleResponse(QByteArray body)

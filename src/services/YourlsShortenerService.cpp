@@ -11,24 +11,14 @@ YourlsShortenerService::YourlsShortenerService(QString signature, QString server
 
 ShortenerRequest YourlsShortenerService::createRequest(QUrl longUrl)
 {
-    const QUrl url = endpoint(m_server, QStringLiteral("/yourls-api.php"));
+    const QUrl url = keyedEndpoint(m_server, QStringLiteral("/yourls-api.php"));
     if (!url.isValid()) {
         return ShortenerRequest();
     }
-    if (secret().isEmpty()) {
-        setErrorString(missingKeyText());
-        return ShortenerRequest();
-    }
-
-    ShortenerRequest request;
-    request.usePost = true;
-    request.request = QNetworkRequest(url);
-    request.request.setHeader(QNetworkRequest::ContentTypeHeader,
-                              QByteArrayLiteral("application/x-www-form-urlencoded"));
     // Every value is encoded once, so the server decodes exactly the fully encoded long link.
-    request.body = "action=shorturl&url=" + QUrl::toPercentEncoding(longUrl.toEncoded(QUrl::FullyEncoded))
+    QByteArray body = "action=shorturl&url=" + QUrl::toPercentEncoding(longUrl.toEncoded(QUrl::FullyEncoded))
         + "&format=json&signature=" + QUrl::toPercentEncoding(secret());
-    return request;
+    return post(url, QByteArrayLiteral("application/x-www-form-urlencoded"), std::move(body));
 }
 
 ShortenerResponse YourlsShortenerService::handleResponse(QByteArray body)
