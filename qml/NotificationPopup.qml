@@ -33,13 +33,21 @@ ShadowedWindow {
     radius: dp_5
     cropContent: false
     backgroundColor: Qt.rgba(1, 1, 1, 0.9)
-    shadowEnabled: appWnd.shadowEnabled
+    // A window of its own, loaded at the first card: the main window may never have been opened.
+    objectName: "notification"
+    shadowEnabled: Qt.platform.os !== "osx" && translucent
     shadowColor: Qt.rgba(0, 0, 0, 0.3)
     shadowBlurRadius: dp_10
     shadowVerticalOffset: dp_3
     shadowHorizontalOffset: 0
     flags: recommendedFlags | Qt.Popup | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
     content: wndContent
+
+    FontLoader {
+        id: robotoMedium
+
+        source: "qrc:/font/Roboto-Medium.ttf"
+    }
 
     Item {
         id: wndContent

@@ -107,12 +107,6 @@ ShadowedWindow {
         onActivated: appWnd.undoInnermost()
     }
 
-    NotificationPopup {
-        id: notification
-
-        objectName: "notification"
-    }
-
     Item {
         id: appContent
 

@@ -50,21 +50,21 @@ bool AppContext::initialize()
             m_notifier,
             &Notifier::notifySettingsNotSaved,
             Qt::QueuedConnection);
+    m_settings = m_settingsFactory->create(this);
+    // The icon first: it is all a start shows, and the rest is wired while the tray embeds it.
     m_trayIcon = new TrayIcon(m_settingsFactory, this);
+    m_trayMenu = std::make_unique<TrayMenu>(m_settingsFactory);
+    m_trayIcon->setContextMenu(m_trayMenu.get());
+    m_trayIcon->showInTray();
+
     m_windowToggle = new WindowToggle(this);
     m_updater = new WinUpdater(this);
     m_hotkey = new GlobalHotkey(this);
-    m_engine = createQmlEngine();
     // The monitor takes its settings through this context, so the factory must exist already.
     m_linkMonitor = new EventBasedLinkMonitor();
     m_linkMonitor->setParent(this);
     m_history = new HistoryStore(QString(), this);
     m_linkMonitor->setHistory(m_history);
-    auto* historyModel = new HistoryModel(m_history, this);
-    // A copy from the History screen is the user's choice, not a link to shorten again.
-    historyModel->setCopier([this](const QString& text) { m_linkMonitor->copyWithoutShortening(text); });
-    m_engine->rootContext()->setContextProperty(QStringLiteral("historyModel"), historyModel);
-    m_settings = m_settingsFactory->create(this);
     // The key arrives from the keyring later; until then a copy waits for it.
     m_linkMonitor->setServiceReady(false);
     const DeploymentConfig& deployment = DeploymentConfig::current();
@@ -83,7 +83,6 @@ bool AppContext::initialize()
     };
     connect(m_serviceSetup, &ServiceSetup::choiceChanged, m_linkMonitor, applyService);
     applyService();
-    m_engine->rootContext()->setContextProperty(QStringLiteral("serviceSetup"), m_serviceSetup);
 
     // The shortcut on disk is the truth; copied before the connection below, so it is not written
     // back. Only a value that differs is written: a start changes nothing on disk.
@@ -115,21 +114,12 @@ bool AppContext::initialize()
         m_notifier->notifyError(tr("Update failed"), message);
     });
 
-    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    if (!rootWindow()) {
-        qWarning() << "Failed to load the main window"
-                   << "qrc:/qml/main.qml";
-        return false;
-    }
-
     connect(m_trayIcon, &TrayIcon::appActivated, this, &AppContext::onTrayActivated);
     connect(m_trayIcon, &TrayIcon::menuOpening, this, [this] {
         if (QQuickWindow* window = rootWindow(); window && window->isVisible()) {
             window->close();
         }
     });
-    m_trayMenu = std::make_unique<TrayMenu>(m_settingsFactory);
-    m_trayIcon->setContextMenu(m_trayMenu.get());
     connect(m_trayMenu.get(), &TrayMenu::openRequested, this, &AppContext::showWindow);
     connect(m_trayMenu.get(), &TrayMenu::shortenRequested, m_linkMonitor, &LinkMonitor::shortenClipboardNow);
     connect(m_trayMenu.get(), &TrayMenu::restoreRequested, m_linkMonitor, &LinkMonitor::restoreOriginal);
@@ -142,15 +132,12 @@ bool AppContext::initialize()
     connect(m_hotkey, &GlobalHotkey::activated, m_linkMonitor, &LinkMonitor::shortenClipboardNow);
     connect(m_settings, &Settings::changed, this, &AppContext::applyHotkeySetting);
     applyHotkeySetting();
-    connect(m_engine, &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit);
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_engine, &QObject::deleteLater);
 
     // No QObject parent: it lives until the context itself goes, after the event loop has ended.
     m_notificationSender = std::make_unique<AppNotificationSender>(nullptr);
     m_notifier->setSender(m_notificationSender.get());
     m_startupConfig->onAppStarted();
     m_linkMonitor->start();
-    m_trayIcon->showInTray();
     connect(m_trayIcon, &TrayIcon::restartNeeded, QCoreApplication::instance(), [] {
         QCoreApplication::exit(App::RestartExitCode);
     });
@@ -170,17 +157,17 @@ void AppContext::applyHotkeySetting()
 
 void AppContext::onTrayActivated()
 {
-    m_windowToggle->toggle(rootWindow(), m_trayIcon->geometry());
+    m_windowToggle->toggle(mainWindow(), m_trayIcon->geometry());
 }
 
 void AppContext::showWindow()
 {
-    m_windowToggle->show(rootWindow(), m_trayIcon->geometry());
+    m_windowToggle->show(mainWindow(), m_trayIcon->geometry());
 }
 
 void AppContext::showServiceScreen()
 {
-    if (QQuickWindow* window = rootWindow()) {
+    if (QQuickWindow* window = mainWindow()) {
         QMetaObject::invokeMethod(
             window, "showServiceScreen", Q_ARG(QVariant, QVariant(m_trayIcon ? m_trayIcon->geometry() : QRect())));
     }
@@ -198,6 +185,17 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
     engine->rootContext()->setContextProperty(QStringLiteral("shortenHotkey"), m_hotkey);
     // The engine takes ownership.
     engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);
+    if (m_history) {
+        auto* historyModel = new HistoryModel(m_history, engine);
+        // A copy from the History screen is the user's choice, not a link to shorten again.
+        historyModel->setCopier([this](const QString& text) { m_linkMonitor->copyWithoutShortening(text); });
+        engine->rootContext()->setContextProperty(QStringLiteral("historyModel"), historyModel);
+    }
+    if (m_serviceSetup) {
+        engine->rootContext()->setContextProperty(QStringLiteral("serviceSetup"), m_serviceSetup);
+    }
+    connect(engine, &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, engine, &QObject::deleteLater);
     return engine;
 }
 
@@ -213,6 +211,29 @@ void AppContext::setContextProperties(QQmlContext* context)
     }
 }
 
+QQmlApplicationEngine* AppContext::qmlEngine()
+{
+    return m_engine ? m_engine : createQmlEngine();
+}
+
+QQuickWindow* AppContext::loadWindow(const QUrl& source, bool* failed)
+{
+    if (*failed) {
+        return nullptr;
+    }
+    QQmlApplicationEngine* engine = qmlEngine();
+    const int before = engine->rootObjects().size();
+    engine->load(source);
+    QQuickWindow* window = engine->rootObjects().size() > before
+        ? qobject_cast<QQuickWindow*>(engine->rootObjects().constLast())
+        : nullptr;
+    if (!window) {
+        // Once: a document that failed to load fails again.
+        *failed = true;
+        qWarning() << "Failed to load the window" << source.toString();
+    }
+    return window;
+}
 Settings* AppContext::settings() const
 {
     return m_settings;
@@ -225,19 +246,29 @@ Settings* AppContext::createSettings(QObject* parent)
 
 QQuickWindow* AppContext::rootWindow() const
 {
-    if (!m_engine || m_engine->rootObjects().isEmpty()) {
-        return nullptr;
-    }
-    return qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
+    return m_mainWindow;
 }
 
-QQuickWindow* AppContext::notificationPopup() const
+QQuickWindow* AppContext::mainWindow()
 {
-    QQuickWindow* root = rootWindow();
-    if (!root) {
-        return nullptr;
+    if (!m_mainWindow) {
+        // Loaded at the first need: a window nobody opens costs neither start-up time nor memory.
+        m_mainWindow = loadWindow(QUrl(QStringLiteral("qrc:/qml/main.qml")), &m_mainWindowFailed);
     }
-    return root->contentItem()->findChild<QQuickWindow*>(QStringLiteral("notification"), Qt::FindDirectChildrenOnly);
+    return m_mainWindow;
+}
+
+QQuickWindow* AppContext::notificationPopup()
+{
+    if (!m_card) {
+        m_card = loadWindow(m_cardSource, &m_cardFailed);
+    }
+    return m_card;
+}
+
+QQuickWindow* AppContext::loadedNotificationPopup() const
+{
+    return m_card;
 }
 
 Updater* AppContext::updater() const

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QUrl>
 
 #include <memory>
 
@@ -15,7 +18,6 @@ class QQmlContext;
 class LinkMonitor;
 class Notifier;
 class QQmlApplicationEngine;
-class QQuickWindow;
 class Settings;
 class ServiceSetup;
 class SharedSettingsFactory;
@@ -33,17 +35,24 @@ public:
     explicit AppContext(QObject* parent);
     ~AppContext() override;
 
-    // Creates and connects every long-lived object and loads the main window; false when the
-    // window cannot be loaded.
+    // Creates and connects every long-lived object and shows the tray icon. The windows load when
+    // they are first needed.
     bool initialize();
 
     QQmlApplicationEngine* createQmlEngine();
+    // The engine of every window, made at the first need.
+    QQmlApplicationEngine* qmlEngine();
     Settings* createSettings(QObject* parent);
     // The context's own instance, which QML sees as the singleton "Settings".
     Settings* settings() const;
-    // Looked up afresh at every call: the loaded document may change.
+    // The main window once it has loaded; null before its first opening.
     QQuickWindow* rootWindow() const;
-    QQuickWindow* notificationPopup() const;
+    // The main window, loaded now if it has not been yet; null when it cannot load.
+    QQuickWindow* mainWindow();
+    // The card, a window of its own, loaded at the first card; null when it cannot load.
+    QQuickWindow* notificationPopup();
+    // The card if it has loaded, else null.
+    QQuickWindow* loadedNotificationPopup() const;
     Updater* updater() const;
     ServiceSetup* serviceSetup() const;
 
@@ -63,10 +72,17 @@ private:
     friend class AppContextAccess;
 
     void onTrayActivated();
+    // Loads a window document into the engine; after a failure, never again.
+    QQuickWindow* loadWindow(const QUrl& source, bool* failed);
     // Grabs or releases the shortcut as the setting says; a key another application holds turns it off.
     void applyHotkeySetting();
 
     QQmlApplicationEngine* m_engine = nullptr;
+    QPointer<QQuickWindow> m_mainWindow;
+    bool m_mainWindowFailed = false;
+    QPointer<QQuickWindow> m_card;
+    QUrl m_cardSource{QStringLiteral("qrc:/qml/NotificationPopup.qml")};
+    bool m_cardFailed = false;
     TrayIcon* m_trayIcon = nullptr;
     WindowToggle* m_windowToggle = nullptr;
     Notifier* m_notifier = nullptr;

@@ -15,13 +15,6 @@ namespace {
 const int ShowNextDelayMs = 150;
 const int ShowDurationMs = 5000;
 
-// Looked up at every use: the popup belongs to the loaded document, which may change.
-QQuickWindow* popup()
-{
-    AppContext* context = App::context();
-    return context ? context->notificationPopup() : nullptr;
-}
-
 } // namespace
 
 AppNotificationSender::AppNotificationSender(QObject* parent)
@@ -35,14 +28,23 @@ AppNotificationSender::AppNotificationSender(QObject* parent)
     connect(m_closeTimer, &QTimer::timeout, this, &AppNotificationSender::closeNotification);
     m_queueTimer->setSingleShot(true);
     connect(m_queueTimer, &QTimer::timeout, this, &AppNotificationSender::processQueue);
+    // A card already loaded is heard from the start; otherwise it loads with the first record.
+    card(false);
+}
 
-    // The popup is QML: its signals are known by name only.
-    if (QQuickWindow* window = popup()) {
+QQuickWindow* AppNotificationSender::card(bool load)
+{
+    AppContext* context = App::context();
+    QQuickWindow* window = !context ? nullptr : load ? context->notificationPopup() : context->loadedNotificationPopup();
+    if (window && window != m_connectedCard) {
+        m_connectedCard = window;
+        // The card is QML: its signals are known by name only.
         if (connect(window, SIGNAL(actionClicked()), this, SLOT(onActionClicked()))) {
             connect(window, SIGNAL(closeClicked()), this, SLOT(onNotificationClosed()));
             connect(window, SIGNAL(hoveredChanged()), this, SLOT(onHoveredChanged()));
         }
     }
+    return window;
 }
 
 QString AppNotificationSender::shownMessage(const Entry& entry)
@@ -101,7 +103,7 @@ void AppNotificationSender::processQueue()
     if (!m_current) {
         return;
     }
-    QQuickWindow* window = popup();
+    QQuickWindow* window = card(true);
     if (window) {
         // A success card is headed by the application's name; an error by what failed.
         window->setProperty("heading",
@@ -122,7 +124,7 @@ void AppNotificationSender::processQueue()
 void AppNotificationSender::closeNotification()
 {
     qDebug() << "closeNotification";
-    if (QQuickWindow* window = popup()) {
+    if (QQuickWindow* window = card(false)) {
         QMetaObject::invokeMethod(window, "close", Qt::AutoConnection);
     }
     onNotificationClosed();
@@ -141,7 +143,7 @@ void AppNotificationSender::onActionClicked()
 
 void AppNotificationSender::onHoveredChanged()
 {
-    QQuickWindow* window = popup();
+    QQuickWindow* window = card(false);
     if (!window || !m_current) {
         return;
     }

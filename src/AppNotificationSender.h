@@ -2,12 +2,15 @@
 
 #include "NotificationSender.h"
 
+#include <QPointer>
+#include <QQuickWindow>
+
 #include <deque>
 #include <optional>
 
 class QTimer;
 
-// Shows notifications one at a time in the QML popup "notification" of the main window. The newest
+// Shows notifications one at a time in the QML card "notification", loaded at the first one. The newest
 // one replaces the card on screen; repeats of a shown or waiting text merge into one card with a
 // count; a few older ones wait behind, newest first.
 class AppNotificationSender : public NotificationSender
@@ -39,6 +42,8 @@ private:
     };
 
     static QString shownMessage(const Entry& entry);
+    // The card, loaded at the first need and connected once; null when it cannot load.
+    QQuickWindow* card(bool load);
 
     // Waiting records, oldest first; the newest is shown next.
     std::deque<Entry> m_waiting;
@@ -46,4 +51,5 @@ private:
     std::optional<Entry> m_current;
     QTimer* m_queueTimer;
     QTimer* m_closeTimer;
+    QPointer<QQuickWindow> m_connectedCard;
 };

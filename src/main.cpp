@@ -5,6 +5,7 @@
 #include "FileMessageHandler.h"
 #include "InstanceChannel.h"
 #include "InstanceGuard.h"
+#include "SceneGraphChoice.h"
 #include "UnixSignalBridge.h"
 
 #include <QDebug>
@@ -49,12 +50,16 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const bool softwareRendering = SceneGraphChoice::apply();
     int result = 0;
     {
         App app(argc, argv);
         // Matches the installed desktop entry, so desktops find the icon and the name.
         QGuiApplication::setDesktopFileName(QStringLiteral("corvala"));
         qInfo() << "Platform is" << QGuiApplication::platformName();
+        if (softwareRendering) {
+            qInfo() << "No GPU was found: Qt Quick draws the windows in software";
+        }
         // SIGTERM and SIGINT end the event loop like a quit from the window, with exit code 0.
         UnixSignalBridge signalBridge;
         QObject::connect(&signalBridge, &UnixSignalBridge::terminationRequested, &app, &QCoreApplication::quit);

@@ -4,7 +4,7 @@
 #include "SharedSettingsFactory.h"
 
 // Puts in place the pieces of the application context that a test needs, without the whole
-// start-up (which loads the main window and shows the tray icon).
+// start-up (which shows the tray icon and starts watching the clipboard).
 class AppContextAccess
 {
 public:
@@ -16,4 +16,11 @@ public:
     static SharedSettingsFactory* settingsFactory(AppContext* context) { return context->m_settingsFactory; }
     static void setSettings(AppContext* context, Settings* settings) { context->m_settings = settings; }
     static void setUpdater(AppContext* context, Updater* updater) { context->m_updater = updater; }
+    // The card loads from this document at its next need.
+    static void setCardSource(AppContext* context, const QUrl& source)
+    {
+        context->m_card = nullptr;
+        context->m_cardFailed = false;
+        context->m_cardSource = source;
+    }
 };

@@ -73,9 +73,9 @@ void TestAppNotificationSender::expire(AppNotificationSender& sender)
 
 void TestAppNotificationSender::initTestCase()
 {
-    QQmlApplicationEngine* engine = App::context()->createQmlEngine();
-    engine->load(QFINDTESTDATA("data/NotificationStandIn.qml"));
-    QVERIFY(App::context()->rootWindow());
+    AppContextAccess::setCardSource(App::context(), QUrl::fromLocalFile(QFINDTESTDATA("data/NotificationStandIn.qml")));
+    // Loaded at the first card, not before.
+    QVERIFY(!App::context()->loadedNotificationPopup());
     m_popup = popup();
     QVERIFY(m_popup);
 }
@@ -284,14 +284,12 @@ void TestAppNotificationSender::straySignalsRemoveNothing()
 
 void TestAppNotificationSender::missingPopup()
 {
-    // Moved one level down, the popup is no longer a direct child of the content item.
-    QQuickItem* content = App::context()->rootWindow()->contentItem();
-    auto holder = std::make_unique<QObject>(content);
-    static_cast<QObject*>(m_popup)->setParent(holder.get());
-    QVERIFY(!popup());
-
+    // A card that cannot load: the records still come and go on time, and nothing runs.
+    AppContext* context = App::context();
+    AppContextAccess::setCardSource(context, QUrl(QStringLiteral("qrc:/no/such/card.qml")));
     int runs = 0;
     {
+        LogCapture log;
         AppNotificationSender sender;
         sender.sendNotification({QString(), QStringLiteral("unseen"), QStringLiteral("Update"), [&] { ++runs; }});
         sender.sendNotification({QString(), QStringLiteral("back"), QStringLiteral("Update"), [&] { ++runs; }});
@@ -299,17 +297,15 @@ void TestAppNotificationSender::missingPopup()
         QCOMPARE(closeTimer(sender)->interval(), 5000);
         expire(sender);
         QTRY_VERIFY(closeTimer(sender)->isActive());
-
-        // Not connected at construction, so the popup's signals do not reach this sender even
-        // once the popup is back; the lookup for opening finds it again.
-        static_cast<QObject*>(m_popup)->setParent(content);
-        QMetaObject::invokeMethod(m_popup, "pressAction");
-        QCOMPARE(runs, 0);
-        QVERIFY(calls().isEmpty());
-        sender.sendNotification({QString(), QStringLiteral("third"), QString(), {}});
-        QTRY_COMPARE(calls(), QStringList{QStringLiteral("open third|")});
+        expire(sender);
+        QVERIFY(!popup());
+        // Tried once and said once: a document that failed to load fails again.
+        QCOMPARE(LogCapture::lines().filter(QStringLiteral("Failed to load the window")).size(), 1);
     }
     QCOMPARE(runs, 0);
+    AppContextAccess::setCardSource(context, QUrl::fromLocalFile(QFINDTESTDATA("data/NotificationStandIn.qml")));
+    m_popup = popup();
+    QVERIFY(m_popup);
 }
 
 // A failure repeated before its card shows makes one error card with a count; the success after it

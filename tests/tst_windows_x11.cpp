@@ -165,8 +165,10 @@ void TestWindowsX11::initTestCase()
     QVERIFY(!m_engine->rootObjects().isEmpty());
     m_root = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constFirst());
     QVERIFY(m_root);
-    m_popup
-        = m_root->contentItem()->findChild<QQuickWindow*>(QStringLiteral("notification"), Qt::FindDirectChildrenOnly);
+    // The card is a document of its own, as the application loads it.
+    m_engine->load(QUrl(QStringLiteral("qrc:/qml/NotificationPopup.qml")));
+    QCOMPARE(m_engine->rootObjects().size(), 2);
+    m_popup = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constLast());
     QVERIFY(m_popup);
 }
 

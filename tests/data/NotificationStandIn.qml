@@ -1,46 +1,42 @@
 import QtQuick 2.15
 import QtQuick.Window 2.2
 
-// Stands in for the main window and its popup "notification": the popup records the calls it
-// receives and can emit its two signals the way the real one does.
+// Stands in for the card "notification": it records the calls it receives and can emit its two
+// signals the way the real one does.
 Window {
-    objectName: "main"
+    id: popup
+    objectName: "notification"
 
-    Window {
-        id: popup
-        objectName: "notification"
+    property var calls: []
+    property string message: ""
+    property string actionText: ""
+    property string heading: ""
+    property bool error: false
+    property bool hovered: false
 
-        property var calls: []
-        property string message: ""
-        property string actionText: ""
-        property string heading: ""
-        property bool error: false
-        property bool hovered: false
+    signal actionClicked()
+    signal closeClicked()
 
-        signal actionClicked()
-        signal closeClicked()
-
-        function record(call) {
-            calls = calls.concat([call])
-        }
-        function open(message, actionText) {
-            record("open " + message + "|" + actionText)
-            popup.message = message
-            popup.actionText = actionText
-            visible = true
-        }
-        function close() {
-            record("close")
-            visible = false
-        }
-        // The user's two buttons: the action closes after its signal, the close button before.
-        function pressAction() {
-            actionClicked()
-            visible = false
-        }
-        function pressClose() {
-            visible = false
-            closeClicked()
-        }
+    function record(call) {
+        calls = calls.concat([call])
+    }
+    function open(message, actionText) {
+        record("open " + message + "|" + actionText)
+        popup.message = message
+        popup.actionText = actionText
+        visible = true
+    }
+    function close() {
+        record("close")
+        visible = false
+    }
+    // The user's two buttons: the action closes after its signal, the close button before.
+    function pressAction() {
+        actionClicked()
+        visible = false
+    }
+    function pressClose() {
+        visible = false
+        closeClicked()
     }
 }

@@ -48,9 +48,8 @@ Item {
             verify(!wnd.visible)
             verify(part("patternsFragment").visible)
             verify(!part("settingsFragment").visible)
-            var popup = findChild(wnd.contentItem, "notification")
-            verify(popup)
-            verify(!popup.visible)
+            // The card is a window of its own, loaded at the first card.
+            verify(!findChild(wnd.contentItem, "notification"))
         }
 
         function availableArea() {

@@ -10,12 +10,6 @@ Item {
     width: 100
     height: 100
 
-    QtObject {
-        id: appWnd
-
-        property bool shadowEnabled: true
-    }
-
     FontLoader {
         id: robotoMedium
 
