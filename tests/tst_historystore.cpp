@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "history/HistoryModel.h"
 #include "history/HistoryStore.h"
 
 #include <QDir>
@@ -51,6 +52,7 @@ private slots:
     void reuseLookup();
     void pagesAndFilter();
     void addLaterWritesAfterReturning();
+    void modelPutsNewRowsOnTop();
 
 private:
     QString m_path;
@@ -230,6 +232,45 @@ void TestHistoryStore::addLaterWritesAfterReturning()
     QCOMPARE(store.count(), 0);
     QVERIFY(changed.wait());
     QCOMPARE(store.count(), 1);
+}
+
+// A new row is inserted above the others, not read again with them: a list scrolled down stays
+// where it is, and a copy costs no reading of the history.
+void TestHistoryStore::modelPutsNewRowsOnTop()
+{
+    HistoryStore store(m_path);
+    QVERIFY(store.add(entry(QStringLiteral("https://example.com/old"), QStringLiteral("https://bit.ly/old"))));
+    HistoryModel model(&store);
+    QCOMPARE(model.rowCount(), 1);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy count(&model, &HistoryModel::countChanged);
+
+    QVERIFY(store.add(entry(QStringLiteral("https://example.com/new"), QStringLiteral("https://bit.ly/new"))));
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.constFirst().at(1).toInt(), 0);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.data(model.index(0), HistoryModel::ShortUrlRole).toString(), QStringLiteral("https://bit.ly/new"));
+    QCOMPARE(model.data(model.index(0), HistoryModel::IdRole).toLongLong(), store.latest().id);
+
+    // Under a filter, only a row the filter lets through; case does not matter.
+    model.setFilter(QStringLiteral("DOCS"));
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(store.add(entry(QStringLiteral("https://example.com/x"), QStringLiteral("https://bit.ly/x"))));
+    QCOMPARE(model.rowCount(), 0);
+    count.clear();
+    QVERIFY(store.add(entry(QStringLiteral("https://docs.example.com/y"), QStringLiteral("https://bit.ly/y"))));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(count.count(), 1);
+
+    // Removals read the rows again.
+    model.setFilter(QString());
+    reset.clear();
+    QVERIFY(store.remove(store.latest().id));
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.data(model.index(0), HistoryModel::ShortUrlRole).toString(), QStringLiteral("https://bit.ly/x"));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryStore)

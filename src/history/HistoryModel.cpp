@@ -14,7 +14,10 @@ HistoryModel::HistoryModel(HistoryStore* store, QObject* parent)
     , m_copier([](const QString& text) { QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard); })
 {
     if (m_store) {
-        connect(m_store, &HistoryStore::changed, this, &HistoryModel::reload);
+        // A new row is put on top, so a list scrolled down stays where it is; only removals read
+        // the rows again.
+        connect(m_store, &HistoryStore::added, this, &HistoryModel::insertNewest);
+        connect(m_store, &HistoryStore::removed, this, &HistoryModel::reload);
     }
     reload();
 }
@@ -125,6 +128,32 @@ void HistoryModel::clear()
 {
     if (m_store) {
         m_store->clear();
+    }
+}
+
+void HistoryModel::insertNewest(const HistoryEntry& entry)
+{
+    const QString needle = m_filter.trimmed();
+    if (!needle.isEmpty() && !entry.longUrl.contains(needle, Qt::CaseInsensitive)
+        && !entry.shortUrl.contains(needle, Qt::CaseInsensitive)) {
+        return;
+    }
+    const bool wasEmpty = m_rows.isEmpty();
+    beginInsertRows(QModelIndex(), 0, 0);
+    m_rows.prepend(entry);
+    endInsertRows();
+    // The store keeps its newest rows only; the ones it dropped go from the list too.
+    int kept = m_rows.size();
+    while (kept > 0 && m_rows.at(kept - 1).id <= entry.id - HistoryStore::MaxRows) {
+        --kept;
+    }
+    if (kept < m_rows.size()) {
+        beginRemoveRows(QModelIndex(), kept, m_rows.size() - 1);
+        m_rows.resize(kept);
+        endRemoveRows();
+    }
+    if (wasEmpty) {
+        emit countChanged();
     }
 }
 

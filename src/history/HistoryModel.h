@@ -58,6 +58,8 @@ signals:
     void countChanged();
 
 private:
+    void insertNewest(const HistoryEntry& entry);
+
     QPointer<HistoryStore> m_store;
     QVector<HistoryEntry> m_rows;
     QString m_filter;

@@ -155,6 +155,7 @@ void HistoryStore::handleError(const QSqlQuery& query)
     const QString code = error.nativeErrorCode();
     if (code == SqliteCorrupt || code == SqliteNotADatabase) {
         startAfresh(error.text());
+        emit removed();
         emit changed();
     } else if (code == SqliteFull) {
         if (!m_diskFullReported) {
@@ -187,6 +188,7 @@ bool HistoryStore::add(const HistoryEntry& entry)
     }
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     bool added = false;
+    HistoryEntry stored = entry;
     {
         QSqlQuery query(db);
         query.prepare(QStringLiteral("INSERT INTO links (created_utc, long_url, short_url, service, origin) "
@@ -198,15 +200,17 @@ bool HistoryStore::add(const HistoryEntry& entry)
         query.addBindValue(entry.origin);
         added = exec(query);
         if (added) {
+            stored.id = query.lastInsertId().toLongLong();
             // Keeps the newest rows only. Ids only grow (AUTOINCREMENT), so the rows to drop are found
             // on the key alone, without counting the others.
             QSqlQuery prune(db);
             prune.prepare(QStringLiteral("DELETE FROM links WHERE id <= ?"));
-            prune.addBindValue(query.lastInsertId().toLongLong() - MaxRows);
+            prune.addBindValue(stored.id - MaxRows);
             exec(prune);
         }
     }
     if (added) {
+        emit this->added(stored);
         emit changed();
     }
     return added;
@@ -291,6 +295,7 @@ bool HistoryStore::remove(qint64 id)
     query.addBindValue(id);
     const bool removed = exec(query) && query.numRowsAffected() > 0;
     if (removed) {
+        emit this->removed();
         emit changed();
     }
     return removed;
@@ -305,6 +310,7 @@ bool HistoryStore::clear()
     query.prepare(QStringLiteral("DELETE FROM links"));
     const bool cleared = exec(query);
     if (cleared) {
+        emit removed();
         emit changed();
     }
     return cleared;

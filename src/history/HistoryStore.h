@@ -49,7 +49,11 @@ public:
     bool clear();
 
 signals:
-    // Rows were added or removed.
+    // A row was written; `entry` carries its id.
+    void added(const HistoryEntry& entry);
+    // Rows were removed, or the file started afresh: rows read before may be gone.
+    void removed();
+    // Rows were added or removed (after `added` or `removed`).
     void changed();
 
 private:
