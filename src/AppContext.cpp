@@ -31,13 +31,19 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QUrl>
 
 AppContext::AppContext(QObject* parent)
     : QObject(parent)
 { }
 
-AppContext::~AppContext() = default;
+AppContext::~AppContext()
+{
+    if (m_certificateReader) {
+        m_certificateReader->wait();
+    }
+}
 
 bool AppContext::initialize()
 {
@@ -141,6 +147,11 @@ bool AppContext::initialize()
     connect(m_trayIcon, &TrayIcon::restartNeeded, QCoreApplication::instance(), [] {
         QCoreApplication::exit(App::RestartExitCode);
     });
+    // Read beside the start, not while the first copied link waits for its request.
+    if (!deployment.caCertsPath.isEmpty()) {
+        m_certificateReader.reset(QThread::create([deployment] { deployment.readCertificates(); }));
+        m_certificateReader->start(QThread::LowPriority);
+    }
     qInfo() << "Application started";
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSettings>
@@ -26,7 +27,10 @@ std::optional<DeploymentConfig>& currentConfig()
 // file holds none.
 QList<QSslCertificate> trustedCertificates(const QString& extraPath)
 {
+    static QMutex mutex;
     static QHash<QString, QList<QSslCertificate>> cache;
+    // Also read ahead on a thread of its own at start.
+    const QMutexLocker lock(&mutex);
     auto it = cache.find(extraPath);
     if (it == cache.end()) {
         const QList<QSslCertificate> extra = QSslCertificate::fromPath(extraPath, QSsl::Pem);
@@ -152,6 +156,13 @@ void DeploymentConfig::setCurrent(const DeploymentConfig& config)
 void DeploymentConfig::configure(QNetworkAccessManager* manager) const
 {
     manager->setTransferTimeout(timeoutMs);
+}
+
+void DeploymentConfig::readCertificates() const
+{
+    if (!caCertsPath.isEmpty()) {
+        trustedCertificates(caCertsPath);
+    }
 }
 
 void DeploymentConfig::configure(QNetworkRequest& request) const
