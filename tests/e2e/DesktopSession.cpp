@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
@@ -22,6 +23,20 @@ protected:
 QString exe(const char* variable)
 {
     return qEnvironmentVariable(variable);
+}
+
+// Standard output of a short command, or empty if it does not end in time.
+QString run(const QProcessEnvironment& environment, const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace
@@ -65,29 +80,16 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
     QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    // The X server picks a free display itself and tells it on standard output.
-    QProcess* xserver = spawn(QStringLiteral("Xvfb"),
-                              {QStringLiteral("-displayfd"),
-                               QStringLiteral("1"),
-                               QStringLiteral("-screen"),
-                               QStringLiteral("0"),
-                               QStringLiteral("%1x%2x24").arg(ScreenSize.width()).arg(ScreenSize.height()),
-                               QStringLiteral("-nolisten"),
-                               QStringLiteral("tcp")},
-                              QProcessEnvironment::systemEnvironment());
-    QDeadlineTimer deadline(20000);
-    while (!xserver->canReadLine() && xserver->state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        xserver->waitForReadyRead(200);
-    }
-    const QString display = QString::fromLatin1(xserver->readLine()).trimmed();
-    if (display.isEmpty()) {
-        return QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(xserver->readAllStandardError());
+    QString display;
+    const QString failure = startXServer(display);
+    if (!failure.isEmpty()) {
+        return failure;
     }
 
     // The session bus is the private one of tests/with-keyring, with its Secret Service.
     m_environment = QProcessEnvironment::systemEnvironment();
     m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+    m_environment.insert(QStringLiteral("DISPLAY"), display);
     m_environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
     m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
     m_environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
@@ -95,15 +97,6 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
     m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
     m_environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-
-    // Clients started at once must find the server answering, not only its number chosen.
-    deadline.setRemainingTime(20000);
-    while (runX(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).trimmed().isEmpty()) {
-        if (deadline.hasExpired() || xserver->state() == QProcess::NotRunning) {
-            return QStringLiteral("the X server on :%1 does not answer").arg(display);
-        }
-        QTest::qWait(50);
-    }
 
     if (withTray) {
         const QString failure = startTray();
@@ -129,7 +122,7 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
         arguments << QStringLiteral("--script") << scriptPath;
     }
     QProcess* standin = spawn(exe("CORVALA_STANDIN_EXE"), arguments, QProcessEnvironment::systemEnvironment());
-    deadline.setRemainingTime(30000);
+    const QDeadlineTimer deadline(30000);
     while (!standin->canReadLine() && standin->state() != QProcess::NotRunning && !deadline.hasExpired()) {
         standin->waitForReadyRead(200);
     }
@@ -141,6 +134,44 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
     m_environment.insert(QStringLiteral("CORVALA_BITLY_TOKEN"), QString::fromLatin1(Token));
     m_environment.insert(QStringLiteral("CORVALA_BITLY_HOST"), QStringLiteral("127.0.0.1:") + port);
     m_environment.insert(QStringLiteral("CORVALA_CA_CERTS"), standinDir + QStringLiteral("/cert.pem"));
+    return QString();
+}
+
+QString DesktopSession::startXServer(QString& display)
+{
+    // The X server picks a free display itself and tells it on standard output. It must not reset
+    // when its last client leaves: a client connecting meanwhile (the application starting again,
+    // a tray host after the readiness check) would find no display.
+    QProcess* xserver = spawn(QStringLiteral("Xvfb"),
+                              {QStringLiteral("-displayfd"),
+                               QStringLiteral("1"),
+                               QStringLiteral("-screen"),
+                               QStringLiteral("0"),
+                               QStringLiteral("%1x%2x24").arg(ScreenSize.width()).arg(ScreenSize.height()),
+                               QStringLiteral("-nolisten"),
+                               QStringLiteral("tcp"),
+                               QStringLiteral("-noreset")},
+                              QProcessEnvironment::systemEnvironment());
+    QDeadlineTimer deadline(20000);
+    while (!xserver->canReadLine() && xserver->state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        xserver->waitForReadyRead(200);
+    }
+    const QString number = QString::fromLatin1(xserver->readLine()).trimmed();
+    if (number.isEmpty()) {
+        return QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(xserver->readAllStandardError());
+    }
+
+    // Clients started at once must find the server answering, not only its number chosen.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + number);
+    deadline.setRemainingTime(20000);
+    while (run(environment, QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).trimmed().isEmpty()) {
+        if (deadline.hasExpired() || xserver->state() == QProcess::NotRunning) {
+            return QStringLiteral("the X server on :%1 does not answer").arg(number);
+        }
+        QTest::qWait(50);
+    }
+    display = QLatin1Char(':') + number;
     return QString();
 }
 
@@ -178,6 +209,131 @@ QString DesktopSession::startTray()
     }
 
     return QString();
+}
+
+QString DesktopSession::startStatusNotifierPanel(bool ownScreen)
+{
+    QProcessEnvironment environment = m_environment;
+    if (ownScreen) {
+        QString display;
+        const QString failure = startXServer(display);
+        if (!failure.isEmpty()) {
+            return failure;
+        }
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    }
+    // Neither the accessibility bus nor dconf, which the bus would start and keep for later cases.
+    environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+
+    // One panel holding only the status tray: no other plugin to load, nothing else on screen.
+    const QString channels = m_root.filePath(QStringLiteral("config/xfce4/xfconf/xfce-perchannel-xml"));
+    QDir().mkpath(channels);
+    QFile channel(channels + QStringLiteral("/xfce4-panel.xml"));
+    if (!channel.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || channel.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="size" type="uint" value="32"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+)") < 0) {
+        return QStringLiteral("cannot write the panel's settings");
+    }
+    channel.close();
+
+    // The panel reads its settings from xfconfd. Started by the bus, it would read the folders of the
+    // bus's environment and live on into the next case; started here, it reads this session's and
+    // ends with it.
+    QString xfconfd;
+    QFile service(QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                         QStringLiteral("dbus-1/services/org.xfce.Xfconf.service")));
+    if (service.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : service.readAll().split('\n')) {
+            if (line.startsWith("Exec=")) {
+                xfconfd = QString::fromLocal8Bit(line.mid(5).trimmed());
+            }
+        }
+    }
+    if (xfconfd.isEmpty()) {
+        return QStringLiteral("xfconf is not installed");
+    }
+    QProcess* settings = spawn(xfconfd, {}, environment);
+    if (!waitForBusName(QStringLiteral("org.xfce.Xfconf"), 20000)) {
+        return QStringLiteral("xfconfd did not start: ") + QString::fromLocal8Bit(settings->readAllStandardError());
+    }
+
+    // No window manager runs here, and no session manager: the panel waits for neither.
+    QProcess* panel = spawn(QStringLiteral("xfce4-panel"),
+                            {QStringLiteral("--disable-wm-check"), QStringLiteral("--sm-client-disable")},
+                            environment);
+    const QStringList hostRegistered{QStringLiteral("call"),
+                                     QStringLiteral("--session"),
+                                     QStringLiteral("--dest"),
+                                     QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                     QStringLiteral("--object-path"),
+                                     QStringLiteral("/StatusNotifierWatcher"),
+                                     QStringLiteral("--method"),
+                                     QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                                     QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                     QStringLiteral("IsStatusNotifierHostRegistered")};
+    const QDeadlineTimer deadline(30000);
+    while (gdbus(hostRegistered) != QLatin1String("(<true>,)")) {
+        if (deadline.hasExpired() || panel->state() == QProcess::NotRunning) {
+            return QStringLiteral("xfce4-panel hosts no StatusNotifierItems: ")
+                + QString::fromLocal8Bit(panel->readAllStandardError());
+        }
+        QTest::qWait(50);
+    }
+    return QString();
+}
+
+QStringList DesktopSession::registeredStatusNotifierItems() const
+{
+    const QString reply = gdbus({QStringLiteral("call"),
+                                 QStringLiteral("--session"),
+                                 QStringLiteral("--dest"),
+                                 QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                 QStringLiteral("--object-path"),
+                                 QStringLiteral("/StatusNotifierWatcher"),
+                                 QStringLiteral("--method"),
+                                 QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                                 QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                 QStringLiteral("RegisteredStatusNotifierItems")});
+    // gdbus prints the list as (<['first', 'second']>,); bus names and paths hold no quotes.
+    static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
+    QStringList items;
+    auto it = quoted.globalMatch(reply);
+    while (it.hasNext()) {
+        items.append(it.next().captured(1));
+    }
+    return items;
+}
+
+bool DesktopSession::waitForBusName(const QString& name, int timeout) const
+{
+    const QStringList hasOwner{QStringLiteral("call"),
+                               QStringLiteral("--session"),
+                               QStringLiteral("--dest"),
+                               QStringLiteral("org.freedesktop.DBus"),
+                               QStringLiteral("--object-path"),
+                               QStringLiteral("/org/freedesktop/DBus"),
+                               QStringLiteral("--method"),
+                               QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                               name};
+    return QTest::qWaitFor([&] { return gdbus(hasOwner) == QLatin1String("(true,)"); }, timeout);
 }
 
 QString DesktopSession::gdbus(const QStringList& arguments) const
@@ -262,15 +418,7 @@ QList<QByteArray> DesktopSession::requests() const
 
 QString DesktopSession::runX(const QString& program, const QStringList& arguments) const
 {
-    QProcess process;
-    process.setProcessEnvironment(m_environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return run(m_environment, program, arguments);
 }
 
 bool DesktopSession::copy(const QString& text)

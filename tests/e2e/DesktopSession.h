@@ -10,8 +10,9 @@
 #include <optional>
 #include <vector>
 
-// One user's desktop for an end-to-end test: a virtual X server of its own, an X11 tray host,
-// the local stand-in of the shortening service and a home folder, all stopped with the session.
+// One user's desktop for an end-to-end test: a virtual X server of its own, an X11 tray host or a
+// panel that hosts StatusNotifierItems, the local stand-in of the shortening service and a home
+// folder, all stopped with the session.
 class DesktopSession
 {
 public:
@@ -35,9 +36,15 @@ public:
     QString start(const QByteArray& script = QByteArray(), bool withTray = true);
     // The X11 tray host, once it has its panel on screen. Empty result on success.
     QString startTray();
-    // The address of the session bus (the private one of tests/with-keyring).
-    QString busAddress() const { return m_environment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")); }
-    // Runs gdbus on the session's bus; its standard output, or empty on failure.
+    // xfce4-panel with only its status tray, once it hosts StatusNotifierItems on the session bus.
+    // It is an XEmbed tray as well; with `ownScreen` it shows on an X server of its own, so the
+    // application's screen has no XEmbed tray and only the bus has the host. Empty result on success.
+    QString startStatusNotifierPanel(bool ownScreen = false);
+    // The items registered with the session's StatusNotifierWatcher, each "service" or
+    // "service/path" as the watcher lists them.
+    QStringList registeredStatusNotifierItems() const;
+    // Runs gdbus on the session bus (the private one of tests/with-keyring); its standard output, or
+    // empty on failure.
     QString gdbus(const QStringList& arguments) const;
 
     // The settings file the application will read, written before it starts.
@@ -76,6 +83,10 @@ public:
     QProcessEnvironment environment() const { return m_environment; }
 
 private:
+    // An X server of the session's; `display` (":N") is set once it answers. Empty result on success.
+    QString startXServer(QString& display);
+    // True once `name` has an owner on the session bus, false after `timeout` ms.
+    bool waitForBusName(const QString& name, int timeout) const;
     QString runX(const QString& program, const QStringList& arguments) const;
     QProcess* spawn(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment);
 

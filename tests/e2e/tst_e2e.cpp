@@ -1,5 +1,4 @@
 #include "DesktopSession.h"
-#include "StatusNotifierWatcherStandIn.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -48,10 +47,15 @@ private:
                       const QString& api = QStringLiteral("v4"),
                       bool pinned = true);
     bool openWindow();
-    // Starts the session without an X11 tray, and Corvala in it; the watcher first if given.
-    bool startWithoutTray(StatusNotifierWatcherStandIn* watcher);
+    // Starts the session without an X11 tray, and Corvala in it; with `statusNotifierPanel` a panel
+    // that hosts StatusNotifierItems first.
+    bool startWithoutTray(bool statusNotifierPanel = false);
     // A property of the application's StatusNotifierItem, as gdbus prints it.
     QString itemProperty(const QString& item, const QString& name) const;
+    // The icon a host draws for the item: by name from the theme, else the pixmaps.
+    QString itemIcon(const QString& item) const;
+    // Clicks the item as a panel does on a left click.
+    void activateItem(const QString& item) const;
     QPoint inWindow(int x, int y) const;
     bool settingsContain(const QByteArray& text) const;
 
@@ -225,7 +229,7 @@ void TestEndToEnd::trayClickTogglesWindow()
 // The tray host starts after Corvala, as it may when both start with the session.
 void TestEndToEnd::iconAppearsInALateTray()
 {
-    QVERIFY(startWithoutTray(nullptr));
+    QVERIFY(startWithoutTray());
     QVERIFY(m_session->appLog().contains("No system tray is available"));
     QVERIFY(!m_session->trayIcon());
 
@@ -236,17 +240,17 @@ void TestEndToEnd::iconAppearsInALateTray()
     QVERIFY(openWindow());
 }
 
-bool TestEndToEnd::startWithoutTray(StatusNotifierWatcherStandIn* watcher)
+bool TestEndToEnd::startWithoutTray(bool statusNotifierPanel)
 {
     const QString failure = m_session->start(QByteArray(), false);
     if (!failure.isEmpty()) {
         qWarning() << "The desktop did not start:" << failure;
         return false;
     }
-    if (watcher) {
-        const QString watcherFailure = watcher->start(m_session->busAddress());
-        if (!watcherFailure.isEmpty()) {
-            qWarning() << "The watcher did not start:" << watcherFailure;
+    if (statusNotifierPanel) {
+        const QString panelFailure = m_session->startStatusNotifierPanel();
+        if (!panelFailure.isEmpty()) {
+            qWarning() << "The panel did not start:" << panelFailure;
             return false;
         }
     }
@@ -274,66 +278,75 @@ QString TestEndToEnd::itemProperty(const QString& item, const QString& name) con
                              name});
 }
 
+QString TestEndToEnd::itemIcon(const QString& item) const
+{
+    const QString name = itemProperty(item, QStringLiteral("IconName"));
+    const QString pixmaps = itemProperty(item, QStringLiteral("IconPixmap"));
+    // A property not read is no icon at all, never one that compares equal to another.
+    return name.isEmpty() || pixmaps.isEmpty() ? QString() : name + QLatin1Char('\n') + pixmaps;
+}
+
+void TestEndToEnd::activateItem(const QString& item) const
+{
+    const int slash = item.indexOf(QLatin1Char('/'));
+    m_session->gdbus({QStringLiteral("call"),
+                      QStringLiteral("--session"),
+                      QStringLiteral("--dest"),
+                      slash < 0 ? item : item.left(slash),
+                      QStringLiteral("--object-path"),
+                      slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash),
+                      QStringLiteral("--method"),
+                      QStringLiteral("org.kde.StatusNotifierItem.Activate"),
+                      QStringLiteral("0"),
+                      QStringLiteral("0")});
+}
+
+// xfce4-panel runs before Corvala: it hosts StatusNotifierItems and is an XEmbed tray too, and Qt
+// takes StatusNotifierItem when a host is there at start.
 void TestEndToEnd::statusNotifierItemTogglesWindowAndShowsTheSwitch()
 {
-    StatusNotifierWatcherStandIn watcher;
-    QVERIFY(startWithoutTray(&watcher));
+    QVERIFY(startWithoutTray(true));
     QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Tray icon shown through StatusNotifierItem"), 20000);
-    // Registered, as a panel reads it from the watcher.
-    QTRY_VERIFY_WITH_TIMEOUT(m_session
-                                 ->gdbus({QStringLiteral("call"),
-                                          QStringLiteral("--session"),
-                                          QStringLiteral("--dest"),
-                                          QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                          QStringLiteral("--object-path"),
-                                          QStringLiteral("/StatusNotifierWatcher"),
-                                          QStringLiteral("--method"),
-                                          QStringLiteral("org.freedesktop.DBus.Properties.Get"),
-                                          QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                          QStringLiteral("RegisteredStatusNotifierItems")})
-                                 .contains(QStringLiteral("StatusNotifierItem")),
-                             20000);
-    QCOMPARE(watcher.registeredItems().size(), 1);
-    const QString item = watcher.registeredItems().constFirst();
-    const int slash = item.indexOf(QLatin1Char('/'));
-    const QStringList activate{QStringLiteral("call"),
-                               QStringLiteral("--session"),
-                               QStringLiteral("--dest"),
-                               slash < 0 ? item : item.left(slash),
-                               QStringLiteral("--object-path"),
-                               slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash),
-                               QStringLiteral("--method"),
-                               QStringLiteral("org.kde.StatusNotifierItem.Activate"),
-                               QStringLiteral("0"),
-                               QStringLiteral("0")};
+    QVERIFY(!m_session->appLog().contains("No system tray is available"));
+    // Registered with the panel's watcher, where the panel reads it.
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->registeredStatusNotifierItems().size(), 1, 20000);
+    const QString item = m_session->registeredStatusNotifierItems().constFirst();
 
-    m_session->gdbus(activate);
+    activateItem(item);
     QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Window opened"), 20000);
     QVERIFY(m_session->mainWindow().has_value());
 
-    // The master switch changes the icon the host draws.
-    const QString iconOn = itemProperty(item, QStringLiteral("IconPixmap"));
+    // The master switch changes the icon the panel draws.
+    const QString iconOn = itemIcon(item);
     QVERIFY(!iconOn.isEmpty());
     m_session->click(inWindow(258, 58));
     QTRY_VERIFY_WITH_TIMEOUT(settingsContain("link_hammer=false"), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(itemProperty(item, QStringLiteral("IconPixmap")) != iconOn, 10000);
-    QVERIFY(!itemProperty(item, QStringLiteral("IconPixmap")).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(itemIcon(item) != iconOn, 10000);
+    QVERIFY(!itemIcon(item).isEmpty());
 
-    m_session->gdbus(activate);
+    activateItem(item);
     QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
 }
 
-// A panel that speaks only StatusNotifierItem starts after Corvala.
+// The panel starts after Corvala, as it may when both start with the session. It shows on a screen
+// of its own: on Corvala's, its XEmbed tray would come at the same moment as its StatusNotifierItem
+// host, and whichever of the two Corvala noticed first would show the icon.
 void TestEndToEnd::iconAppearsInALateStatusNotifierHost()
 {
-    QVERIFY(startWithoutTray(nullptr));
+    QVERIFY(startWithoutTray());
     QVERIFY(m_session->appLog().contains("No system tray is available"));
-    StatusNotifierWatcherStandIn watcher;
-    const QString failure = watcher.start(m_session->busAddress());
+
+    const QString failure = m_session->startStatusNotifierPanel(true);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Info - Tray icon shown through StatusNotifierItem"), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.registeredItems().size(), 1, 20000);
+    // Corvala starts again, in the same process, to show the icon there.
+    QTRY_VERIFY2_WITH_TIMEOUT(m_session->appLog().contains("Info - Tray icon shown through StatusNotifierItem"),
+                              m_session->appLog().right(1500).constData(),
+                              30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->registeredStatusNotifierItems().size(), 1, 20000);
     QCOMPARE(m_app->state(), QProcess::Running);
+
+    activateItem(m_session->registeredStatusNotifierItems().constFirst());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->mainWindow().has_value(), 20000);
 }
 
 void TestEndToEnd::patternTypedInWindowTakesEffect()
