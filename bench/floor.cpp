@@ -1,5 +1,7 @@
 // The floor of the application benchmarks: a hidden 300 x 468 Qt Quick window and a tray icon,
-// nothing else. What Corvala costs beyond this is its own.
+// nothing else, drawn by the renderer Corvala chooses. What Corvala costs beyond this is its own.
+#include "SceneGraphChoice.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QPixmap>
@@ -8,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    SceneGraphChoice::apply();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
