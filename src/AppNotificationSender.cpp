@@ -35,7 +35,9 @@ AppNotificationSender::AppNotificationSender(QObject* parent)
 QQuickWindow* AppNotificationSender::card(bool load)
 {
     AppContext* context = App::context();
-    QQuickWindow* window = !context ? nullptr : load ? context->notificationPopup() : context->loadedNotificationPopup();
+    QQuickWindow* window = !context ? nullptr
+        : load                      ? context->notificationPopup()
+                                    : context->loadedNotificationPopup();
     if (window && window != m_connectedCard) {
         m_connectedCard = window;
         // The card is QML: its signals are known by name only.

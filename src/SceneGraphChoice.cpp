@@ -20,7 +20,8 @@ bool SceneGraphChoice::softwareWanted(const QProcessEnvironment& environment, co
     // Render nodes and cards of the kernel's graphics drivers, and the proprietary NVIDIA driver's
     // control device: any of them means OpenGL runs on a GPU.
     const QDir dri(deviceRoot + QStringLiteral("/dri"));
-    const bool gpu = !dri.entryList({QStringLiteral("renderD*"), QStringLiteral("card*")}, QDir::Files | QDir::System).isEmpty()
+    const bool gpu
+        = !dri.entryList({QStringLiteral("renderD*"), QStringLiteral("card*")}, QDir::Files | QDir::System).isEmpty()
         || QFileInfo::exists(deviceRoot + QStringLiteral("/nvidiactl"));
     return !gpu;
 #else

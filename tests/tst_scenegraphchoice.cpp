@@ -21,8 +21,7 @@ void TestSceneGraphChoice::softwareWanted_data()
     QTest::addColumn<bool>("software");
 
     QTest::newRow("no GPU") << QStringList() << QStringList() << true;
-    QTest::newRow("no GPU, only other devices") << QStringList{"dri/by-path", "null", "tty0"} << QStringList()
-                                                << true;
+    QTest::newRow("no GPU, only other devices") << QStringList{"dri/by-path", "null", "tty0"} << QStringList() << true;
     QTest::newRow("render node") << QStringList{"dri/renderD128"} << QStringList() << false;
     QTest::newRow("card without render node") << QStringList{"dri/card0"} << QStringList() << false;
     QTest::newRow("NVIDIA's own driver") << QStringList{"nvidiactl", "nvidia0"} << QStringList() << false;
@@ -34,8 +33,7 @@ void TestSceneGraphChoice::softwareWanted_data()
         << QStringList() << QStringList{"QT_QUICK_BACKEND=opengl"} << false;
     QTest::newRow("renderer named the old way, no GPU")
         << QStringList() << QStringList{"QMLSCENE_DEVICE=softwarecontext"} << false;
-    QTest::newRow("empty renderer name counts as none") << QStringList() << QStringList{"QT_QUICK_BACKEND="}
-                                                        << true;
+    QTest::newRow("empty renderer name counts as none") << QStringList() << QStringList{"QT_QUICK_BACKEND="} << true;
 }
 
 void TestSceneGraphChoice::softwareWanted()

@@ -279,18 +279,13 @@ QString DesktopSession::startStatusNotifierPanel(bool ownScreen)
     QProcess* panel = spawn(QStringLiteral("xfce4-panel"),
                             {QStringLiteral("--disable-wm-check"), QStringLiteral("--sm-client-disable")},
                             environment);
-    const QStringList hostRegistered{QStringLiteral("call"),
-                                     QStringLiteral("--session"),
-                                     QStringLiteral("--dest"),
-                                     QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                     QStringLiteral("--object-path"),
-                                     QStringLiteral("/StatusNotifierWatcher"),
-                                     QStringLiteral("--method"),
-                                     QStringLiteral("org.freedesktop.DBus.Properties.Get"),
-                                     QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                     QStringLiteral("IsStatusNotifierHostRegistered")};
     const QDeadlineTimer deadline(30000);
-    while (gdbus(hostRegistered) != QLatin1String("(<true>,)")) {
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    while (busCall(watcher,
+                   QStringLiteral("/StatusNotifierWatcher"),
+                   QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                   {watcher, QStringLiteral("IsStatusNotifierHostRegistered")})
+           != QLatin1String("(<true>,)")) {
         if (deadline.hasExpired() || panel->state() == QProcess::NotRunning) {
             return QStringLiteral("xfce4-panel hosts no StatusNotifierItems: ")
                 + QString::fromLocal8Bit(panel->readAllStandardError());
@@ -300,18 +295,29 @@ QString DesktopSession::startStatusNotifierPanel(bool ownScreen)
     return QString();
 }
 
+QString DesktopSession::busCall(const QString& service,
+                                const QString& path,
+                                const QString& method,
+                                const QStringList& arguments) const
+{
+    return gdbus(QStringList{QStringLiteral("call"),
+                             QStringLiteral("--session"),
+                             QStringLiteral("--dest"),
+                             service,
+                             QStringLiteral("--object-path"),
+                             path,
+                             QStringLiteral("--method"),
+                             method}
+                 + arguments);
+}
+
 QStringList DesktopSession::registeredStatusNotifierItems() const
 {
-    const QString reply = gdbus({QStringLiteral("call"),
-                                 QStringLiteral("--session"),
-                                 QStringLiteral("--dest"),
-                                 QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                 QStringLiteral("--object-path"),
-                                 QStringLiteral("/StatusNotifierWatcher"),
-                                 QStringLiteral("--method"),
-                                 QStringLiteral("org.freedesktop.DBus.Properties.Get"),
-                                 QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                 QStringLiteral("RegisteredStatusNotifierItems")});
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    const QString reply = busCall(watcher,
+                                  QStringLiteral("/StatusNotifierWatcher"),
+                                  QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                                  {watcher, QStringLiteral("RegisteredStatusNotifierItems")});
     // gdbus prints the list as (<['first', 'second']>,); bus names and paths hold no quotes.
     static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
     QStringList items;

@@ -46,6 +46,10 @@ public:
     // Runs gdbus on the session bus (the private one of tests/with-keyring); its standard output, or
     // empty on failure.
     QString gdbus(const QStringList& arguments) const;
+    // Calls `method` (interface.member) of the object `path` of `service` on the session bus through
+    // gdbus; its output as gdbus prints it.
+    QString
+    busCall(const QString& service, const QString& path, const QString& method, const QStringList& arguments) const;
 
     // The settings file the application will read, written before it starts.
     void writeSettings(const QByteArray& ini);

@@ -51,6 +51,7 @@ private:
     // that hosts StatusNotifierItems first.
     bool startWithoutTray(bool statusNotifierPanel = false);
     // A property of the application's StatusNotifierItem, as gdbus prints it.
+    QString itemCall(const QString& item, const QString& method, const QStringList& arguments) const;
     QString itemProperty(const QString& item, const QString& name) const;
     // The icon a host draws for the item: by name from the theme, else the pixmaps.
     QString itemIcon(const QString& item) const;
@@ -263,19 +264,21 @@ bool TestEndToEnd::startWithoutTray(bool statusNotifierPanel)
     return true;
 }
 
+QString TestEndToEnd::itemCall(const QString& item, const QString& method, const QStringList& arguments) const
+{
+    // A registered item is "service" or "service/path".
+    const int slash = item.indexOf(QLatin1Char('/'));
+    return m_session->busCall(slash < 0 ? item : item.left(slash),
+                              slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash),
+                              method,
+                              arguments);
+}
+
 QString TestEndToEnd::itemProperty(const QString& item, const QString& name) const
 {
-    const int slash = item.indexOf(QLatin1Char('/'));
-    return m_session->gdbus({QStringLiteral("call"),
-                             QStringLiteral("--session"),
-                             QStringLiteral("--dest"),
-                             slash < 0 ? item : item.left(slash),
-                             QStringLiteral("--object-path"),
-                             slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash),
-                             QStringLiteral("--method"),
-                             QStringLiteral("org.freedesktop.DBus.Properties.Get"),
-                             QStringLiteral("org.kde.StatusNotifierItem"),
-                             name});
+    return itemCall(item,
+                    QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                    {QStringLiteral("org.kde.StatusNotifierItem"), name});
 }
 
 QString TestEndToEnd::itemIcon(const QString& item) const
@@ -288,17 +291,7 @@ QString TestEndToEnd::itemIcon(const QString& item) const
 
 void TestEndToEnd::activateItem(const QString& item) const
 {
-    const int slash = item.indexOf(QLatin1Char('/'));
-    m_session->gdbus({QStringLiteral("call"),
-                      QStringLiteral("--session"),
-                      QStringLiteral("--dest"),
-                      slash < 0 ? item : item.left(slash),
-                      QStringLiteral("--object-path"),
-                      slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash),
-                      QStringLiteral("--method"),
-                      QStringLiteral("org.kde.StatusNotifierItem.Activate"),
-                      QStringLiteral("0"),
-                      QStringLiteral("0")});
+    itemCall(item, QStringLiteral("org.kde.StatusNotifierItem.Activate"), {QStringLiteral("0"), QStringLiteral("0")});
 }
 
 // xfce4-panel runs before Corvala: it hosts StatusNotifierItems and is an XEmbed tray too, and Qt
