@@ -139,6 +139,7 @@ ShadowedWindow {
             id: logoPanel
 
             objectName: "logoPanel"
+            radius: appWnd.radius
             anchors.top: parent.top
             anchors.left: parent.left
             anchors.right: parent.right
@@ -218,6 +219,7 @@ ShadowedWindow {
             id: footer
 
             objectName: "footer"
+            radius: appWnd.radius
             height: dp_54
             anchors.left: parent.left
             anchors.right: parent.right
