@@ -11,6 +11,14 @@ Rectangle {
 
     color: "#f4f5fb"
 
+    // Only the bottom corners are the card's: a radius rounds them, this squares the top ones.
+    Rectangle {
+        width: parent.width
+        height: bar.radius
+        color: bar.color
+        visible: bar.radius > 0
+    }
+
     DonateButton {
         id: donateButton
 

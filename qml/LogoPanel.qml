@@ -1,10 +1,12 @@
 import QtQuick 2.12
-import QtGraphicalEffects 1.0
 import net.corvala 1.0
 
 // The header: gradient, logo, the main on/off switch, and the handle for dragging the window.
 Item {
     id: panel
+
+    // The top corners are rounded by this much: the panel is the top of a card with round corners.
+    property int radius: 0
 
     implicitWidth: dp_300
     implicitHeight: dp_93
@@ -18,23 +20,116 @@ Item {
         visible: Qt.platform.os === "osx"
     }
 
-    LinearGradient {
+    // The gradient runs along (3, 1), from the left edge at a third of the height (start colour)
+    // over the length sqrt(w * w + h * h / 9) (end colour); before and after it the end colours
+    // go on. Drawn by rectangles alone, as shader effects do not run on the software renderer.
+    Item {
         id: logoBackgroundWin
+
+        readonly property color startColor: "#6cb0ff"
+        readonly property color endColor: "#5d7aff"
+        readonly property real span: Math.sqrt(width * width + height * height / 9)
+
+        // Where along the gradient (0 to 1) the point x, y lies.
+        function progress(x, y) {
+            return (3 * x + y - height / 3) / (Math.sqrt(10) * span)
+        }
+
+        function colorAt(t) {
+            var k = Math.max(0, Math.min(1, t))
+            return Qt.rgba(startColor.r + k * (endColor.r - startColor.r), startColor.g + k * (endColor.g - startColor.g), startColor.b + k * (endColor.b - startColor.b), 1)
+        }
 
         anchors.fill: parent
         visible: !logoBackgroundMac.visible
-        start: Qt.point(0, height * 1 / 3)
-        end: Qt.point(width, height * 2 / 3)
-        cached: true
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: "#6cb0ff"
+
+        // The top band holds the rounded corners. It is a few pixels high, so along it a
+        // horizontal gradient differs from the turned one by less than a colour step, and across a
+        // corner a plain colour does: the software renderer smooths the curve of a plain rounded
+        // rectangle, not of one with a gradient.
+        Item {
+            id: band
+
+            readonly property real middle: panel.radius / 2
+
+            width: parent.width
+            height: panel.radius
+            clip: true
+
+            Rectangle {
+                width: 2 * panel.radius
+                height: 2 * panel.radius
+                radius: panel.radius
+                color: logoBackgroundWin.colorAt(logoBackgroundWin.progress(band.middle, band.middle))
             }
 
-            GradientStop {
-                position: 1
-                color: "#5d7aff"
+            Rectangle {
+                id: bandGradient
+
+                // Where the gradient starts and ends on the band's middle line, kept inside this part.
+                readonly property real from: Math.max(0, Math.min(1, ((logoBackgroundWin.height / 3 - band.middle) / 3 - x) / width))
+                readonly property real to: Math.max(0, Math.min(1, ((logoBackgroundWin.height / 3 - band.middle) / 3 + Math.sqrt(10) * logoBackgroundWin.span / 3 - x) / width))
+
+                x: panel.radius
+                width: parent.width - 2 * panel.radius
+                height: panel.radius
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+
+                    GradientStop {
+                        position: bandGradient.from
+                        color: logoBackgroundWin.colorAt(logoBackgroundWin.progress(bandGradient.x + bandGradient.from * bandGradient.width, band.middle))
+                    }
+
+                    GradientStop {
+                        position: bandGradient.to
+                        color: logoBackgroundWin.colorAt(logoBackgroundWin.progress(bandGradient.x + bandGradient.to * bandGradient.width, band.middle))
+                    }
+                }
+            }
+
+            Rectangle {
+                x: parent.width - width
+                width: 2 * panel.radius
+                height: 2 * panel.radius
+                radius: panel.radius
+                color: logoBackgroundWin.colorAt(logoBackgroundWin.progress(parent.width - band.middle, band.middle))
+            }
+        }
+
+        // Below the band: a square turned along the gradient, large enough to cover the panel
+        // at any angle, cut to the panel.
+        Item {
+            y: panel.radius
+            width: parent.width
+            height: parent.height - panel.radius
+            clip: true
+
+            Rectangle {
+                id: turnedGradient
+
+                readonly property real side: logoBackgroundWin.width + logoBackgroundWin.height
+                // The gradient's start, measured along it from the square's left edge.
+                readonly property real start: side / 2 - (3 * logoBackgroundWin.width / 2 + logoBackgroundWin.height / 6) / Math.sqrt(10)
+
+                x: (logoBackgroundWin.width - side) / 2
+                y: (logoBackgroundWin.height - side) / 2 - parent.y
+                width: side
+                height: side
+                rotation: Math.atan2(1, 3) * 180 / Math.PI
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+
+                    GradientStop {
+                        position: turnedGradient.start / turnedGradient.side
+                        color: logoBackgroundWin.startColor
+                    }
+
+                    GradientStop {
+                        position: (turnedGradient.start + logoBackgroundWin.span) / turnedGradient.side
+                        color: logoBackgroundWin.endColor
+                    }
+                }
             }
         }
     }

@@ -62,23 +62,65 @@ ShadowedWindow {
 
         // Rounded by itself, so the card needs no mask effect, which compiles shaders at its first
         // show. The gradient runs across the card: it ran from a third to two thirds of its
-        // height, turned by less than five degrees.
-        Rectangle {
+        // height, turned by less than five degrees. The rounded ends are plain colours, a
+        // gradient's change over a radius being less than a colour step: the software renderer
+        // smooths the curve of a plain rounded rectangle, not of one with a gradient.
+        Item {
             id: backgroundGradient
 
+            function colorAt(x) {
+                var k = Math.max(0, Math.min(1, x / width))
+                var from = notificationWnd.accentStart
+                var to = notificationWnd.accentEnd
+                return Qt.rgba(from.r + k * (to.r - from.r), from.g + k * (to.g - from.g), from.b + k * (to.b - from.b), 1)
+            }
+
             anchors.fill: parent
-            radius: notificationWnd.radius
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
 
-                GradientStop {
-                    position: 0
-                    color: notificationWnd.accentStart
+            Item {
+                width: notificationWnd.radius
+                height: parent.height
+                clip: true
+
+                Rectangle {
+                    width: 2 * notificationWnd.radius
+                    height: parent.height
+                    radius: notificationWnd.radius
+                    color: backgroundGradient.colorAt(notificationWnd.radius / 2)
                 }
+            }
 
-                GradientStop {
-                    position: 1
-                    color: notificationWnd.accentEnd
+            Rectangle {
+                x: notificationWnd.radius
+                width: parent.width - 2 * notificationWnd.radius
+                height: parent.height
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+
+                    GradientStop {
+                        position: 0
+                        color: backgroundGradient.colorAt(notificationWnd.radius)
+                    }
+
+                    GradientStop {
+                        position: 1
+                        color: backgroundGradient.colorAt(backgroundGradient.width - notificationWnd.radius)
+                    }
+                }
+            }
+
+            Item {
+                x: parent.width - width
+                width: notificationWnd.radius
+                height: parent.height
+                clip: true
+
+                Rectangle {
+                    x: -notificationWnd.radius
+                    width: 2 * notificationWnd.radius
+                    height: parent.height
+                    radius: notificationWnd.radius
+                    color: backgroundGradient.colorAt(backgroundGradient.width - notificationWnd.radius / 2)
                 }
             }
         }

@@ -1,6 +1,5 @@
 import QtQuick 2.12
 import QtQuick.Window 2.3
-import QtGraphicalEffects 1.0
 
 // Frameless, transparent window that draws its own drop shadow around one content item.
 Window {
@@ -8,8 +7,11 @@ Window {
 
     property var content
     property color backgroundColor: "transparent"
+    // The content's parts at its corners round themselves by this much: cutting the content to a
+    // rounded shape would need a shader effect, which the software renderer does not run. The
+    // background behind them is rounded twice as much, so that it never shows past their curve.
     property int radius: 0
-    // Rounds the content's corners with a mask; off for content that rounds its own corners.
+    // Cuts off what the content draws beyond its bounds, such as a focus ring at its edge.
     property bool cropContent: true
     property bool shadowEnabled: false
     property color shadowColor: "#000000"
@@ -90,27 +92,15 @@ Window {
         radius: 2 * wnd.radius
     }
 
-    Component {
-        id: cornersCropComponent
-
-        OpacityMask {
-            source: wnd.content
-            anchors.fill: wnd.content
-            maskSource: Rectangle {
-                width: wnd.content.width
-                height: wnd.content.height
-                radius: wnd.radius
-            }
-        }
-    }
-
+    // The content stays on the background when the shadow comes or goes with a compositing manager.
     Component.onCompleted: {
-        content.x = backgroundItem.x
-        content.y = backgroundItem.y
+        content.x = Qt.binding(function () {
+            return backgroundItem.x
+        })
+        content.y = Qt.binding(function () {
+            return backgroundItem.y
+        })
         content.z = 1
-        if (radius > 0 && cropContent) {
-            content.layer.enabled = true
-            content.layer.effect = cornersCropComponent
-        }
+        content.clip = cropContent
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick 2.12
-import QtGraphicalEffects 1.0
 import "components"
 
 // Image button (with an optional hover image) or text on a coloured box, with an optional blurred shadow.
@@ -50,27 +49,31 @@ Item {
     implicitWidth: Math.ceil(Math.max(contentItem.width, d.horizontalOffset))
     implicitHeight: Math.ceil(Math.max(contentItem.height, d.verticalOffset))
 
-    Rectangle {
+    // A box of shadowWidth by shadowHeight, blurred by shadowBlurRadius: a nine-patch image blurred
+    // once in C++ ("image://shadow"), as blur effects do not run on the software renderer.
+    BorderImage {
         id: shadow
         objectName: "shadow"
 
-        z: 0
-        x: button.shadowHorizontalOffset
-        y: button.shadowVerticalOffset
-        width: button.shadowWidth
-        height: button.shadowHeight
-        color: button.shadowColor
-        opacity: button.opacity_
-        radius: button.radius
-        visible: button.shadowed
-        layer.enabled: visible
-        layer.effect: GaussianBlur {
-            radius: button.shadowBlurRadius
-            deviation: 4
-            samples: 2 * radius + 1
-            transparentBorder: true
-            cached: true
+        readonly property int blur: button.shadowBlurRadius
+
+        function hex(value) {
+            var text = Math.round(value * 255).toString(16)
+            return text.length < 2 ? "0" + text : text
         }
+
+        z: 0
+        x: button.shadowHorizontalOffset - blur
+        y: button.shadowVerticalOffset - blur
+        width: button.shadowWidth + 2 * blur
+        height: button.shadowHeight + 2 * blur
+        border.left: 2 * blur + button.radius
+        border.right: 2 * blur + button.radius
+        border.top: 2 * blur + button.radius
+        border.bottom: 2 * blur + button.radius
+        opacity: button.opacity_
+        visible: button.shadowed
+        source: visible ? "image://shadow/" + blur + "/" + button.radius + "/" + hex(button.shadowColor.a) + hex(button.shadowColor.r) + hex(button.shadowColor.g) + hex(button.shadowColor.b) : ""
     }
 
     Item {
@@ -80,14 +83,6 @@ Item {
         z: 1
         implicitWidth: button.textMode ? Math.ceil(textBox.implicitWidth) : normalImage.implicitWidth
         implicitHeight: button.textMode ? Math.ceil(textBox.implicitHeight) : normalImage.implicitHeight
-        layer.enabled: button.radius > 0
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: contentItem.width
-                height: contentItem.height
-                radius: button.radius
-            }
-        }
 
         Image {
             id: normalImage
@@ -115,6 +110,7 @@ Item {
 
             anchors.fill: parent
             visible: button.textMode
+            radius: button.radius
             implicitWidth: Math.ceil(label.width + 2 * button.textHorizontalPadding)
             implicitHeight: Math.ceil(label.height + 2 * button.textVerticalPadding)
             color: d.withOpacity(button.textBackgroundColor)

@@ -133,6 +133,7 @@ ShadowedWindow {
             id: logoPanel
 
             objectName: "logoPanel"
+            radius: appWnd.radius
             anchors.top: parent.top
             anchors.left: parent.left
             anchors.right: parent.right
@@ -212,6 +213,7 @@ ShadowedWindow {
             id: footer
 
             objectName: "footer"
+            radius: appWnd.radius
             height: dp_54
             anchors.left: parent.left
             anchors.right: parent.right

@@ -12,11 +12,13 @@
 #include "history/QrImageProvider.h"
 
 #include <QClipboard>
+#include <QColor>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItemGrabResult>
 #include <QtQuickTest>
 
 // The history of the tests: a store in a folder of its own, and a hand to fill it.
@@ -73,6 +75,46 @@ private:
     HistoryModel m_model;
 };
 
+// The pixels of an Item.grabToImage() result, kept past the callback that receives it.
+// TestCase.grabImage() grabs the whole window, which the software renderer on the offscreen
+// platform hands back empty.
+class GrabbedImage : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int width READ width CONSTANT)
+    Q_PROPERTY(int height READ height CONSTANT)
+
+public:
+    explicit GrabbedImage(const QImage& image)
+        : m_image(image)
+    { }
+
+    int width() const { return m_image.width(); }
+    int height() const { return m_image.height(); }
+    // Unpremultiplied; invalid outside the image.
+    Q_INVOKABLE QColor pixel(int x, int y) const { return m_image.valid(x, y) ? m_image.pixelColor(x, y) : QColor(); }
+
+private:
+    QImage m_image;
+};
+
+class GrabPixels : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Call it in the grab's callback: the result is gone after it.
+    Q_INVOKABLE QObject* keep(QObject* grabResult) const
+    {
+        const auto* grab = qobject_cast<QQuickItemGrabResult*>(grabResult);
+        auto* kept = new GrabbedImage(grab ? grab->image() : QImage());
+        QQmlEngine::setObjectOwnership(kept, QQmlEngine::JavaScriptOwnership);
+        return kept;
+    }
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -92,6 +134,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("historyFixture"), history);
         engine->rootContext()->setContextProperty(QStringLiteral("historyModel"), history->model());
         engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);
+        engine->rootContext()->setContextProperty(QStringLiteral("grabPixels"), new GrabPixels(engine));
         // What the application publishes beside the sizes; a test may hand a screen its own.
         engine->rootContext()->setContextProperty(QStringLiteral("serviceSetup"), new TestServiceSetup(engine));
     }

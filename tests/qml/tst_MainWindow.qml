@@ -3,6 +3,7 @@ import QtQuick.Window 2.2
 import QtTest 1.2
 import net.corvala 1.0
 import "Contrast.js" as Contrast
+import "Grab.js" as Grab
 
 Item {
     id: scene
@@ -294,6 +295,60 @@ Item {
             }
             for (var name of ["closeButton", "onOffSwitch", "addButtonNormal", "clipsListView", "donateButton", "exitButton", "settingsButton"])
                 verify(reached.indexOf(name) >= 0, name + " not reached: " + reached)
+        }
+
+        // The card's corners are rounded by the header and the footer themselves: a corner pixel has
+        // little of the part's colour, a pixel one radius further in has all of it.
+        function test_cardCornersRound_data() {
+            return [
+                { tag: "top left", right: false, bottom: false, color: "#6cb0ff" },
+                // The gradient is not quite at its end there.
+                { tag: "top right", right: true, bottom: false, color: "#5e7fff" },
+                { tag: "bottom left", right: false, bottom: true, color: "#f4f5fb" },
+                { tag: "bottom right", right: true, bottom: true, color: "#f4f5fb" }
+            ]
+        }
+
+        function test_cardCornersRound(data) {
+            showActive()
+            verify(wnd.translucent)
+            compare(wnd.radius, 3)
+            var image = Grab.grab(testCase, grabPixels, wnd.contentItem)
+            var x = data.right ? wnd.backX + wnd.backWidth - 1 : wnd.backX
+            var y = data.bottom ? wnd.backY + wnd.backHeight - 1 : wnd.backY
+            verify(Grab.showsLittleOf(image.pixel(x, y), data.color), "corner " + image.pixel(x, y))
+            var expected = Grab.rgb(data.color)
+            var inside = image.pixel(data.right ? x - wnd.radius : x + wnd.radius, data.bottom ? y - wnd.radius : y + wnd.radius)
+            compare(inside.a, 1)
+            fuzzyCompare(inside.r, expected.r, 2 / 255)
+            fuzzyCompare(inside.g, expected.g, 2 / 255)
+            fuzzyCompare(inside.b, expected.b, 2 / 255)
+        }
+
+        // The header's gradient runs along (3, 1) from the left edge at a third of the height over
+        // sqrt(w * w + h * h / 9), from #6cb0ff to #5d7aff, and keeps the end colours beyond it.
+        function test_headerGradient_data() {
+            return [
+                { tag: "top left, before the start", x: 8, y: 8 },
+                { tag: "upper middle", x: 100, y: 20 },
+                { tag: "lower middle", x: 100, y: 84 },
+                { tag: "right of the logo", x: 200, y: 84 },
+                { tag: "top right", x: 260, y: 4 },
+                { tag: "right edge, low", x: 298, y: 84 }
+            ]
+        }
+
+        function test_headerGradient(data) {
+            showActive()
+            var header = part("logoPanel")
+            compare(Qt.size(header.width, header.height), Qt.size(300, 93))
+            var image = Grab.grab(testCase, grabPixels, wnd.contentItem)
+            var span = Math.sqrt(300 * 300 + 93 * 93 / 9)
+            var t = Math.max(0, Math.min(1, (3 * (data.x + 0.5) + (data.y + 0.5) - 31) / (Math.sqrt(10) * span)))
+            var pixel = image.pixel(wnd.backX + data.x, wnd.backY + data.y)
+            fuzzyCompare(pixel.r * 255, 0x6c + t * (0x5d - 0x6c), 1.5)
+            fuzzyCompare(pixel.g * 255, 0xb0 + t * (0x7a - 0xb0), 1.5)
+            compare(pixel.b, 1)
         }
 
         function test_enterActivates() {

@@ -3,6 +3,7 @@ import QtQuick.Window 2.2
 import QtTest 1.2
 import "qrc:/qml"
 import "Contrast.js" as Contrast
+import "Grab.js" as Grab
 
 Item {
     id: scene
@@ -78,6 +79,35 @@ Item {
             compare(popup.height, part("wndContent").height + 2 * 10)
             compare(popup.x, Screen.desktopAvailableWidth - popup.width - 20)
             compare(popup.y, 40)
+        }
+
+        // The card rounds its own corners (radius 5) and runs from one accent colour to the other.
+        function test_cardCornersAndGradient_data() {
+            return [
+                { tag: "success", error: false, start: "#1f63c9", end: "#3452d1" },
+                { tag: "error", error: true, start: "#c62828", end: "#a52a2a" }
+            ]
+        }
+
+        function test_cardCornersAndGradient(data) {
+            popup.error = data.error
+            popup.open("Your link has been shortened successfully", "")
+            tryCompare(popup, "visible", true)
+            var card = part("wndContent")
+            var image = Grab.grab(testCase, grabPixels, card)
+            var right = image.width - 1
+            var bottom = image.height - 1
+            for (var corner of [[0, 0], [right, 0], [0, bottom], [right, bottom]])
+                verify(Grab.showsLittleOf(image.pixel(corner[0], corner[1]), corner[0] === 0 ? data.start : data.end), "corner " + corner)
+            // Along the left and right edges, clear of the logo and the close button.
+            verify(Grab.isColor(image.pixel(0, bottom - 5), data.start), "" + image.pixel(0, bottom - 5))
+            verify(Grab.isColor(image.pixel(right, bottom - 5), data.end), "" + image.pixel(right, bottom - 5))
+            var middle = image.pixel(Math.round(right / 2), bottom - 5)
+            var start = Grab.rgb(data.start)
+            var end = Grab.rgb(data.end)
+            fuzzyCompare(middle.r, (start.r + end.r) / 2, 2 / 255)
+            fuzzyCompare(middle.g, (start.g + end.g) / 2, 2 / 255)
+            fuzzyCompare(middle.b, (start.b + end.b) / 2, 2 / 255)
         }
 
         function test_longMessageWraps() {

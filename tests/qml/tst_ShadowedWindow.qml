@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtTest 1.2
 import "qrc:/qml"
+import "Grab.js" as Grab
 
 TestCase {
     id: testCase
@@ -18,6 +19,30 @@ TestCase {
 
                 implicitWidth: 300
                 implicitHeight: 468
+            }
+        }
+    }
+
+    Component {
+        id: spillingComponent
+
+        ShadowedWindow {
+            content: spillingContent
+            shadowEnabled: true
+            shadowBlurRadius: 10
+
+            Item {
+                id: spillingContent
+
+                implicitWidth: 100
+                implicitHeight: 60
+
+                // Reaches past the content on every side, as a focus ring at its edge does.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    color: "#ff0000"
+                }
             }
         }
     }
@@ -54,27 +79,42 @@ TestCase {
         verify(wnd.content.z > findChild(wnd, "backgroundItem").z)
     }
 
-    function test_radius_data() {
+    // The background rounds its corners; what the content draws beyond its bounds is cut off
+    // unless the content is left uncropped.
+    function test_radiusAndCrop_data() {
         return [
-            { tag: "radius 0", radius: 0, crop: true, backgroundRadius: 0, masked: false },
-            { tag: "radius 3", radius: 3, crop: true, backgroundRadius: 6, masked: true },
-            { tag: "radius 3, content rounds itself", radius: 3, crop: false, backgroundRadius: 6, masked: false }
+            { tag: "radius 0", radius: 0, crop: true, backgroundRadius: 0 },
+            { tag: "radius 3", radius: 3, crop: true, backgroundRadius: 6 },
+            { tag: "radius 3, uncropped", radius: 3, crop: false, backgroundRadius: 6 }
         ]
     }
 
-    function test_radius(data) {
-        var wnd = createTemporaryObject(windowComponent, testCase, { radius: data.radius, cropContent: data.crop })
+    function test_radiusAndCrop(data) {
+        var wnd = createTemporaryObject(spillingComponent, testCase, { radius: data.radius, cropContent: data.crop })
         compare(findChild(wnd, "backgroundItem").radius, data.backgroundRadius)
-        compare(wnd.content.layer.enabled, data.masked)
+        wnd.visible = true
+        tryCompare(wnd.contentItem, "width", wnd.width)
+        var image = Grab.grab(testCase, grabPixels, wnd.contentItem)
+        verify(Grab.isColor(image.pixel(wnd.backX, wnd.backY + 30), "#ff0000"))
+        compare(Grab.isColor(image.pixel(wnd.backX - 2, wnd.backY + 30), "#ff0000"), !data.crop)
+        compare(Grab.isColor(image.pixel(wnd.backX + 50, wnd.backY + 60 + 2), "#ff0000"), !data.crop)
     }
 
-    // The content is placed once; later shadow changes move only the background.
-    function test_shadowChangeAfterCompletion() {
-        var wnd = createTemporaryObject(windowComponent, testCase, { shadowEnabled: true, shadowBlurRadius: 30, shadowVerticalOffset: 17 })
-        wnd.shadowEnabled = false
-        compare(wnd.width, 300)
-        compare(wnd.backY, 0)
-        compare(wnd.content.y, 13)
-        compare(wnd.recommendedFlags, 0)
+    // A compositing manager that comes or goes later turns the shadow on or off: the window
+    // resizes and the content moves with the background.
+    function test_shadowChangeAfterCompletion_data() {
+        return [
+            { tag: "shadow goes", from: true, width: 300, x: 0, y: 0, flags: 0 },
+            { tag: "shadow comes", from: false, width: 360, x: 30, y: 13, flags: Qt.NoDropShadowWindowHint }
+        ]
+    }
+
+    function test_shadowChangeAfterCompletion(data) {
+        var wnd = createTemporaryObject(windowComponent, testCase, { shadowEnabled: data.from, shadowBlurRadius: 30, shadowVerticalOffset: 17 })
+        wnd.shadowEnabled = !data.from
+        compare(wnd.width, data.width)
+        compare(Qt.point(wnd.backX, wnd.backY), Qt.point(data.x, data.y))
+        compare(Qt.point(wnd.content.x, wnd.content.y), Qt.point(data.x, data.y))
+        compare(wnd.recommendedFlags, data.flags)
     }
 }

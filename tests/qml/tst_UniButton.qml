@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtTest 1.2
 import "qrc:/qml"
+import "Grab.js" as Grab
 
 Item {
     id: scene
@@ -129,18 +130,28 @@ Item {
             compare(button.implicitWidth, data.width)
             compare(button.implicitHeight, data.height)
             compare(part(button, "shadow").visible, data.shadowed)
+            // The blurred picture of these values loaded.
+            if (data.shadowed)
+                tryCompare(part(button, "shadow"), "status", BorderImage.Ready)
         }
 
-        function test_radiusMask_data() {
+        // A radius rounds the text box's corners; only its corner pixel is left out.
+        function test_radiusRoundsTheTextBox_data() {
             return [
-                { tag: "radius 0 has no mask", radius: 0, masked: false },
-                { tag: "radius 4 masks the content", radius: 4, masked: true }
+                { tag: "radius 0 keeps square corners", radius: 0, rounded: false },
+                { tag: "radius 4 rounds them", radius: 4, rounded: true }
             ]
         }
 
-        function test_radiusMask(data) {
-            var button = createTemporaryObject(buttonComponent, scene, { radius: data.radius })
-            compare(part(button, "contentItem").layer.enabled, data.masked)
+        function test_radiusRoundsTheTextBox(data) {
+            var button = createTemporaryObject(buttonComponent, scene, { text: "Go", textBackgroundColor: "#ff0000", textHorizontalPadding: 10, textVerticalPadding: 6, radius: data.radius })
+            var image = Grab.grab(testCase, grabPixels, button)
+            var right = image.width - 1
+            var bottom = image.height - 1
+            for (var corner of [[0, 0], [right, 0], [0, bottom], [right, bottom]])
+                compare(Grab.isColor(image.pixel(corner[0], corner[1]), "#ff0000"), !data.rounded, "corner " + corner)
+            verify(Grab.isColor(image.pixel(4, 4), "#ff0000"))
+            verify(Grab.isColor(image.pixel(1, Math.floor(image.height / 2)), "#ff0000"))
         }
     }
 }
