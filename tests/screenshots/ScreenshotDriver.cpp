@@ -3,6 +3,7 @@
 
 #include "AppContext.h"
 #include "QmlTestSupport.h"
+#include "SceneGraphChoice.h"
 #include "Settings.h"
 #include "TestSupport.h"
 #include "qml/TestServiceSetup.h"
@@ -50,6 +51,8 @@ QWindow* openedMenu()
 
 int main(int argc, char* argv[])
 {
+    // Drawn by the renderer the application would choose here.
+    SceneGraphChoice::apply();
     QApplication app(argc, argv);
     setApplicationIdentity();
     if (argc < 3) {
@@ -81,8 +84,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     auto* root = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    // The card is a document of its own, as the application loads it.
+    engine.load(QUrl(QStringLiteral("qrc:/qml/NotificationPopup.qml")));
     auto* popup
-        = root->contentItem()->findChild<QQuickWindow*>(QStringLiteral("notification"), Qt::FindDirectChildrenOnly);
+        = engine.rootObjects().size() == 2 ? qobject_cast<QQuickWindow*>(engine.rootObjects().constLast()) : nullptr;
     if (!popup) {
         std::fprintf(stderr, "No notification popup\n");
         return 1;
