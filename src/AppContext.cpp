@@ -31,19 +31,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
-#include <QThread>
 #include <QUrl>
 
 AppContext::AppContext(QObject* parent)
     : QObject(parent)
 { }
 
-AppContext::~AppContext()
-{
-    if (m_certificateReader) {
-        m_certificateReader->wait();
-    }
-}
+AppContext::~AppContext() = default;
 
 bool AppContext::initialize()
 {
@@ -147,11 +141,6 @@ bool AppContext::initialize()
     connect(m_trayIcon, &TrayIcon::restartNeeded, QCoreApplication::instance(), [] {
         QCoreApplication::exit(App::RestartExitCode);
     });
-    // Read beside the start, not while the first copied link waits for its request.
-    if (!deployment.caCertsPath.isEmpty()) {
-        m_certificateReader.reset(QThread::create([deployment] { deployment.readCertificates(); }));
-        m_certificateReader->start(QThread::LowPriority);
-    }
     qInfo() << "Application started";
     return true;
 }

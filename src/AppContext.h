@@ -8,7 +8,6 @@
 #include <memory>
 
 class QJSEngine;
-class QThread;
 class QQmlEngine;
 
 class AppNotificationSender;
@@ -99,7 +98,6 @@ private:
     ServiceSetup* m_serviceSetup = nullptr;
     // Outlives every window and is released only when the context goes at the very end.
     std::unique_ptr<AppNotificationSender> m_notificationSender;
-    std::unique_ptr<QThread> m_certificateReader;
 };
 
 QObject* settingsSingletonProvider(QQmlEngine* engine, QJSEngine* scriptEngine);

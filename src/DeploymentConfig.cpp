@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
-#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSettings>
@@ -25,19 +24,31 @@ std::optional<DeploymentConfig>& currentConfig()
 
 // Built once for each file: the system's certificates and those of the file; empty when the
 // file holds none.
+// Every root the system trusts. The distribution's bundle holds each once; Qt's own reading of the
+// system store parses the certificate folder and the bundle in it, every root twice.
+QList<QSslCertificate> systemCertificates()
+{
+    // Debian, Ubuntu and Arch; Fedora; openSUSE.
+    for (const char* bundle :
+         {"/etc/ssl/certs/ca-certificates.crt", "/etc/pki/tls/certs/ca-bundle.crt", "/etc/ssl/ca-bundle.pem"}) {
+        const QList<QSslCertificate> certificates = QSslCertificate::fromPath(QString::fromLatin1(bundle), QSsl::Pem);
+        if (!certificates.isEmpty()) {
+            return certificates;
+        }
+    }
+    return QSslConfiguration::systemCaCertificates();
+}
+
 QList<QSslCertificate> trustedCertificates(const QString& extraPath)
 {
-    static QMutex mutex;
     static QHash<QString, QList<QSslCertificate>> cache;
-    // Also read ahead on a thread of its own at start.
-    const QMutexLocker lock(&mutex);
     auto it = cache.find(extraPath);
     if (it == cache.end()) {
         const QList<QSslCertificate> extra = QSslCertificate::fromPath(extraPath, QSsl::Pem);
         if (extra.isEmpty()) {
             qWarning() << "No certificate could be read from" << extraPath;
         }
-        it = cache.insert(extraPath, extra.isEmpty() ? extra : QSslConfiguration::systemCaCertificates() + extra);
+        it = cache.insert(extraPath, extra.isEmpty() ? extra : systemCertificates() + extra);
     }
     return *it;
 }
@@ -156,13 +167,6 @@ void DeploymentConfig::setCurrent(const DeploymentConfig& config)
 void DeploymentConfig::configure(QNetworkAccessManager* manager) const
 {
     manager->setTransferTimeout(timeoutMs);
-}
-
-void DeploymentConfig::readCertificates() const
-{
-    if (!caCertsPath.isEmpty()) {
-        trustedCertificates(caCertsPath);
-    }
 }
 
 void DeploymentConfig::configure(QNetworkRequest& request) const

@@ -40,7 +40,4 @@ public:
     // Trusts the extra certificates of "CORVALA_CA_CERTS" for this request, beside the system's.
     // Certificate checks themselves are never switched off.
     void configure(QNetworkRequest& request) const;
-    // Reads the certificates `configure` trusts, once per process; with extra certificates that
-    // means the system's whole store, some 100 ms. Safe on any thread.
-    void readCertificates() const;
 };

@@ -75,18 +75,24 @@ void TestUpdater::configuresBeforeInitAndCleansUpLast()
     LogCapture log;
     {
         WinUpdater updater(nullptr);
+        // Nothing until the first check: a start that checks for nothing reads no key.
+        QVERIFY(m_backend.calls.isEmpty());
+        updater.checkForUpdateQuietly();
+        updater.checkForUpdate();
         QCOMPARE(m_backend.calls,
                  QStringList({QStringLiteral("appcast https://updates.corvala.example/app/win/appcast.xml"),
                               QStringLiteral("details corvala.net Corvala 0.13.1"),
                               QStringLiteral("automatic 0"),
                               QStringLiteral("key"),
-                              QStringLiteral("init")}));
+                              QStringLiteral("init"),
+                              QStringLiteral("check"),
+                              QStringLiteral("check")}));
         QFile key(QStringLiteral(":/certs/dsa_pub.pem"));
         QVERIFY(key.open(QIODevice::ReadOnly));
         QCOMPARE(m_backend.pem, key.readAll());
         QVERIFY(LogCapture::lines().contains(QStringLiteral("Debug - Initialize WinSparkle updater")));
     }
-    QCOMPARE(m_backend.calls.size(), 6);
+    QCOMPARE(m_backend.calls.size(), 8);
     QCOMPARE(m_backend.calls.last(), QStringLiteral("cleanup"));
     QVERIFY(LogCapture::lines().contains(QStringLiteral("Debug - Finalize WinSparkle updater")));
 }
@@ -115,7 +121,8 @@ void TestUpdater::everyCheckRequestMakesOneCheck()
             updater.checkForUpdate();
         }
         QCOMPARE(m_backend.calls.count(QStringLiteral("check")), i);
-        QCOMPARE(m_backend.calls.size(), i);
+        // Set up at the first check only.
+        QCOMPARE(m_backend.calls.count(QStringLiteral("init")), 1);
     }
     QCOMPARE(LogCapture::lines().count(QStringLiteral("Debug - Check WinSparkle updates")), 2);
     // The library presents the outcome itself.

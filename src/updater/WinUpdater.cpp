@@ -8,7 +8,10 @@ void WinUpdater::doCheckForUpdate(bool quietly)
 {
     // The library shows the outcome itself, so both kinds of check are the same.
     Q_UNUSED(quietly)
-    m_sparkle.checkUpdates();
+    if (!m_sparkle) {
+        m_sparkle = std::make_unique<SparkleUpdater>();
+    }
+    m_sparkle->checkUpdates();
 }
 
 void WinUpdater::doStartUpdate(Version version)

@@ -3,6 +3,8 @@
 #include "Updater.h"
 #include "sparkle/win/SparkleUpdater.h"
 
+#include <memory>
+
 // Leaves checks and their presentation to the update library.
 class WinUpdater : public Updater
 {
@@ -16,6 +18,7 @@ protected:
     void doStartUpdate(Version version) override;
 
 private:
-    // Started with the updater and shut down with it.
-    SparkleUpdater m_sparkle;
+    // Started at the first check and shut down with the updater: setting it up reads the signing
+    // key through OpenSSL, which a start that checks for nothing does not need.
+    std::unique_ptr<SparkleUpdater> m_sparkle;
 };
