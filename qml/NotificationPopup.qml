@@ -20,6 +20,11 @@ ShadowedWindow {
     signal actionClicked
     signal closeClicked
 
+    // Hidden, not closed: closing destroys the native window, which every card then made anew.
+    function close() {
+        notificationWnd.hide()
+    }
+
     function open(message, actionText) {
         console.log("Opening notification: message=", message, " action text=", actionText)
         notificationWnd.message = message

@@ -8,7 +8,7 @@ bool EventBasedLinkMonitor::start()
     m_connections = {
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &LinkMonitor::tryShortenClipboardAsync),
         // The latest copy made while a request was under way is examined once it is over.
-        connect(this, &LinkMonitor::requestEnded, this, &LinkMonitor::tryShortenClipboardAsync),
+        connect(this, &LinkMonitor::requestEnded, this, &LinkMonitor::examineCopiesMadeDuringRequest),
     };
     return true;
 }

@@ -107,9 +107,7 @@ QString LinkMonitor::lastOriginal() const
 
 void LinkMonitor::copyWithoutShortening(const QString& text)
 {
-    // Set first, so the change this write causes is recognised as the monitor's own.
-    m_lastClipboardText = text;
-    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    writeClipboard(text);
 }
 
 void LinkMonitor::restoreOriginal()
@@ -151,9 +149,34 @@ void LinkMonitor::setServiceReady(bool ready)
     }
 }
 
+void LinkMonitor::writeClipboard(const QString& text)
+{
+    // Set first, so the change this write causes is recognised as the monitor's own.
+    m_lastClipboardText = text;
+    // Reading back what was just written would cost round trips to the X server at every link.
+    m_writingClipboard = true;
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    m_writingClipboard = false;
+}
+
+void LinkMonitor::examineCopiesMadeDuringRequest()
+{
+    if (m_changedDuringRequest) {
+        m_changedDuringRequest = false;
+        tryShortenClipboardAsync();
+    }
+}
+
 void LinkMonitor::tryShortenClipboardAsync()
 {
-    if (m_requestPending || !m_serviceReady) {
+    if (m_writingClipboard) {
+        return;
+    }
+    if (m_requestPending) {
+        m_changedDuringRequest = true;
+        return;
+    }
+    if (!m_serviceReady) {
         return;
     }
     if (!m_settings->linkHammerEnabled()) {
@@ -299,10 +322,7 @@ bool LinkMonitor::replaceClipboard(QUrl longUrl, QUrl shortUrl)
     if (text != m_lastClipboardText) {
         return false;
     }
-    const QString shortText = shortUrl.toString();
-    // Set first, so the change this write causes is recognised as the monitor's own.
-    m_lastClipboardText = shortText;
-    clipboard->setText(shortText, QClipboard::Clipboard);
+    writeClipboard(shortUrl.toString());
     return true;
 }
 

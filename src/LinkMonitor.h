@@ -74,6 +74,8 @@ signals:
 
 public slots:
     void tryShortenClipboardAsync();
+    // After a request: looks at the clipboard again when it changed meanwhile.
+    void examineCopiesMadeDuringRequest();
     // Shortens the link on the clipboard whether a pattern matches or not; says why when it cannot.
     void shortenClipboardNow();
     // Puts `text` on the clipboard as the monitor's own write, so it is not shortened.
@@ -90,10 +92,16 @@ protected:
 
 private:
     void handleResult(const HttpsClient::Result& result);
+    // Sets the clipboard as the monitor's own write: the change it causes is not examined.
+    void writeClipboard(const QString& text);
 
     std::unique_ptr<ShortenerService> m_service;
     QString m_lastClipboardText;
     bool m_requestPending = false;
+    // The clipboard changed while a request was in flight.
+    bool m_changedDuringRequest = false;
+    // Inside the monitor's own clipboard write, whose change signal comes at once.
+    bool m_writingClipboard = false;
     bool m_serviceReady = true;
     std::function<bool()> m_networkCheck;
     HttpsClient* m_client = nullptr;

@@ -199,8 +199,12 @@ void TestWindowsX11::showingGrabsNothing()
     QCOMPARE(QGuiApplication::focusWindow(), focusBefore);
     QCOMPARE(m_root->isVisible(), mainWindowShown);
 
+    const WId window = m_popup->winId();
     QMetaObject::invokeMethod(m_popup, "close");
     QTRY_VERIFY(!m_popup->isVisible());
+    // Hidden, not destroyed: the next card shows in the same X window instead of making one.
+    QVERIFY(m_popup->handle());
+    QCOMPARE(m_popup->winId(), window);
 }
 
 void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
