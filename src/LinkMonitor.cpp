@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "AppContext.h"
+#include "ClipboardOwnerWatch.h"
 #include "DeploymentConfig.h"
 #include "Pattern.h"
 #include "Settings.h"
@@ -30,6 +31,7 @@ LinkMonitor::LinkMonitor()
     })
     , m_client(new HttpsClient(this))
     , m_settings(App::context()->createSettings(this))
+    , m_ownerWatch(std::make_unique<ClipboardOwnerWatch>())
 {
     // A link already on the clipboard at start is not shortened.
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
@@ -130,6 +132,7 @@ void LinkMonitor::shortenClipboardNow()
         return;
     }
     const QString text = mimeData && mimeData->hasText() ? mimeData->text() : QString();
+    m_ownerWatch->mark();
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     if (text.size() > MaxTextLength || !url.isValid() || url.host().isEmpty()
         || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
@@ -192,6 +195,7 @@ void LinkMonitor::tryShortenClipboardAsync()
         return;
     }
     const QString text = mimeData->text();
+    m_ownerWatch->mark();
     if (text.size() > MaxTextLength || text == m_lastClipboardText) {
         return;
     }
@@ -315,12 +319,15 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
 bool LinkMonitor::replaceClipboard(QUrl longUrl, QUrl shortUrl)
 {
     Q_UNUSED(longUrl)
-    qDebug() << "Reading clipboard, threadId = " << QThread::currentThreadId();
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    const QString text = clipboard->text(QClipboard::Clipboard);
-    qDebug() << "Clipboard received.";
-    if (text != m_lastClipboardText) {
-        return false;
+    // Read back only when someone may have copied since the link was read: the read goes through
+    // the owner's process, and the link is still there when nobody took the clipboard.
+    if (m_changedDuringRequest || m_ownerWatch->changedSinceMark()) {
+        qDebug() << "Reading clipboard, threadId = " << QThread::currentThreadId();
+        const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+        qDebug() << "Clipboard received.";
+        if (text != m_lastClipboardText) {
+            return false;
+        }
     }
     writeClipboard(shortUrl.toString());
     return true;

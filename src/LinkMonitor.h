@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 
+class ClipboardOwnerWatch;
 class DeploymentConfig;
+class ClipboardOwnerWatch;
 class HistoryStore;
 class QMimeData;
 class Settings;
@@ -111,4 +113,5 @@ private:
     QString m_pendingLongText;
     QString m_lastOriginal;
     Settings* m_settings = nullptr;
+    std::unique_ptr<ClipboardOwnerWatch> m_ownerWatch;
 };

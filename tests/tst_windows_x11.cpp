@@ -3,11 +3,13 @@
 // must not take the activation from the main window, which hides when the user clicks elsewhere.
 
 #include "AppContext.h"
+#include "ClipboardOwnerWatch.h"
 #include "QmlTestSupport.h"
 #include "Settings.h"
 #include "TestSupport.h"
 #include "qml/TestServiceSetup.h"
 
+#include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QProcess>
@@ -41,6 +43,7 @@ private slots:
     void clicksOnlyOnTheCard();
     void opensBesideThePointerWithoutIconGeometry();
     void followsTheCompositingManager();
+    void clipboardOwnerWatchSeesEveryNewOwner();
 
 private:
     // Clicks the first row's menu handle; the menu once it shows, or null.
@@ -340,6 +343,56 @@ void TestWindowsX11::followsTheCompositingManager()
     QVERIFY(!m_popup->property("shadowEnabled").toBool());
     QTRY_VERIFY(shownOpaque());
     m_root->close();
+}
+
+// Another client taking the clipboard, and this process's own write, are seen after one round
+// trip; nothing is seen when nobody took it.
+void TestWindowsX11::clipboardOwnerWatchSeesEveryNewOwner()
+{
+    ClipboardOwnerWatch watch;
+    watch.mark();
+    QVERIFY(!watch.changedSinceMark());
+    // First, while the clipboard's last change is older than this process's time for it.
+    QGuiApplication::clipboard()->setText(QStringLiteral("https://example.com/"));
+    QTRY_VERIFY(watch.changedSinceMark());
+    watch.mark();
+    QVERIFY(!watch.changedSinceMark());
+
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(other));
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+    const xcb_window_t window = xcb_generate_id(other);
+    xcb_create_window(other,
+                      XCB_COPY_FROM_PARENT,
+                      window,
+                      screen->root,
+                      0,
+                      0,
+                      1,
+                      1,
+                      0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT,
+                      0,
+                      nullptr);
+    xcb_intern_atom_reply_t* clipboard
+        = xcb_intern_atom_reply(other, xcb_intern_atom(other, 0, 9, "CLIPBOARD"), nullptr);
+    QVERIFY(clipboard);
+    xcb_set_selection_owner(other, window, clipboard->atom, XCB_CURRENT_TIME);
+    std::free(clipboard);
+    // Done once this answers: the change is made before the watch asks.
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    QVERIFY(watch.changedSinceMark());
+    // Changed stays changed until the next mark.
+    QVERIFY(watch.changedSinceMark());
+    watch.mark();
+    QVERIFY(!watch.changedSinceMark());
+
+    // The owner's window goes: the clipboard is empty now, a change as well.
+    xcb_destroy_window(other, window);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    QVERIFY(watch.changedSinceMark());
+    xcb_disconnect(other);
 }
 
 QTEST_MAIN(TestWindowsX11)
