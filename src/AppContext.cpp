@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QPixmapCache>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -41,6 +42,10 @@ AppContext::~AppContext() = default;
 
 bool AppContext::initialize()
 {
+    // Qt's pixmap cache ages its entries with a timer that wakes the process every 30 s for as
+    // long as anything is cached; the tray icon drawn once kept an idle Corvala waking. Nothing
+    // here draws the same pixmap often enough to need it.
+    QPixmapCache::setCacheLimit(0);
     m_startupConfig = new AppStartupConfig(this);
     m_settingsFactory = new SharedSettingsFactory(this);
     m_notifier = new Notifier(this);
