@@ -57,6 +57,7 @@ HistoryStore::HistoryStore(const QString& path, QObject* parent)
 
 HistoryStore::~HistoryStore()
 {
+    m_statements.clear();
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
 }
@@ -131,6 +132,7 @@ bool HistoryStore::migrate()
 
 void HistoryStore::startAfresh(const QString& reason)
 {
+    m_statements.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         db.close();
@@ -167,6 +169,19 @@ void HistoryStore::handleError(const QSqlQuery& query)
     }
 }
 
+QSqlQuery HistoryStore::statement(const QString& sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        // A statement that does not prepare fails when it runs, and is reported there.
+        query.prepare(sql);
+        it = m_statements.insert(sql, query);
+    }
+    // A handle of its own: a damaged file found while it runs clears the kept ones.
+    return *it;
+}
+
 bool HistoryStore::exec(QSqlQuery& query)
 {
     if (query.exec()) {
@@ -186,26 +201,24 @@ bool HistoryStore::add(const HistoryEntry& entry)
     if (!isOpen()) {
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     bool added = false;
     HistoryEntry stored = entry;
     {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("INSERT INTO links (created_utc, long_url, short_url, service, origin) "
-                                     "VALUES (?, ?, ?, ?, ?)"));
-        query.addBindValue(entry.timeUtc.toSecsSinceEpoch());
-        query.addBindValue(entry.longUrl);
-        query.addBindValue(entry.shortUrl);
-        query.addBindValue(entry.service);
-        query.addBindValue(entry.origin);
+        QSqlQuery query
+            = statement(QStringLiteral("INSERT INTO links (created_utc, long_url, short_url, service, origin) "
+                                       "VALUES (?, ?, ?, ?, ?)"));
+        query.bindValue(0, entry.timeUtc.toSecsSinceEpoch());
+        query.bindValue(1, entry.longUrl);
+        query.bindValue(2, entry.shortUrl);
+        query.bindValue(3, entry.service);
+        query.bindValue(4, entry.origin);
         added = exec(query);
         if (added) {
             stored.id = query.lastInsertId().toLongLong();
             // Keeps the newest rows only. Ids only grow (AUTOINCREMENT), so the rows to drop are found
             // on the key alone, without counting the others.
-            QSqlQuery prune(db);
-            prune.prepare(QStringLiteral("DELETE FROM links WHERE id <= ?"));
-            prune.addBindValue(stored.id - MaxRows);
+            QSqlQuery prune = statement(QStringLiteral("DELETE FROM links WHERE id <= ?"));
+            prune.bindValue(0, stored.id - MaxRows);
             exec(prune);
         }
     }
@@ -221,13 +234,15 @@ QString HistoryStore::findShortLink(const QString& longUrl, const QString& servi
     if (!isOpen()) {
         return QString();
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("SELECT short_url FROM links WHERE long_url = ? AND service = ? AND origin = ? "
-                                 "ORDER BY id DESC LIMIT 1"));
-    query.addBindValue(longUrl);
-    query.addBindValue(service);
-    query.addBindValue(origin);
-    return exec(query) && query.next() ? query.value(0).toString() : QString();
+    QSqlQuery query = statement(QStringLiteral("SELECT short_url FROM links WHERE long_url = ? AND service = ? AND "
+                                               "origin = ? ORDER BY id DESC LIMIT 1"));
+    query.bindValue(0, longUrl);
+    query.bindValue(1, service);
+    query.bindValue(2, origin);
+    const QString found = exec(query) && query.next() ? query.value(0).toString() : QString();
+    // Kept for the next copy; finished, so it holds no read snapshot of the file meanwhile.
+    query.finish();
+    return found;
 }
 
 bool HistoryStore::isShortLink(const QString& link)
@@ -235,10 +250,11 @@ bool HistoryStore::isShortLink(const QString& link)
     if (!isOpen()) {
         return false;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("SELECT 1 FROM links WHERE short_url = ? LIMIT 1"));
-    query.addBindValue(link);
-    return exec(query) && query.next();
+    QSqlQuery query = statement(QStringLiteral("SELECT 1 FROM links WHERE short_url = ? LIMIT 1"));
+    query.bindValue(0, link);
+    const bool found = exec(query) && query.next();
+    query.finish();
+    return found;
 }
 
 HistoryEntry HistoryStore::latest()

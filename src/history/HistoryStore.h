@@ -2,12 +2,12 @@
 
 #include "history/HistoryEntry.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVector>
-
-class QSqlQuery;
 
 // The shortened links, newest first, in an SQLite file of their own. The history only ever helps:
 // a file it cannot use is moved aside and a new one started, a row it cannot write is dropped, and
@@ -64,8 +64,12 @@ private:
     // Looks at a failed statement: a damaged file is replaced, a full disk is reported once.
     void handleError(const QSqlQuery& query);
     bool exec(QSqlQuery& query);
+    // The statements of every shortened link, prepared once: SQLite takes about as long to parse
+    // one as to run it.
+    QSqlQuery statement(const QString& sql);
 
     QString m_path;
     QString m_connection;
     bool m_diskFullReported = false;
+    QHash<QString, QSqlQuery> m_statements;
 };
