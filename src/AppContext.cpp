@@ -121,8 +121,9 @@ bool AppContext::initialize()
 
     connect(m_trayIcon, &TrayIcon::appActivated, this, &AppContext::onTrayActivated);
     connect(m_trayIcon, &TrayIcon::menuOpening, this, [this] {
-        if (QQuickWindow* window = rootWindow(); window && window->isVisible()) {
-            window->close();
+        // Only a window that has loaded can be open.
+        if (m_mainWindow && m_mainWindow->isVisible()) {
+            m_mainWindow->close();
         }
     });
     connect(m_trayMenu.get(), &TrayMenu::openRequested, this, &AppContext::showWindow);
@@ -173,8 +174,7 @@ void AppContext::showWindow()
 void AppContext::showServiceScreen()
 {
     if (QQuickWindow* window = mainWindow()) {
-        QMetaObject::invokeMethod(
-            window, "showServiceScreen", Q_ARG(QVariant, QVariant(m_trayIcon ? m_trayIcon->geometry() : QRect())));
+        QMetaObject::invokeMethod(window, "showServiceScreen", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
     }
 }
 
@@ -249,11 +249,6 @@ Settings* AppContext::createSettings(QObject* parent)
     return m_settingsFactory->create(parent);
 }
 
-QQuickWindow* AppContext::rootWindow() const
-{
-    return m_mainWindow;
-}
-
 QQuickWindow* AppContext::mainWindow()
 {
     if (!m_mainWindow) {
@@ -279,11 +274,6 @@ QQuickWindow* AppContext::loadedNotificationPopup() const
 Updater* AppContext::updater() const
 {
     return m_updater;
-}
-
-ServiceSetup* AppContext::serviceSetup() const
-{
-    return m_serviceSetup;
 }
 
 QObject* settingsSingletonProvider(QQmlEngine* engine, QJSEngine* scriptEngine)

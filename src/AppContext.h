@@ -45,8 +45,6 @@ public:
     Settings* createSettings(QObject* parent);
     // The context's own instance, which QML sees as the singleton "Settings".
     Settings* settings() const;
-    // The main window once it has loaded; null before its first opening.
-    QQuickWindow* rootWindow() const;
     // The main window, loaded now if it has not been yet; null when it cannot load.
     QQuickWindow* mainWindow();
     // The card, a window of its own, loaded at the first card; null when it cannot load.
@@ -54,7 +52,6 @@ public:
     // The card if it has loaded, else null.
     QQuickWindow* loadedNotificationPopup() const;
     Updater* updater() const;
-    ServiceSetup* serviceSetup() const;
 
     // Shows the window on the Service screen, where the shortening service is chosen.
     void showServiceScreen();

@@ -22,8 +22,6 @@ std::optional<DeploymentConfig>& currentConfig()
     return config;
 }
 
-// Built once for each file: the system's certificates and those of the file; empty when the
-// file holds none.
 // Every root the system trusts. The distribution's bundle holds each once; Qt's own reading of the
 // system store parses the certificate folder and the bundle in it, every root twice.
 QList<QSslCertificate> systemCertificates()
@@ -39,6 +37,8 @@ QList<QSslCertificate> systemCertificates()
     return QSslConfiguration::systemCaCertificates();
 }
 
+// Built once for each file: the system's certificates and those of the file; empty when the
+// file holds none.
 QList<QSslCertificate> trustedCertificates(const QString& extraPath)
 {
     static QHash<QString, QList<QSslCertificate>> cache;

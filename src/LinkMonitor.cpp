@@ -212,14 +212,6 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         return false;
     }
     qInfo() << "Clipboard update is verified as a correct URL.";
-    if (isShortLink(url)) {
-        qInfo() << "The link is short already; not sent.";
-        if (onDemand) {
-            emitError(tr("The link on the clipboard is short already."));
-        }
-        return false;
-    }
-
     // Read once per change, not once per pattern: each read opens the store (about 60 us), which
     // made a scan of 1000 patterns take some 50 ms. Nothing can change the switch during the scan.
     const bool withSubdomains = !m_settings->subdomainsDisabled();
@@ -235,6 +227,14 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
             return false;
         }
         qInfo() << "Matched pattern:" << matched.toString();
+    }
+    // After the patterns: most copies match none, and this asks the history.
+    if (isShortLink(url)) {
+        qInfo() << "The link is short already; not sent.";
+        if (onDemand) {
+            emitError(tr("The link on the clipboard is short already."));
+        }
+        return false;
     }
 
     if (m_history) {
@@ -321,7 +321,7 @@ bool LinkMonitor::replaceClipboard(QUrl longUrl, QUrl shortUrl)
     Q_UNUSED(longUrl)
     // Read back only when someone may have copied since the link was read: the read goes through
     // the owner's process, and the link is still there when nobody took the clipboard.
-    if (m_changedDuringRequest || m_ownerWatch->changedSinceMark()) {
+    if (m_ownerWatch->changedSinceMark()) {
         qDebug() << "Reading clipboard, threadId = " << QThread::currentThreadId();
         const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
         qDebug() << "Clipboard received.";

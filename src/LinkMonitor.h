@@ -14,7 +14,6 @@
 
 class ClipboardOwnerWatch;
 class DeploymentConfig;
-class ClipboardOwnerWatch;
 class HistoryStore;
 class QMimeData;
 class Settings;

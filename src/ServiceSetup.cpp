@@ -84,8 +84,11 @@ QString ServiceSetup::keyEntry(const QString& kind, const QString& url)
 QVariantList ServiceSetup::services()
 {
     QVariantList list;
-    for (const char* kind : {"bitly", "shlink", "yourls", "kutt", "isgd"}) {
-        const QString name = QString::fromLatin1(kind);
+    for (const QString& name : ServiceFactory::kinds()) {
+        // Bitly's old API is for deployments that pin it, not a choice in the window.
+        if (name == QLatin1String("bitly-v3")) {
+            continue;
+        }
         list.append(QVariantMap{{QStringLiteral("kind"), name},
                                 {QStringLiteral("name"), displayName(name)},
                                 {QStringLiteral("selfHosted"), ServiceFactory::needsServer(name)},

@@ -48,6 +48,10 @@ private slots:
 private:
     // Clicks the first row's menu handle; the menu once it shows, or null.
     QWindow* openRowMenu();
+    // Opens the main window as a click on a tray icon at the top left (or at `icon`) does.
+    void showFromTray(const QRect& icon = QRect(0, 0, 24, 24));
+    // The same, and waits until the window is active; false when it does not become so.
+    bool showActive();
 
     QQuickWindow* m_root = nullptr;
     QQuickWindow* m_popup = nullptr;
@@ -138,6 +142,18 @@ QVector<QRect> inputShape(WId window)
 
 } // namespace
 
+void TestWindowsX11::showFromTray(const QRect& icon)
+{
+    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(icon)));
+}
+
+bool TestWindowsX11::showActive()
+{
+    showFromTray();
+    m_root->requestActivate();
+    return QTest::qWaitForWindowActive(m_root);
+}
+
 QWindow* TestWindowsX11::openRowMenu()
 {
     QQuickItem* handle = nullptr;
@@ -186,9 +202,7 @@ void TestWindowsX11::showingGrabsNothing()
 {
     QFETCH(bool, mainWindowShown);
     if (mainWindowShown) {
-        QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
-        m_root->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_root));
+        QVERIFY(showActive());
     }
     QWindow* focusBefore = QGuiApplication::focusWindow();
 
@@ -212,9 +226,7 @@ void TestWindowsX11::showingGrabsNothing()
 
 void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
 {
-    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
-    m_root->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_root));
+    QVERIFY(showActive());
 
     QWindow* menu = openRowMenu();
     QVERIFY(menu);
@@ -232,9 +244,7 @@ void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
 // A tray click closes the active window directly; the window keeps its activation until then.
 void TestWindowsX11::hidingWithMenuOpenHidesBoth()
 {
-    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
-    m_root->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_root));
+    QVERIFY(showActive());
     QWindow* menu = openRowMenu();
     QVERIFY(menu);
 
@@ -246,9 +256,7 @@ void TestWindowsX11::hidingWithMenuOpenHidesBoth()
 // The menu never has the keyboard here: the main window takes Escape for it.
 void TestWindowsX11::escapeClosesTheMenuThenTheWindow()
 {
-    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
-    m_root->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(m_root));
+    QVERIFY(showActive());
     QWindow* menu = openRowMenu();
     QVERIFY(menu);
     QCOMPARE(QGuiApplication::focusWindow(), m_root);
@@ -262,7 +270,7 @@ void TestWindowsX11::escapeClosesTheMenuThenTheWindow()
 
 void TestWindowsX11::showFromTrayRaises()
 {
-    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    showFromTray();
     QVERIFY(QTest::qWaitForWindowExposed(m_root));
     QWindow other;
     other.setGeometry(m_root->geometry());
@@ -270,7 +278,7 @@ void TestWindowsX11::showFromTrayRaises()
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     QTRY_VERIFY(stackingIndex(other.winId()) > stackingIndex(m_root->winId()));
 
-    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    showFromTray();
     QTRY_VERIFY(stackingIndex(m_root->winId()) > stackingIndex(other.winId()));
 }
 
@@ -310,7 +318,7 @@ void TestWindowsX11::opensBesideThePointerWithoutIconGeometry()
     m_root->close();
     QCursor::setPos(700, 5);
     QTRY_COMPARE(QCursor::pos(), QPoint(700, 5));
-    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect())));
+    showFromTray(QRect());
     QVERIFY(QTest::qWaitForWindowExposed(m_root));
     QCOMPARE(m_root->position(), QPoint(700 - m_root->width() / 2, 6));
     QVERIFY(m_root->screen()->availableGeometry().contains(m_root->geometry()));
@@ -325,7 +333,7 @@ void TestWindowsX11::followsTheCompositingManager()
         const QImage image = m_root->grabWindow();
         return !image.isNull() && qAlpha(image.pixel(0, 0)) == 255;
     };
-    QMetaObject::invokeMethod(m_root, "showFromTray", Q_ARG(QVariant, QVariant(QRect(0, 0, 24, 24))));
+    showFromTray();
     QVERIFY(QTest::qWaitForWindowExposed(m_root));
     QVERIFY(!m_root->property("shadowEnabled").toBool());
     QVERIFY(shownOpaque());

@@ -216,10 +216,12 @@ bool HistoryStore::add(const HistoryEntry& entry)
         if (added) {
             stored.id = query.lastInsertId().toLongLong();
             // Keeps the newest rows only. Ids only grow (AUTOINCREMENT), so the rows to drop are found
-            // on the key alone, without counting the others.
-            QSqlQuery prune = statement(QStringLiteral("DELETE FROM links WHERE id <= ?"));
-            prune.bindValue(0, stored.id - MaxRows);
-            exec(prune);
+            // on the key alone, without counting the others; there are none before the limit.
+            if (stored.id > MaxRows) {
+                QSqlQuery prune = statement(QStringLiteral("DELETE FROM links WHERE id <= ?"));
+                prune.bindValue(0, stored.id - MaxRows);
+                exec(prune);
+            }
         }
     }
     if (added) {

@@ -5,13 +5,12 @@
 #include <QJsonObject>
 
 KuttShortenerService::KuttShortenerService(QString apiKey, QString server)
-    : ShortenerService(std::move(apiKey))
-    , m_server(std::move(server))
+    : SelfHostedShortenerService(std::move(apiKey), std::move(server))
 { }
 
 ShortenerRequest KuttShortenerService::createRequest(QUrl longUrl)
 {
-    const QUrl url = keyedEndpoint(m_server, QStringLiteral("/api/v2/links"));
+    const QUrl url = keyedEndpoint(server(), QStringLiteral("/api/v2/links"));
     if (!url.isValid()) {
         return ShortenerRequest();
     }
@@ -19,11 +18,6 @@ ShortenerRequest KuttShortenerService::createRequest(QUrl longUrl)
                            {QStringLiteral("reuse"), true}};
     QByteArray body = QJsonDocument(json).toJson(QJsonDocument::Compact);
     return post(url, QByteArrayLiteral("application/json"), std::move(body), QByteArrayLiteral("X-API-KEY"));
-}
-
-ShortenerResponse KuttShortenerService::handleResponse(QByteArray body)
-{
-    return readReply(200, body);
 }
 
 QString KuttShortenerService::errorDetail(const QByteArray& body) const
@@ -43,21 +37,10 @@ ShortenerResponse KuttShortenerService::readReply(int httpStatus, const QByteArr
         }
         return linkResponse(link.toString(), root.value(QStringLiteral("target")).toString());
     }
-    return failStatus(httpStatus, errorDetail(body), QUrl(m_server).host());
+    return failStatus(httpStatus, errorDetail(body), origin());
 }
 
 QString KuttShortenerService::name() const
 {
     return QStringLiteral("kutt");
-}
-
-QString KuttShortenerService::origin() const
-{
-    return hostOf(m_server);
-}
-
-// A self-hosted service makes its short links on its own host.
-QStringList KuttShortenerService::shortLinkHosts() const
-{
-    return {origin()};
 }

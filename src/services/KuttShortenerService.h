@@ -1,26 +1,19 @@
 #pragma once
 
-#include "ShortenerService.h"
+#include "services/SelfHostedShortenerService.h"
 
 // Kutt, API v2: a JSON POST to "{server}/api/v2/links" with the key in "X-API-KEY". The same long
 // link gives the same short link again ("reuse").
-class KuttShortenerService : public ShortenerService
+class KuttShortenerService : public SelfHostedShortenerService
 {
 public:
-    // `server` is the base address, "https://host[:port][/prefix]".
     KuttShortenerService(QString apiKey, QString server);
 
     ShortenerRequest createRequest(QUrl longUrl) override;
-    ShortenerResponse handleResponse(QByteArray body) override;
     QString name() const override;
-    QString origin() const override;
-    QStringList shortLinkHosts() const override;
     // The "error" of the server's answer.
     QString errorDetail(const QByteArray& body) const override;
 
 protected:
     ShortenerResponse readReply(int httpStatus, const QByteArray& body) override;
-
-private:
-    QString m_server;
 };

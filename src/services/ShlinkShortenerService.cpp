@@ -5,13 +5,12 @@
 #include <QJsonObject>
 
 ShlinkShortenerService::ShlinkShortenerService(QString apiKey, QString server)
-    : ShortenerService(std::move(apiKey))
-    , m_server(std::move(server))
+    : SelfHostedShortenerService(std::move(apiKey), std::move(server))
 { }
 
 ShortenerRequest ShlinkShortenerService::createRequest(QUrl longUrl)
 {
-    const QUrl url = keyedEndpoint(m_server, QStringLiteral("/rest/v3/short-urls"));
+    const QUrl url = keyedEndpoint(server(), QStringLiteral("/rest/v3/short-urls"));
     if (!url.isValid()) {
         return ShortenerRequest();
     }
@@ -19,11 +18,6 @@ ShortenerRequest ShlinkShortenerService::createRequest(QUrl longUrl)
                            {QStringLiteral("findIfExists"), true}};
     QByteArray body = QJsonDocument(json).toJson(QJsonDocument::Compact);
     return post(url, QByteArrayLiteral("application/json"), std::move(body), QByteArrayLiteral("X-Api-Key"));
-}
-
-ShortenerResponse ShlinkShortenerService::handleResponse(QByteArray body)
-{
-    return readReply(200, body);
 }
 
 QString ShlinkShortenerService::errorDetail(const QByteArray& body) const
@@ -50,21 +44,10 @@ ShortenerResponse ShlinkShortenerService::readReply(int httpStatus, const QByteA
     if (type.endsWith(QLatin1String("invalid-api-key")) || type == QLatin1String("INVALID_API_KEY")) {
         return fail(refusedKeyText(), errorDetail(body));
     }
-    return failStatus(httpStatus, errorDetail(body), QUrl(m_server).host());
+    return failStatus(httpStatus, errorDetail(body), origin());
 }
 
 QString ShlinkShortenerService::name() const
 {
     return QStringLiteral("shlink");
-}
-
-QString ShlinkShortenerService::origin() const
-{
-    return hostOf(m_server);
-}
-
-// A self-hosted service makes its short links on its own host.
-QStringList ShlinkShortenerService::shortLinkHosts() const
-{
-    return {origin()};
 }

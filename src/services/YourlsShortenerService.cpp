@@ -5,13 +5,12 @@
 #include <QJsonObject>
 
 YourlsShortenerService::YourlsShortenerService(QString signature, QString server)
-    : ShortenerService(std::move(signature))
-    , m_server(std::move(server))
+    : SelfHostedShortenerService(std::move(signature), std::move(server))
 { }
 
 ShortenerRequest YourlsShortenerService::createRequest(QUrl longUrl)
 {
-    const QUrl url = keyedEndpoint(m_server, QStringLiteral("/yourls-api.php"));
+    const QUrl url = keyedEndpoint(server(), QStringLiteral("/yourls-api.php"));
     if (!url.isValid()) {
         return ShortenerRequest();
     }
@@ -19,11 +18,6 @@ ShortenerRequest YourlsShortenerService::createRequest(QUrl longUrl)
     QByteArray body = "action=shorturl&url=" + QUrl::toPercentEncoding(longUrl.toEncoded(QUrl::FullyEncoded))
         + "&format=json&signature=" + QUrl::toPercentEncoding(secret());
     return post(url, QByteArrayLiteral("application/x-www-form-urlencoded"), std::move(body));
-}
-
-ShortenerResponse YourlsShortenerService::handleResponse(QByteArray body)
-{
-    return readReply(200, body);
 }
 
 QString YourlsShortenerService::errorDetail(const QByteArray& body) const
@@ -53,7 +47,7 @@ ShortenerResponse YourlsShortenerService::readReply(int httpStatus, const QByteA
         return fail(refusedKeyText(), message);
     }
     if (!success) {
-        return failStatus(httpStatus, message, QUrl(m_server).host());
+        return failStatus(httpStatus, message, origin());
     }
     if (root.value(QStringLiteral("status")).toString() == QLatin1String("fail")) {
         return fail(refusedLinkText(), message);
@@ -66,15 +60,4 @@ ShortenerResponse YourlsShortenerService::readReply(int httpStatus, const QByteA
 QString YourlsShortenerService::name() const
 {
     return QStringLiteral("yourls");
-}
-
-QString YourlsShortenerService::origin() const
-{
-    return hostOf(m_server);
-}
-
-// A self-hosted service makes its short links on its own host.
-QStringList YourlsShortenerService::shortLinkHosts() const
-{
-    return {origin()};
 }

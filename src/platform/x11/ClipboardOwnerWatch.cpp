@@ -1,10 +1,9 @@
 #include "ClipboardOwnerWatch.h"
 
+#include "platform/x11/XFixesSelection.h"
+
 #include <QDebug>
 #include <QGuiApplication>
-
-#include <xcb/xcb.h>
-#include <xcb/xfixes.h>
 
 #include <cstdlib>
 
@@ -13,6 +12,8 @@
 struct ClipboardOwnerWatch::Private
 {
     xcb_connection_t* connection = nullptr;
+    // Connected at the first mark, when a link is first read: a start that reads none needs none.
+    bool connectionTried = false;
     xcb_atom_t clipboard = XCB_ATOM_NONE;
     std::uint8_t xfixesFirstEvent = 0;
     bool changed = true;
@@ -24,65 +25,62 @@ struct ClipboardOwnerWatch::Private
         }
     }
 
+    void connect();
+
     // Reads the events that have come; true when the clipboard's owner changed among them.
     bool drain()
     {
         bool seen = false;
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            if ((event->response_type & 0x7f) == xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY
-                && reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(event)->selection == clipboard) {
-                seen = true;
-            }
+            seen = XFixesSelection::ownerChange(event, xfixesFirstEvent, clipboard) != nullptr || seen;
             std::free(event);
         }
         return seen;
     }
 };
 
-ClipboardOwnerWatch::ClipboardOwnerWatch()
-    : d(std::make_unique<Private>())
+void ClipboardOwnerWatch::Private::connect()
 {
+    connectionTried = true;
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return;
     }
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    xcb_connection_t* candidate = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(candidate)) {
+        xcb_disconnect(candidate);
         qWarning() << "Cannot watch the clipboard's owner: no connection to the X server";
         return;
     }
-    d->connection = connection;
-    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(candidate, &xcb_xfixes_id);
     xcb_xfixes_query_version_reply_t* version = xfixes && xfixes->present
-        ? xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 1, 0), nullptr)
+        ? xcb_xfixes_query_version_reply(candidate, xcb_xfixes_query_version(candidate, 1, 0), nullptr)
         : nullptr;
-    xcb_intern_atom_reply_t* atom
-        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 9, "CLIPBOARD"), nullptr);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (version && atom && screen) {
-        d->clipboard = atom->atom;
-        d->xfixesFirstEvent = xfixes->first_event;
-        xcb_xfixes_select_selection_input(connection,
-                                          screen->root,
-                                          d->clipboard,
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
-                                              | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
-                                              | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    const xcb_atom_t atom = XFixesSelection::atom(candidate, QByteArrayLiteral("CLIPBOARD"));
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(candidate)).data;
+    if (version && atom != XCB_ATOM_NONE && screen) {
+        connection = candidate;
+        clipboard = atom;
+        xfixesFirstEvent = xfixes->first_event;
+        XFixesSelection::watchOwner(connection, screen->root, clipboard);
         xcb_flush(connection);
     } else {
         qWarning() << "Cannot watch the clipboard's owner: the X server lacks XFixes";
-        xcb_disconnect(connection);
-        d->connection = nullptr;
+        xcb_disconnect(candidate);
     }
     std::free(version);
-    std::free(atom);
 }
+
+ClipboardOwnerWatch::ClipboardOwnerWatch()
+    : d(std::make_unique<Private>())
+{ }
 
 ClipboardOwnerWatch::~ClipboardOwnerWatch() = default;
 
 void ClipboardOwnerWatch::mark()
 {
+    if (!d->connectionTried) {
+        d->connect();
+    }
     if (d->connection) {
         d->drain();
         d->changed = false;
