@@ -32,6 +32,7 @@ LinkMonitor::LinkMonitor()
     , m_client(new HttpsClient(this))
     , m_settings(App::context()->createSettings(this))
     , m_ownerWatch(std::make_unique<ClipboardOwnerWatch>())
+    , m_reader(std::make_unique<ClipboardReader>())
 {
     // A link already on the clipboard at start is not shortened.
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
@@ -127,14 +128,14 @@ void LinkMonitor::shortenClipboardNow()
         qInfo() << "Shortening asked for while a request is under way; not started.";
         return;
     }
-    const QMimeData* mimeData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (isSecret(mimeData)) {
+    const ClipboardReader::Content content = readClipboard();
+    if (content.secret) {
         return;
     }
-    const QString text = mimeData && mimeData->hasText() ? mimeData->text() : QString();
+    const QString& text = content.text;
     m_ownerWatch->mark();
     const QUrl url(text.trimmed(), QUrl::StrictMode);
-    if (text.size() > MaxTextLength || !url.isValid() || url.host().isEmpty()
+    if (content.tooLong || !url.isValid() || url.host().isEmpty()
         || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
         emitError(tr("There is no link on the clipboard to shorten."));
         return;
@@ -189,14 +190,14 @@ void LinkMonitor::tryShortenClipboardAsync()
     if (!m_networkCheck()) {
         return;
     }
-    const QMimeData* mimeData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const ClipboardReader::Content content = readClipboard();
     // A password is neither compared, nor remembered, nor logged.
-    if (!mimeData || isSecret(mimeData) || !mimeData->hasText()) {
+    if (content.secret || (content.text.isEmpty() && !content.tooLong)) {
         return;
     }
-    const QString text = mimeData->text();
+    const QString& text = content.text;
     m_ownerWatch->mark();
-    if (text.size() > MaxTextLength || text == m_lastClipboardText) {
+    if (content.tooLong || text == m_lastClipboardText) {
         return;
     }
 
@@ -323,7 +324,7 @@ bool LinkMonitor::replaceClipboard(QUrl longUrl, QUrl shortUrl)
     // the owner's process, and the link is still there when nobody took the clipboard.
     if (m_ownerWatch->changedSinceMark()) {
         qDebug() << "Reading clipboard, threadId = " << QThread::currentThreadId();
-        const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+        const QString text = readClipboard().text;
         qDebug() << "Clipboard received.";
         if (text != m_lastClipboardText) {
             return false;
@@ -331,6 +332,24 @@ bool LinkMonitor::replaceClipboard(QUrl longUrl, QUrl shortUrl)
     }
     writeClipboard(shortUrl.toString());
     return true;
+}
+
+ClipboardReader::Content LinkMonitor::readClipboard()
+{
+    if (std::optional<ClipboardReader::Content> content = m_reader->read(MaxTextLength)) {
+        return *content;
+    }
+    ClipboardReader::Content content;
+    const QMimeData* mimeData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    content.secret = isSecret(mimeData);
+    if (!content.secret && mimeData && mimeData->hasText()) {
+        content.text = mimeData->text();
+        if (content.text.size() > MaxTextLength) {
+            content.text.clear();
+            content.tooLong = true;
+        }
+    }
+    return content;
 }
 
 void LinkMonitor::emitError(QString text)

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "ClipboardReader.h"
+
 class ClipboardOwnerWatch;
 class DeploymentConfig;
 class HistoryStore;
@@ -93,6 +95,8 @@ protected:
 
 private:
     void handleResult(const HttpsClient::Result& result);
+    // The clipboard's text, straight from its owner where possible, else through QClipboard.
+    ClipboardReader::Content readClipboard();
     // Sets the clipboard as the monitor's own write: the change it causes is not examined.
     void writeClipboard(const QString& text);
 
@@ -113,4 +117,5 @@ private:
     QString m_lastOriginal;
     Settings* m_settings = nullptr;
     std::unique_ptr<ClipboardOwnerWatch> m_ownerWatch;
+    std::unique_ptr<ClipboardReader> m_reader;
 };

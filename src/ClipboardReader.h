@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Reads the clipboard's text straight from its owner on a connection of its own, in a handful of
+// round trips made by this thread alone. Qt's reading asks for the owner and the list of formats
+// several times, each answer passing through its event thread, and looks up every image plugin
+// for the list: most of the cost of a copy. Where it cannot read this way (no X server, or this
+// process owns the clipboard and would have to answer itself), it answers nothing, and the caller
+// reads through QClipboard.
+class ClipboardReader
+{
+public:
+    struct Content
+    {
+        // Marked by a password manager: the text is not asked for.
+        bool secret = false;
+        // Longer than asked for: the text is not kept.
+        bool tooLong = false;
+        // Empty when the clipboard holds no text.
+        QString text;
+    };
+
+    // Qt's own wait for an owner's answer.
+    static constexpr int DefaultTimeoutMs = 5000;
+
+    ClipboardReader();
+    ~ClipboardReader();
+
+    ClipboardReader(const ClipboardReader&) = delete;
+    ClipboardReader& operator=(const ClipboardReader&) = delete;
+
+    // The text, if at most `maxLength` UTF-16 code units long; nothing when this reader cannot tell.
+    // An owner that does not answer within the timeout counts as a clipboard without text.
+    std::optional<Content> read(int maxLength);
+    void setTimeout(int milliseconds);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
