@@ -4,9 +4,11 @@
 
 #include "AppContext.h"
 #include "ClipboardOwnerWatch.h"
+#include "ClipboardReader.h"
 #include "QmlTestSupport.h"
 #include "Settings.h"
 #include "TestSupport.h"
+#include "X11ClipboardOwner.h"
 #include "qml/TestServiceSetup.h"
 
 #include <QClipboard>
@@ -22,6 +24,7 @@
 #include <QTest>
 
 #include <QWindow>
+#include <QX11Info>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -44,6 +47,9 @@ private slots:
     void opensBesideThePointerWithoutIconGeometry();
     void followsTheCompositingManager();
     void clipboardOwnerWatchSeesEveryNewOwner();
+    void clipboardReaderAsksTheOwner_data();
+    void clipboardReaderAsksTheOwner();
+    void clipboardReaderLeavesOwnDataToQt();
 
 private:
     // Clicks the first row's menu handle; the menu once it shows, or null.
@@ -401,6 +407,81 @@ void TestWindowsX11::clipboardOwnerWatchSeesEveryNewOwner()
     std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     QVERIFY(watch.changedSinceMark());
     xcb_disconnect(other);
+}
+
+using Formats = QList<QPair<QByteArray, QByteArray>>;
+Q_DECLARE_METATYPE(X11ClipboardOwner::Answer)
+
+void TestWindowsX11::clipboardReaderAsksTheOwner_data()
+{
+    QTest::addColumn<Formats>("formats");
+    QTest::addColumn<X11ClipboardOwner::Answer>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("secret");
+    QTest::addColumn<bool>("tooLong");
+
+    using Answer = X11ClipboardOwner::Answer;
+    const QString link = QStringLiteral("bücher.de");
+    QTest::newRow("UTF-8 first") << Formats{{"STRING", "latin"}, {"UTF8_STRING", link.toUtf8()}} << Answer::Data << link
+                                 << false << false;
+    QTest::newRow("MIME name of UTF-8") << Formats{{"text/plain;charset=utf-8", link.toUtf8()}} << Answer::Data << link
+                                        << false << false;
+    QTest::newRow("Latin-1 only") << Formats{{"STRING", "caf\xe9"}} << Answer::Data << QStringLiteral("café") << false
+                                  << false;
+    QTest::newRow("password") << Formats{{"x-kde-passwordManagerHint", "secret"}, {"UTF8_STRING", "hunter2"}}
+                              << Answer::Data << QString() << true << false;
+    QTest::newRow("other hint") << Formats{{"x-kde-passwordManagerHint", "public"}, {"UTF8_STRING", "hunter2"}}
+                                << Answer::Data << QStringLiteral("hunter2") << false << false;
+    QTest::newRow("no text") << Formats{{"image/png", "\x89PNG"}} << Answer::Data << QString() << false << false;
+    // Ten code units are asked for.
+    QTest::newRow("at the limit") << Formats{{"UTF8_STRING", "0123456789"}} << Answer::Data
+                                  << QStringLiteral("0123456789") << false << false;
+    QTest::newRow("one over") << Formats{{"UTF8_STRING", "0123456789a"}} << Answer::Data << QString() << false << true;
+    QTest::newRow("more bytes than can fit")
+        << Formats{{"UTF8_STRING", QByteArray(31, 'a')}} << Answer::Data << QString() << false << true;
+    QTest::newRow("in parts") << Formats{{"UTF8_STRING", QByteArray(300000, 'a')}} << Answer::InParts << QString()
+                              << false << true;
+    QTest::newRow("owner never answers") << Formats{{"UTF8_STRING", "https://example.com/"}} << Answer::Never
+                                         << QString() << false << false;
+}
+
+// The text comes straight from another application, as it offers it, within the limits asked for.
+void TestWindowsX11::clipboardReaderAsksTheOwner()
+{
+    QFETCH(Formats, formats);
+    QFETCH(X11ClipboardOwner::Answer, answer);
+    QFETCH(QString, text);
+    QFETCH(bool, secret);
+    QFETCH(bool, tooLong);
+
+    X11ClipboardOwner owner(formats, answer);
+    QVERIFY(owner.owns());
+    // Qt learns of the new owner through its event loop, like the monitor does.
+    QTRY_VERIFY(!QGuiApplication::clipboard()->ownsClipboard());
+    ClipboardReader reader;
+    reader.setTimeout(300);
+    const std::optional<ClipboardReader::Content> content = reader.read(10);
+    QVERIFY(content);
+    QCOMPARE(content->text, text);
+    QCOMPARE(content->secret, secret);
+    QCOMPARE(content->tooLong, tooLong);
+    // The same reader reads again: nothing of the last answer lingers.
+    if (answer == X11ClipboardOwner::Answer::Data) {
+        QCOMPARE(reader.read(10)->text, text);
+    }
+}
+
+// This process's own data would have to be served by its own event loop, blocked by the read: it
+// is left to QClipboard.
+void TestWindowsX11::clipboardReaderLeavesOwnDataToQt()
+{
+    // A fresh time, as a key press would give: the last owner set the clipboard later than this
+    // process's own time for it.
+    QX11Info::setAppTime(QX11Info::getTimestamp());
+    QGuiApplication::clipboard()->setText(QStringLiteral("https://example.com/"));
+    QTRY_VERIFY(QGuiApplication::clipboard()->ownsClipboard());
+    ClipboardReader reader;
+    QVERIFY(!reader.read(100));
 }
 
 QTEST_MAIN(TestWindowsX11)

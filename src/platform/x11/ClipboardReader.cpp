@@ -64,9 +64,8 @@ void ClipboardReader::Private::connect()
         return;
     }
     xcb_connection_t* candidate = xcb_connect(nullptr, nullptr);
-    const xcb_screen_t* screen = xcb_connection_has_error(candidate)
-        ? nullptr
-        : xcb_setup_roots_iterator(xcb_get_setup(candidate)).data;
+    const xcb_screen_t* screen
+        = xcb_connection_has_error(candidate) ? nullptr : xcb_setup_roots_iterator(xcb_get_setup(candidate)).data;
     if (!screen) {
         xcb_disconnect(candidate);
         qWarning() << "Cannot read the clipboard directly: no connection to the X server";
@@ -80,7 +79,8 @@ void ClipboardReader::Private::connect()
                                 "INCR",
                                 "x-kde-passwordManagerHint",
                                 "_CORVALA_CLIPBOARD"};
-    xcb_atom_t* atoms[] = {&clipboard, &targets, &utf8String, &textPlainUtf8, &textPlain, &incr, &secretHint, &property};
+    xcb_atom_t* atoms[]
+        = {&clipboard, &targets, &utf8String, &textPlainUtf8, &textPlain, &incr, &secretHint, &property};
     // Asked all at once: one round trip, not eight.
     xcb_intern_atom_cookie_t cookies[std::size(names)];
     for (std::size_t i = 0; i < std::size(names); ++i) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
+#include <atomic>
+#include <thread>
+
+#include <xcb/xcb.h>
+
+// Another application holding the clipboard: it answers requests for its formats from a connection
+// and a thread of its own, since a reader under test blocks this process's main thread while it
+// waits for the answer.
+class X11ClipboardOwner
+{
+public:
+    enum class Answer {
+        Data,
+        // Announces a transfer in parts, as owners do for large data.
+        InParts,
+        Never,
+    };
+
+    // `formats`: each format's name and data, in the order they are offered.
+    explicit X11ClipboardOwner(QList<QPair<QByteArray, QByteArray>> formats, Answer answer = Answer::Data);
+    ~X11ClipboardOwner();
+
+    X11ClipboardOwner(const X11ClipboardOwner&) = delete;
+    X11ClipboardOwner& operator=(const X11ClipboardOwner&) = delete;
+
+    // True once it owns the clipboard.
+    bool owns() const { return m_owns; }
+
+private:
+    xcb_atom_t atom(const QByteArray& name);
+    void serve();
+    void answer(const xcb_selection_request_event_t& request);
+
+    QList<QPair<QByteArray, QByteArray>> m_formats;
+    Answer m_answer;
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_window = XCB_WINDOW_NONE;
+    xcb_atom_t m_clipboard = XCB_ATOM_NONE;
+    bool m_owns = false;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
