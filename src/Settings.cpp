@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
@@ -12,6 +13,11 @@
 
 #include <algorithm>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -65,6 +71,66 @@ QHash<QString, Unsaved>& unsavedByFile()
 {
     static QHash<QString, Unsaved> unsaved;
     return unsaved;
+}
+
+// Rewrites the digits of `key`'s value in the [General] section of the INI file where they stand,
+// when the new value has as many digits: a write of a few bytes inside the file, made durable,
+// where the store writes a lock file and a whole new copy of the file, each made durable, at every
+// shortened link. Nothing else in the file moves, so a crash leaves it whole. False, and nothing
+// written, when the file is not laid out so (the caller then writes through the store).
+bool writeDigitsInPlace(const QString& file, const QString& key, quint32 value)
+{
+#ifdef Q_OS_UNIX
+    QFile ini(file);
+    if (!ini.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        return false;
+    }
+    const QByteArray content = ini.readAll();
+    const QByteArray digits = QByteArray::number(value);
+    const QByteArray prefix = key.toLatin1() + '=';
+    bool general = false;
+    qint64 found = -1;
+    for (qint64 start = 0; start < content.size();) {
+        qint64 end = content.indexOf('\n', start);
+        end = end < 0 ? content.size() : end;
+        QByteArray line = content.mid(start, end - start);
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        if (line.startsWith('[')) {
+            general = line == "[General]";
+        } else if (general && line.startsWith(prefix)) {
+            const QByteArray old = line.mid(prefix.size());
+            const bool plain
+                = !old.isEmpty() && std::all_of(old.begin(), old.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (found >= 0 || !plain || old.size() != digits.size()) {
+                return false;
+            }
+            found = start + prefix.size();
+        }
+        start = end + 1;
+    }
+    struct stat before = {};
+    if (found < 0 || fstat(ini.handle(), &before) != 0 || !ini.seek(found) || ini.write(digits) != digits.size()
+        || !ini.flush() || fdatasync(ini.handle()) != 0) {
+        return false;
+    }
+    // The store sees a change by size and time to the millisecond; the kernel's clock for file
+    // times may not have moved since the last write.
+    struct stat after = {};
+    const auto milliseconds = [](const timespec& time) { return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000; };
+    if (fstat(ini.handle(), &after) == 0 && milliseconds(after.st_mtim) <= milliseconds(before.st_mtim)) {
+        const qint64 next = milliseconds(before.st_mtim) + 1;
+        const timespec times[2] = {{0, UTIME_OMIT}, {time_t(next / 1000), long(next % 1000) * 1000000}};
+        futimens(ini.handle(), times);
+    }
+    return true;
+#else
+    Q_UNUSED(file)
+    Q_UNUSED(key)
+    Q_UNUSED(value)
+    return false;
+#endif
 }
 
 Unsaved* unsavedFor(const QString& file)
@@ -143,6 +209,14 @@ void Settings::commit()
     QSettings& store = openStore();
     const QString file = store.fileName();
     const Unsaved unsaved = unsavedByFile().value(file);
+    // After every request only the counter changed: its digits are rewritten where they stand.
+    if (!unsaved.patterns && unsaved.values.size() == 1 && unsaved.values.contains(QueriesLeftKey)
+        && writeDigitsInPlace(file, QueriesLeftKey, unsaved.values.value(QueriesLeftKey).toUInt())) {
+        unsavedByFile().remove(file);
+        // The store reads the file again, without a write: its copy still holds the old count.
+        store.sync();
+        return;
+    }
     for (auto it = unsaved.values.constBegin(); it != unsaved.values.constEnd(); ++it) {
         store.setValue(it.key(), it.value());
     }

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestSettings : public QObject
@@ -25,6 +26,7 @@ private slots:
     void sameValueStillWritesAndEmits();
     void countersPersist();
     void heldCountIsReadAtOnceAndWrittenBySave();
+    void countIsRewrittenWhereItStands();
     void patternsLandInIniFile();
     void addRejectsExactDuplicate();
     void replaceKeepsPosition();
@@ -161,6 +163,51 @@ void TestSettings::heldCountIsReadAtOnceAndWrittenBySave()
     // The counters are no choice of the user's: nothing reloads for them.
     QCOMPARE(changed.count(), 0);
     QCOMPARE(otherChanged.count(), 0);
+}
+
+// The count after a request changes a few digits of the file and nothing else; every later read
+// and write, in this process or another, has it.
+void TestSettings::countIsRewrittenWhereItStands()
+{
+    Settings settings;
+    settings.addPattern(QStringLiteral("example.com"));
+    settings.setQueriesLeft(150);
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QVERIFY2(before.contains("\nr2=150\n"), before.constData());
+    const auto inode = [this] {
+        struct stat status = {};
+        return ::stat(QFile::encodeName(iniPath()).constData(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto written = inode();
+
+    settings.holdQueriesLeft(149);
+    settings.save();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(before).replace("\nr2=150\n", "\nr2=149\n"));
+    file.close();
+    QCOMPARE(inode(), written);
+    QCOMPARE(Settings().queriesLeft(), 149u);
+    QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("r2").toUInt(), 149u);
+
+    // A later write through the store keeps the count, and one with fewer digits goes that way.
+    settings.setNotificationsEnabled(false);
+    QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("r2").toUInt(), 149u);
+    settings.setQueriesLeft(99);
+    QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("r2").toUInt(), 99u);
+    QCOMPARE(settings.patternStrings(), QStringList{QStringLiteral("example.com")});
+
+    // A file laid out by hand is written through the store.
+    writeIni("[General]\nr2 = 150\n");
+    Settings reread;
+    QCOMPARE(reread.queriesLeft(), 150u);
+    reread.holdQueriesLeft(149);
+    reread.save();
+    QCOMPARE(Settings().queriesLeft(), 149u);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("r2=149"));
 }
 
 void TestSettings::patternsLandInIniFile()
