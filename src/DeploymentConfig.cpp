@@ -169,6 +169,13 @@ void DeploymentConfig::configure(QNetworkAccessManager* manager) const
     manager->setTransferTimeout(timeoutMs);
 }
 
+void DeploymentConfig::prepareTrust() const
+{
+    if (!caCertsPath.isEmpty()) {
+        trustedCertificates(caCertsPath);
+    }
+}
+
 void DeploymentConfig::configure(QNetworkRequest& request) const
 {
     if (caCertsPath.isEmpty()) {

@@ -40,4 +40,6 @@ public:
     // Trusts the extra certificates of "CORVALA_CA_CERTS" for this request, beside the system's.
     // Certificate checks themselves are never switched off.
     void configure(QNetworkRequest& request) const;
+    // Reads those certificates and the system's now, so that the first request need not.
+    void prepareTrust() const;
 };
