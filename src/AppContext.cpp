@@ -32,15 +32,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QUrl>
-
-namespace {
-
-// Long enough for a tray to have embedded the icon, short of a first copy.
-constexpr int TrustPreparationDelayMs = 2000;
-
-} // namespace
 
 AppContext::AppContext(QObject* parent)
     : QObject(parent)
@@ -152,9 +144,6 @@ bool AppContext::initialize()
     m_notifier->setSender(m_notificationSender.get());
     m_startupConfig->onAppStarted();
     m_linkMonitor->start();
-    // Parsing the system's roots beside a private CA is about half the first request's work: it is
-    // done in the idle time once the tray has the icon, off the path of the first copy.
-    QTimer::singleShot(TrustPreparationDelayMs, this, [] { DeploymentConfig::current().prepareTrust(); });
     connect(m_trayIcon, &TrayIcon::restartNeeded, QCoreApplication::instance(), [] {
         QCoreApplication::exit(App::RestartExitCode);
     });

@@ -37,6 +37,21 @@ QList<QSslCertificate> systemCertificates()
     return QSslConfiguration::systemCaCertificates();
 }
 
+// Read once for each file; empty when it holds none.
+QList<QSslCertificate> extraCertificates(const QString& path)
+{
+    static QHash<QString, QList<QSslCertificate>> cache;
+    auto it = cache.find(path);
+    if (it == cache.end()) {
+        const QList<QSslCertificate> extra = QSslCertificate::fromPath(path, QSsl::Pem);
+        if (extra.isEmpty()) {
+            qWarning() << "No certificate could be read from" << path;
+        }
+        it = cache.insert(path, extra);
+    }
+    return *it;
+}
+
 // Built once for each file: the system's certificates and those of the file; empty when the
 // file holds none.
 QList<QSslCertificate> trustedCertificates(const QString& extraPath)
@@ -44,10 +59,7 @@ QList<QSslCertificate> trustedCertificates(const QString& extraPath)
     static QHash<QString, QList<QSslCertificate>> cache;
     auto it = cache.find(extraPath);
     if (it == cache.end()) {
-        const QList<QSslCertificate> extra = QSslCertificate::fromPath(extraPath, QSsl::Pem);
-        if (extra.isEmpty()) {
-            qWarning() << "No certificate could be read from" << extraPath;
-        }
+        const QList<QSslCertificate> extra = extraCertificates(extraPath);
         it = cache.insert(extraPath, extra.isEmpty() ? extra : systemCertificates() + extra);
     }
     return *it;
@@ -169,11 +181,9 @@ void DeploymentConfig::configure(QNetworkAccessManager* manager) const
     manager->setTransferTimeout(timeoutMs);
 }
 
-void DeploymentConfig::prepareTrust() const
+QList<QSslCertificate> DeploymentConfig::extraCaCertificates() const
 {
-    if (!caCertsPath.isEmpty()) {
-        trustedCertificates(caCertsPath);
-    }
+    return caCertsPath.isEmpty() ? QList<QSslCertificate>() : extraCertificates(caCertsPath);
 }
 
 void DeploymentConfig::configure(QNetworkRequest& request) const

@@ -37,9 +37,9 @@ public:
 
     // Gives a network manager the transfer timeout of this configuration.
     void configure(QNetworkAccessManager* manager) const;
-    // Trusts the extra certificates of "CORVALA_CA_CERTS" for this request, beside the system's.
-    // Certificate checks themselves are never switched off.
+    // Trusts the extra certificates of "CORVALA_CA_CERTS" for this request, beside the system's,
+    // which are then all read at the first request. Certificate checks are never switched off.
     void configure(QNetworkRequest& request) const;
-    // Reads those certificates and the system's now, so that the first request need not.
-    void prepareTrust() const;
+    // The certificates of "CORVALA_CA_CERTS" alone, read once; empty without any.
+    QList<QSslCertificate> extraCaCertificates() const;
 };

@@ -52,6 +52,7 @@ private slots:
     void keptConnection();
     void closedIdleConnectionIsReplaced();
     void busyConnectionCarriesNoSecondRequest();
+    void keptConnectionFollowsTheTrust();
     void requestCertificatesAreHonoured_data();
     void requestCertificatesAreHonoured();
     void requestLeavesWithoutDelay();
@@ -489,6 +490,27 @@ void TestHttpsClient::busyConnectionCarriesNoSecondRequest()
     QVERIFY(third);
     QCOMPARE(third->status, 201);
     QCOMPARE(m_standIn->connectionCount(), 2);
+}
+
+void TestHttpsClient::keptConnectionFollowsTheTrust()
+{
+    m_standIn->setKeepAlive(true);
+    const auto trusted = send(post());
+    QVERIFY(trusted);
+    QCOMPARE(trusted->status, 201);
+
+    // The connection kept from then must not carry a request the roots of now would refuse.
+    useDeployment(QString());
+    const auto untrusted = send(post());
+    QVERIFY(untrusted);
+    QCOMPARE(untrusted->failure, HttpsClient::Failure::UntrustedCertificate);
+    QCOMPARE(m_standIn->requests().size(), 1);
+
+    useDeployment(m_certificate);
+    const auto again = send(post());
+    QVERIFY(again);
+    QCOMPARE(again->status, 201);
+    QCOMPARE(m_standIn->requests().size(), 2);
 }
 
 void TestHttpsClient::requestCertificatesAreHonoured_data()

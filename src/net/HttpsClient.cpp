@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "DeploymentConfig.h"
+#include "ExtraRoots.h"
 #include "HttpsExchange.h"
 
 #include <QCoreApplication>
@@ -67,9 +68,8 @@ HttpsClient::~HttpsClient()
 
 bool HttpsClient::send(const ShortenerRequest& shortenerRequest, std::function<void(const Result&)> done)
 {
-    QNetworkRequest request = shortenerRequest.request;
+    const QNetworkRequest& request = shortenerRequest.request;
     const DeploymentConfig& deployment = DeploymentConfig::current();
-    deployment.configure(request);
     const QUrl url = request.url();
     const QString scheme = url.scheme().toLower();
     const bool https = scheme == QLatin1String("https");
@@ -102,7 +102,11 @@ bool HttpsClient::send(const ShortenerRequest& shortenerRequest, std::function<v
 
     QSslConfiguration configuration = request.sslConfiguration();
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    const QString key = QStringLiteral("%1://%2:%3").arg(scheme, url.host().toLower()).arg(url.port(https ? 443 : 80));
+    // A connection trusts the roots it was opened with: another set of them needs its own.
+    const QString key = QStringLiteral("%1://%2:%3 %4")
+                            .arg(scheme, url.host().toLower())
+                            .arg(url.port(https ? 443 : 80))
+                            .arg(deployment.caCertsPath);
     QSslSocket* socket = connection(key, url, configuration);
 
     auto* exchange = new HttpsExchange(socket, bytes, this);
@@ -176,6 +180,7 @@ QSslSocket* HttpsClient::connection(const QString& key, const QUrl& url, const Q
 
     auto* socket = new QSslSocket(this);
     socket->setSslConfiguration(configuration);
+    trustExtraRoots(*socket, DeploymentConfig::current().extraCaCertificates());
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
         // The URL's host names the server for SNI and for the certificate check.
         socket->connectToHostEncrypted(url.host(), static_cast<quint16>(url.port(443)), url.host());
