@@ -22,19 +22,23 @@ std::optional<DeploymentConfig>& currentConfig()
     return config;
 }
 
-// Every root the system trusts. The distribution's bundle holds each once; Qt's own reading of the
-// system store parses the certificate folder and the bundle in it, every root twice.
+// Every root the system trusts, read once. The distribution's bundle holds each once; Qt's own
+// reading of the system store parses the certificate folder and the bundle in it, every root twice.
 QList<QSslCertificate> systemCertificates()
 {
-    // Debian, Ubuntu and Arch; Fedora; openSUSE.
-    for (const char* bundle :
-         {"/etc/ssl/certs/ca-certificates.crt", "/etc/pki/tls/certs/ca-bundle.crt", "/etc/ssl/ca-bundle.pem"}) {
-        const QList<QSslCertificate> certificates = QSslCertificate::fromPath(QString::fromLatin1(bundle), QSsl::Pem);
-        if (!certificates.isEmpty()) {
-            return certificates;
+    static const QList<QSslCertificate> all = [] {
+        // Debian, Ubuntu and Arch; Fedora; openSUSE.
+        for (const char* bundle :
+             {"/etc/ssl/certs/ca-certificates.crt", "/etc/pki/tls/certs/ca-bundle.crt", "/etc/ssl/ca-bundle.pem"}) {
+            const QList<QSslCertificate> certificates
+                = QSslCertificate::fromPath(QString::fromLatin1(bundle), QSsl::Pem);
+            if (!certificates.isEmpty()) {
+                return certificates;
+            }
         }
-    }
-    return QSslConfiguration::systemCaCertificates();
+        return QSslConfiguration::systemCaCertificates();
+    }();
+    return all;
 }
 
 // Read once for each file; empty when it holds none.
@@ -52,17 +56,11 @@ QList<QSslCertificate> extraCertificates(const QString& path)
     return *it;
 }
 
-// Built once for each file: the system's certificates and those of the file; empty when the
-// file holds none.
+// The system's certificates and those of the file; empty when the file holds none.
 QList<QSslCertificate> trustedCertificates(const QString& extraPath)
 {
-    static QHash<QString, QList<QSslCertificate>> cache;
-    auto it = cache.find(extraPath);
-    if (it == cache.end()) {
-        const QList<QSslCertificate> extra = extraCertificates(extraPath);
-        it = cache.insert(extraPath, extra.isEmpty() ? extra : systemCertificates() + extra);
-    }
-    return *it;
+    const QList<QSslCertificate> extra = extraCertificates(extraPath);
+    return extra.isEmpty() ? extra : systemCertificates() + extra;
 }
 
 class Source

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipboardReader.h"
 #include "net/HttpsClient.h"
 
 #include <QNetworkInterface>
@@ -11,8 +12,6 @@
 
 #include <functional>
 #include <memory>
-
-#include "ClipboardReader.h"
 
 class ClipboardOwnerWatch;
 class DeploymentConfig;

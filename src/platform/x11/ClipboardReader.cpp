@@ -1,16 +1,17 @@
 #include "ClipboardReader.h"
 
-#include "platform/x11/XFixesSelection.h"
-
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QVector>
 
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 #include <poll.h>
+#include <xcb/xcb.h>
 
 namespace {
 
