@@ -678,7 +678,14 @@ void TestEndToEnd::commandLineActsOnTheRunningInstance()
     QCOMPARE(m_app->state(), QProcess::Running);
     const QByteArray log = m_session->appLog();
     QCOMPARE(log.count("Info - Application started"), 1);
-    QVERIFY2(!log.contains("qrc:/"), log.constData());
+    // No warning of the QML documents.
+    QByteArrayList qmlWarnings;
+    for (const QByteArray& line : log.split('\n')) {
+        if (line.contains("Warning - qrc:/")) {
+            qmlWarnings.append(line);
+        }
+    }
+    QVERIFY2(qmlWarnings.isEmpty(), qmlWarnings.join('\n').constData());
     QCOMPARE(m_session->requests().size(), 1);
 }
 
