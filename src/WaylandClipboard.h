@@ -54,6 +54,9 @@ public:
     void setTimeout(int milliseconds);
     // Makes `text` the selection, served to every paste until another copy replaces it.
     void write(const QString& text);
+    // Off: writes carry no mark, and a marked selection counts as another client's. For programs
+    // that stand in for another application, such as the benchmarks. On by default.
+    void setMarksOwnWrites(bool marks);
 
     // From now on, selections of other clients count as changes.
     void mark();

@@ -41,6 +41,8 @@ void WaylandClipboard::setTimeout(int) { }
 
 void WaylandClipboard::write(const QString&) { }
 
+void WaylandClipboard::setMarksOwnWrites(bool) { }
+
 void WaylandClipboard::mark() { }
 
 bool WaylandClipboard::changedSinceMark() const

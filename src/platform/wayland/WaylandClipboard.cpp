@@ -236,6 +236,7 @@ struct WaylandClipboard::Private
     // The own sources still alive, with the bytes each serves.
     std::unordered_map<wl_proxy*, QByteArray> sources;
     bool changedSinceMark = true;
+    bool marksOwnWrites = true;
     QPointer<Transfer> transfer;
     int timeoutMs = ClipboardReader::DefaultTimeoutMs;
 
@@ -440,7 +441,7 @@ void WaylandClipboard::Private::onSelection(void* data, wl_proxy*, wl_proxy* off
     }
     d->selection = offer;
     // An emptied selection (its owner quit) is no copy.
-    if (!offer || d->selectionTypes().contains(QLatin1String(OwnMimeType))) {
+    if (!offer || (d->marksOwnWrites && d->selectionTypes().contains(QLatin1String(OwnMimeType)))) {
         return;
     }
     d->changedSinceMark = true;
@@ -641,7 +642,7 @@ void WaylandClipboard::read(int maxLength, std::function<void(const ClipboardRea
         return;
     }
     const QStringList types = d->selectionTypes();
-    if (types.contains(QLatin1String(OwnMimeType))) {
+    if (d->marksOwnWrites && types.contains(QLatin1String(OwnMimeType))) {
         ClipboardReader::Content content;
         content.own = true;
         done(content);
@@ -682,7 +683,9 @@ void WaylandClipboard::write(const QString& text)
     wl_proxy_add_listener(
         source, reinterpret_cast<void (**)(void)>(const_cast<SourceListener*>(&Private::sourceListener)), d.get());
     QStringList types = textTypes();
-    types.append(QLatin1String(OwnMimeType));
+    if (d->marksOwnWrites) {
+        types.append(QLatin1String(OwnMimeType));
+    }
     for (const QString& type : qAsConst(types)) {
         wl_proxy_marshal_flags(source,
                                EXT_DATA_CONTROL_SOURCE_V1_OFFER,
@@ -696,6 +699,11 @@ void WaylandClipboard::write(const QString& text)
         d->device, EXT_DATA_CONTROL_DEVICE_V1_SET_SELECTION, nullptr, wl_proxy_get_version(d->device), 0, source);
     d->sources.emplace(source, text.toUtf8());
     d->flush();
+}
+
+void WaylandClipboard::setMarksOwnWrites(bool marks)
+{
+    d->marksOwnWrites = marks;
 }
 
 void WaylandClipboard::mark()
