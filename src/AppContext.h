@@ -26,6 +26,7 @@ class SharedSettingsFactory;
 class TrayIcon;
 class TrayMenu;
 class Updater;
+class WaylandClipboard;
 class WindowToggle;
 
 // Owns every long-lived object of the application and lets other objects find the shared ones.
@@ -80,6 +81,8 @@ private:
     QQuickWindow* loadWindow(const QUrl& source, bool* failed);
     // Grabs or releases the shortcut as the setting says; a key another application holds turns it off.
     void applyHotkeySetting();
+    // Chooses how the clipboard is watched once the Wayland compositor's globals are known.
+    void onWaylandClipboardReady();
 
     QQmlApplicationEngine* m_engine = nullptr;
     QPointer<QQuickWindow> m_mainWindow;
@@ -93,6 +96,9 @@ private:
     LinkMonitor* m_linkMonitor = nullptr;
     HistoryStore* m_history = nullptr;
     GlobalHotkey* m_hotkey = nullptr;
+    WaylandClipboard* m_waylandClipboard = nullptr;
+    // Said in the window where the desktop hides most copies from Corvala; empty elsewhere.
+    QString m_clipboardLimitation;
     // A widget, so owned here: it has no QObject parent.
     std::unique_ptr<TrayMenu> m_trayMenu;
     Updater* m_updater = nullptr;

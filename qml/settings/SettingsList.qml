@@ -24,6 +24,19 @@ Item {
         anchors.margins: dp_24
         spacing: dp_12
 
+        // Where the desktop hides copies made in Wayland applications, it says so first.
+        Text {
+            objectName: "clipboardLimitation"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            visible: text.length > 0
+            text: typeof clipboardLimitation !== "undefined" ? clipboardLimitation : ""
+            color: "#e2574c"
+            wrapMode: Text.WordWrap
+            font.family: robotoRegular.name
+            font.pixelSize: dp_13
+        }
+
         SettingsCheckBox {
             id: startOnLogin
 
