@@ -35,6 +35,10 @@ public:
     explicit AppContext(QObject* parent);
     ~AppContext() override;
 
+    // Read at start, before initialize(): in a Wayland session the desktop-wide shortcut is asked of
+    // the desktop portal instead of grabbed through XWayland.
+    void setWaylandSession(bool waylandSession) { m_waylandSession = waylandSession; }
+
     // Creates and connects every long-lived object and shows the tray icon. The windows load when
     // they are first needed.
     bool initialize();
@@ -71,6 +75,9 @@ private:
     void onTrayActivated();
     // Loads a window document into the engine; after a failure, never again.
     QQuickWindow* loadWindow(const QUrl& source, bool* failed);
+    // Keeps the shortcut as the setting says from now on, and the setting off while the shortcut
+    // cannot be had.
+    void followHotkeySetting();
     // Grabs or releases the shortcut as the setting says; a key another application holds turns it off.
     void applyHotkeySetting();
 
@@ -85,6 +92,7 @@ private:
     Notifier* m_notifier = nullptr;
     LinkMonitor* m_linkMonitor = nullptr;
     HistoryStore* m_history = nullptr;
+    bool m_waylandSession = false;
     GlobalHotkey* m_hotkey = nullptr;
     // A widget, so owned here: it has no QObject parent.
     std::unique_ptr<TrayMenu> m_trayMenu;
