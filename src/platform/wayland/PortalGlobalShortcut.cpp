@@ -18,6 +18,8 @@ const QString ShortcutsInterface = QStringLiteral("org.freedesktop.portal.Global
 const QString RequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 const QString SessionInterface = QStringLiteral("org.freedesktop.portal.Session");
 const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+// The shortcut's name in the desktop's settings; kept, so that the user's choice of key stays.
+const QString ShortcutId = QStringLiteral("shorten-clipboard");
 
 // Response codes of a Request.
 const uint ResponseSuccess = 0;
@@ -59,8 +61,6 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& s
     argument.endStructure();
     return argument;
 }
-
-const QString PortalGlobalShortcut::ShortcutId = QStringLiteral("shorten-clipboard");
 
 PortalGlobalShortcut::PortalGlobalShortcut(const QDBusConnection& bus, QObject* parent)
     : GlobalHotkey(parent)

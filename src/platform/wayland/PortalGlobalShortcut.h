@@ -34,8 +34,6 @@ class PortalGlobalShortcut : public GlobalHotkey
     Q_OBJECT
 
 public:
-    static const QString ShortcutId;
-
     // Asks the portal at once whether it offers global shortcuts; until it has answered the
     // shortcut is not supported, and a grab waits for the answer.
     explicit PortalGlobalShortcut(const QDBusConnection& bus, QObject* parent = nullptr);
