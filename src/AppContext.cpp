@@ -65,7 +65,7 @@ bool AppContext::initialize()
 
     m_windowToggle = new WindowToggle(this);
     m_updater = new WinUpdater(this);
-    m_hotkey = new GlobalHotkey(this);
+    m_hotkey = GlobalHotkey::create(m_waylandSession, this);
     // The monitor takes its settings through this context, so the factory must exist already.
     m_linkMonitor = new EventBasedLinkMonitor();
     m_linkMonitor->setParent(this);
@@ -137,8 +137,7 @@ bool AppContext::initialize()
     updateRestore();
 
     connect(m_hotkey, &GlobalHotkey::activated, m_linkMonitor, &LinkMonitor::shortenClipboardNow);
-    connect(m_settings, &Settings::changed, this, &AppContext::applyHotkeySetting);
-    applyHotkeySetting();
+    followHotkeySetting();
 
     // No QObject parent: it lives until the context itself goes, after the event loop has ended.
     m_notificationSender = std::make_unique<AppNotificationSender>(nullptr);
@@ -164,12 +163,21 @@ bool AppContext::initialize()
     return true;
 }
 
+void AppContext::followHotkeySetting()
+{
+    connect(m_settings, &Settings::changed, this, &AppContext::applyHotkeySetting);
+    // The desktop portal answers later; a refusal then turns the setting off as well.
+    connect(m_hotkey, &GlobalHotkey::failed, this, [this] { m_settings->setShortenHotkeyEnabled(false); });
+    applyHotkeySetting();
+}
+
 void AppContext::applyHotkeySetting()
 {
     const bool wanted = m_settings->shortenHotkeyEnabled();
     if (wanted && !m_hotkey->isActive() && !m_hotkey->grab()) {
         m_settings->setShortenHotkeyEnabled(false);
-    } else if (!wanted && m_hotkey->isActive()) {
+    } else if (!wanted) {
+        // Also ends a grab the portal has not answered yet.
         m_hotkey->release();
     }
 }

@@ -38,6 +38,10 @@ public:
     explicit AppContext(QObject* parent);
     ~AppContext() override;
 
+    // Read at start, before initialize(): in a Wayland session the desktop-wide shortcut is asked of
+    // the desktop portal instead of grabbed through XWayland.
+    void setWaylandSession(bool waylandSession) { m_waylandSession = waylandSession; }
+
     // Creates and connects every long-lived object and shows the tray icon. The windows load when
     // they are first needed.
     bool initialize();
@@ -79,6 +83,9 @@ private:
     void onTrayActivated();
     // Loads a window document into the engine; after a failure, never again.
     QQuickWindow* loadWindow(const QUrl& source, bool* failed);
+    // Keeps the shortcut as the setting says from now on, and the setting off while the shortcut
+    // cannot be had.
+    void followHotkeySetting();
     // Grabs or releases the shortcut as the setting says; a key another application holds turns it off.
     void applyHotkeySetting();
     // Chooses how the clipboard is watched once the Wayland compositor's globals are known.
@@ -95,6 +102,7 @@ private:
     Notifier* m_notifier = nullptr;
     LinkMonitor* m_linkMonitor = nullptr;
     HistoryStore* m_history = nullptr;
+    bool m_waylandSession = false;
     GlobalHotkey* m_hotkey = nullptr;
     WaylandClipboard* m_waylandClipboard = nullptr;
     // Said in the window where the desktop hides most copies from Corvala; empty elsewhere.

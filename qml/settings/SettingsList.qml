@@ -83,7 +83,8 @@ Item {
             wrapMode: Text.WordWrap
         }
 
-        // Works where the desktop lets the key be grabbed (X11); elsewhere shown, never checked.
+        // Works where the key can be had (grabbed on X11, asked of the desktop portal in a Wayland
+        // session); elsewhere shown, never checked, and the text below says what to do instead.
         SettingsCheckBox {
             id: useShortenHotkey
 
