@@ -10,14 +10,34 @@
 #include <csignal>
 #include <optional>
 #include <sys/prctl.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
 // Ends with the test: a test killed on its time limit must not leave an X server behind.
 class SessionProcess : public QProcess
 {
+public:
+    explicit SessionProcess(bool ownGroup)
+        : m_ownGroup(ownGroup)
+    { }
+
+    bool ownGroup() const { return m_ownGroup; }
+    // The process's number, kept after it has ended: its group may outlive it.
+    qint64 pid = 0;
+
 protected:
-    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGTERM); }
+    void setupChildProcess() override
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (m_ownGroup) {
+            ::setpgid(0, 0);
+        }
+    }
+
+private:
+    bool m_ownGroup;
 };
 
 QString exe(const char* variable)
@@ -39,31 +59,82 @@ QString run(const QProcessEnvironment& environment, const QString& program, cons
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The processes of `group` that have not ended, each as "PID name". Ended ones whose parent has
+// not collected them yet count as ended.
+QStringList liveMembers(qint64 group)
+{
+    QStringList members;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        entry.toLongLong(&number);
+        QFile file(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // "PID (NAME) STATE PPID PGRP ...", where the name may hold spaces and parentheses.
+        const QByteArray stat = file.readAll();
+        const int nameEnd = stat.lastIndexOf(')');
+        const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+        if (nameEnd < 0 || fields.size() < 3 || fields.at(2).toLongLong() != group || fields.at(0) == "Z") {
+            continue;
+        }
+        const int nameStart = stat.indexOf('(');
+        members.append(entry + QLatin1Char(' ')
+                       + QString::fromLocal8Bit(stat.mid(nameStart + 1, nameEnd - nameStart - 1)));
+    }
+    return members;
+}
+
 } // namespace
 
 DesktopSession::~DesktopSession()
 {
+    stop();
+}
+
+QStringList DesktopSession::stop()
+{
+    QStringList left;
     // Newest first: the application before the tray host and the X server it needs.
     for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
-        QProcess& process = **it;
+        auto& process = static_cast<SessionProcess&>(**it);
         if (process.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+            ::kill(static_cast<pid_t>(process.pid), SIGTERM);
+            // One a test stopped on purpose (an owner that never answers) must see the signal too.
+            ::kill(static_cast<pid_t>(process.pid), SIGCONT);
             if (!process.waitForFinished(5000)) {
                 process.kill();
                 process.waitForFinished(5000);
             }
         }
+        if (process.state() != QProcess::NotRunning) {
+            left.append(QStringLiteral("%1 %2").arg(process.pid).arg(process.program()));
+        }
+        if (process.ownGroup() && process.pid > 0) {
+            // What it started and left behind: an X server, a background copy.
+            ::kill(-static_cast<pid_t>(process.pid), SIGKILL);
+            QStringList members;
+            if (!QTest::qWaitFor([&] { return (members = liveMembers(process.pid)).isEmpty(); }, 5000)) {
+                left += members;
+            }
+        }
     }
+    m_processes.clear();
+    return left;
 }
 
-QProcess*
-DesktopSession::spawn(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+QProcess* DesktopSession::spawn(const QString& program,
+                                const QStringList& arguments,
+                                const QProcessEnvironment& environment,
+                                Group group)
 {
-    auto process = std::make_unique<SessionProcess>();
+    auto process = std::make_unique<SessionProcess>(group == Group::Own);
     process->setProcessEnvironment(environment);
     process->setProgram(program);
     process->setArguments(arguments);
     process->start();
+    process->pid = process->processId();
     m_processes.push_back(std::move(process));
     return m_processes.back().get();
 }
@@ -80,16 +151,9 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
     QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    QString display;
-    const QString failure = startXServer(display);
-    if (!failure.isEmpty()) {
-        return failure;
-    }
-
     // The session bus is the private one of tests/with-keyring, with its Secret Service.
     m_environment = QProcessEnvironment::systemEnvironment();
     m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    m_environment.insert(QStringLiteral("DISPLAY"), display);
     m_environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
     m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
     m_environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
@@ -97,6 +161,10 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
     m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
     m_environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const QString failure = startDisplay(m_environment);
+    if (!failure.isEmpty()) {
+        return failure;
+    }
 
     if (withTray) {
         const QString failure = startTray();
@@ -135,6 +203,14 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
     m_environment.insert(QStringLiteral("CORVALA_BITLY_HOST"), QStringLiteral("127.0.0.1:") + port);
     m_environment.insert(QStringLiteral("CORVALA_CA_CERTS"), standinDir + QStringLiteral("/cert.pem"));
     return QString();
+}
+
+QString DesktopSession::startDisplay(QProcessEnvironment& environment)
+{
+    QString display;
+    const QString failure = startXServer(display);
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    return failure;
 }
 
 QString DesktopSession::startXServer(QString& display)
