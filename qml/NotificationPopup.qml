@@ -54,6 +54,13 @@ ShadowedWindow {
         source: "qrc:/font/Roboto-Medium.ttf"
     }
 
+    // The action button's label: the card may show before the main window, which loads it too.
+    FontLoader {
+        id: robotoBold
+
+        source: "qrc:/font/Roboto-Bold.ttf"
+    }
+
     Item {
         id: wndContent
         objectName: "wndContent"
