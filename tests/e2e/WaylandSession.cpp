@@ -447,14 +447,8 @@ QStringList WaylandSession::waylandTypes() const
     return ok ? types.split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
 }
 
-bool WaylandSession::copyX11Focused(const QString& text, Answer answer)
+bool WaylandSession::waitForOwner(QProcess* owner)
 {
-    QStringList arguments;
-    if (answer == Answer::Never) {
-        arguments << QStringLiteral("--never-answer");
-    }
-    arguments << text;
-    QProcess* owner = spawn(exe("CORVALA_X11_FOCUSED_COPY_EXE"), arguments, environment(), Group::Own);
     QByteArray said;
     return QTest::qWaitFor(
                [&] {
@@ -463,4 +457,33 @@ bool WaylandSession::copyX11Focused(const QString& text, Answer answer)
                },
                30000)
         && said.contains("owner\n");
+}
+
+bool WaylandSession::copyX11Focused(const QString& text, Answer answer)
+{
+    QStringList arguments;
+    if (answer == Answer::Never) {
+        arguments << QStringLiteral("--never-answer");
+    }
+    arguments << text;
+    return waitForOwner(spawn(exe("CORVALA_X11_FOCUSED_COPY_EXE"), arguments, environment(), Group::Own));
+}
+
+bool WaylandSession::copyWaylandFormats(const Formats& formats, Answer answer)
+{
+    // Each format's bytes from a file of their own: any size, any bytes.
+    const QDir folder(rootPath() + QStringLiteral("/copies"));
+    folder.mkpath(QStringLiteral("."));
+    QStringList arguments;
+    if (answer == Answer::Never) {
+        arguments << QStringLiteral("--never-answer");
+    }
+    for (const auto& format : formats) {
+        const QString path = folder.filePath(QString::number(++m_copies));
+        if (!writeFile(path, format.second)) {
+            return false;
+        }
+        arguments << format.first << path;
+    }
+    return waitForOwner(spawn(exe("CORVALA_WAYLAND_COPY_EXE"), arguments, environment(), Group::Own));
 }

@@ -3,7 +3,9 @@
 #include "DesktopSession.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMetaType>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -56,11 +58,18 @@ public:
     void killCompositor();
 
     // A copy in a native Wayland application (wl-copy), offered as `mimeType`. True once the text has
-    // taken the clipboard, or was replaced at once. With Answer::Never the owner holds the clipboard
-    // but never writes what is asked for.
+    // taken the clipboard, or was replaced at once. With Answer::Never the owner is stopped once
+    // the clipboard is seen to be its own, so it never writes; a reader that asked in between got
+    // the text (copyWaylandFormats has no such gap, where the compositor offers data-control).
     bool copyWayland(const QString& text,
                      const QString& mimeType = QStringLiteral("text/plain;charset=utf-8"),
                      Answer answer = Answer::Data);
+    // A copy's formats: each MIME type with its bytes, in the order they are offered.
+    using Formats = QList<QPair<QString, QByteArray>>;
+    // A copy offered in several formats at once (x-kde-passwordManagerHint beside the text, say),
+    // made through the data-control protocol: KWin and sway, not Mutter. True once it owns the
+    // clipboard; with Answer::Never it never writes, and no stop of a process is involved.
+    bool copyWaylandFormats(const Formats& formats, Answer answer = Answer::Data);
     // What a native Wayland application pastes (wl-paste), in `mimeType` or the type wl-paste picks;
     // empty if nothing could be read.
     QString pasteWayland(const QString& mimeType = QString()) const;
@@ -94,6 +103,8 @@ private:
     QString addMutterKeyboard();
     // A shell command that writes what a client of the compositor is given into `path`.
     static QString readyCommand(const QString& path, bool stayRunning);
+    // True once the helper `owner` says it holds the clipboard; false if it ended first.
+    static bool waitForOwner(QProcess* owner);
     QString runWayland(const QString& program, const QStringList& arguments, bool* ok = nullptr) const;
 
     Compositor m_compositor;
@@ -102,6 +113,7 @@ private:
     // Sway runs as another user, who needs a runtime folder of its own it can reach.
     std::unique_ptr<QTemporaryDir> m_swayRoot;
     std::unique_ptr<QDBusInterface> m_remoteDesktop;
+    int m_copies = 0;
 };
 
 Q_DECLARE_METATYPE(WaylandSession::Compositor)

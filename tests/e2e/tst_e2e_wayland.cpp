@@ -26,6 +26,10 @@ private slots:
     void compositorOffersDataControl();
     void waylandCopyPastesOnWayland_data();
     void waylandCopyPastesOnWayland();
+    void copyInSeveralFormats_data();
+    void copyInSeveralFormats();
+    void ownerThatNeverWritesHoldsTheClipboard_data();
+    void ownerThatNeverWritesHoldsTheClipboard();
     void x11CopyPastesInsideXwayland_data();
     void x11CopyPastesInsideXwayland();
     void focusedX11CopyReachesWayland_data();
@@ -134,6 +138,55 @@ void TestWaylandEndToEnd::waylandCopyPastesOnWayland()
     // A second copy replaces the first.
     QVERIFY(m_session->copyWayland(QStringLiteral("second")));
     QCOMPARE(m_session->pasteWayland(), QStringLiteral("second"));
+}
+
+void TestWaylandEndToEnd::copyInSeveralFormats_data()
+{
+    compositors({Compositor::KWin, Compositor::Sway});
+}
+
+// As a password manager copies: the text, and beside it the hint that it is a secret.
+void TestWaylandEndToEnd::copyInSeveralFormats()
+{
+    QVERIFY(startSession());
+    const QString text = QStringLiteral("correct horse battery staple");
+    QVERIFY(m_session->copyWaylandFormats({{QStringLiteral("text/plain;charset=utf-8"), text.toUtf8()},
+                                           {QStringLiteral("x-kde-passwordManagerHint"), "secret"}}));
+    const QStringList types = m_session->waylandTypes();
+    QVERIFY2(types.contains(QStringLiteral("text/plain;charset=utf-8"))
+                 && types.contains(QStringLiteral("x-kde-passwordManagerHint")),
+             qPrintable(types.join(QLatin1Char(' '))));
+    QCOMPARE(m_session->pasteWayland(QStringLiteral("text/plain;charset=utf-8")), text);
+    QCOMPARE(m_session->pasteWayland(QStringLiteral("x-kde-passwordManagerHint")), QStringLiteral("secret"));
+
+    // A copy larger than any single transfer comes whole. (Xwayland's windows see neither while no X11
+    // window has the focus: bridging that is Corvala's own task.)
+    QByteArray huge(3 * 1024 * 1024, 'x');
+    huge.prepend("https://example.com/");
+    QVERIFY(m_session->copyWaylandFormats({{QStringLiteral("text/plain;charset=utf-8"), huge}}));
+    QCOMPARE(m_session->pasteWayland(QStringLiteral("text/plain;charset=utf-8")).toUtf8(), huge);
+}
+
+void TestWaylandEndToEnd::ownerThatNeverWritesHoldsTheClipboard_data()
+{
+    compositors({Compositor::KWin, Compositor::Sway});
+}
+
+void TestWaylandEndToEnd::ownerThatNeverWritesHoldsTheClipboard()
+{
+    QVERIFY(startSession());
+    QVERIFY(m_session->copyWaylandFormats({{QStringLiteral("text/plain;charset=utf-8"), "never sent"}},
+                                          WaylandSession::Answer::Never));
+    QVERIFY(m_session->waylandTypes().contains(QStringLiteral("text/plain;charset=utf-8")));
+    // A reader waits for bytes that never come.
+    QProcess paste;
+    paste.setProcessEnvironment(m_session->environment());
+    paste.start(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
+    QVERIFY(paste.waitForStarted());
+    QVERIFY(!paste.waitForFinished(3000));
+    paste.kill();
+    paste.waitForFinished();
+    QCOMPARE(paste.readAllStandardOutput(), QByteArray());
 }
 
 void TestWaylandEndToEnd::x11CopyPastesInsideXwayland_data()
