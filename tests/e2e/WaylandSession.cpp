@@ -4,6 +4,7 @@
 #include <QDBusInterface>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -416,9 +417,15 @@ bool WaylandSession::copyWayland(const QString& text, const QString& mimeType, A
     }
     copy->write(text.toUtf8());
     copy->closeWriteChannel();
-    // Done once it serves the text, or has already lost the clipboard to Corvala's short link.
+    // Done once it serves the text, or has already lost the clipboard to Corvala's short link (and
+    // ended well: it ends with an error when the compositor refused it the clipboard).
     if (!QTest::qWaitFor([&] { return copy->state() == QProcess::NotRunning || pasteWayland(mimeType) == text; },
                          15000)) {
+        return false;
+    }
+    if (copy->state() == QProcess::NotRunning
+        && (copy->exitStatus() != QProcess::NormalExit || copy->exitCode() != 0)) {
+        qWarning() << "wl-copy failed:" << copy->readAllStandardError();
         return false;
     }
     if (answer == Answer::Never) {

@@ -228,8 +228,7 @@ void TestWaylandEndToEnd::appRunsThroughXwayland()
     QVERIFY(startSession());
     QVERIFY(!m_session->environment().contains(QStringLiteral("QT_QPA_PLATFORM")));
     QVERIFY(startApp());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_session->appLog().contains("Platform is \"xcb\"") || m_session->appLog().contains("Platform is xcb"), 10000);
+    QVERIFY(m_session->appLog().contains("Info - Platform is \"xcb\""));
     QCOMPARE(m_app->state(), QProcess::Running);
 }
 
