@@ -407,30 +407,49 @@ QStringList WaylandSession::globals() const
 
 bool WaylandSession::copyWayland(const QString& text, const QString& mimeType, Answer answer)
 {
+    // Its protocol log tells when it asks for the clipboard. Polling with wl-paste instead would
+    // take the keyboard focus from it on Mutter, which then refuses it the clipboard.
+    QProcessEnvironment copyEnvironment = environment();
+    copyEnvironment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
     // In the foreground: wl-copy forks into the background otherwise, out of the session's reach.
     QProcess* copy = spawn(QStringLiteral("wl-copy"),
                            {QStringLiteral("--foreground"), QStringLiteral("--type"), mimeType},
-                           environment(),
+                           copyEnvironment,
                            Group::Own);
     if (!copy->waitForStarted()) {
         return false;
     }
     copy->write(text.toUtf8());
     copy->closeWriteChannel();
-    // Done once it serves the text, or has already lost the clipboard to Corvala's short link (and
-    // ended well: it ends with an error when the compositor refused it the clipboard).
-    if (!QTest::qWaitFor([&] { return copy->state() == QProcess::NotRunning || pasteWayland(mimeType) == text; },
-                         15000)) {
-        return false;
+    QByteArray log;
+    const bool asked = QTest::qWaitFor(
+        [&] {
+            log += copy->readAllStandardError();
+            return log.contains(".set_selection(") || copy->state() == QProcess::NotRunning;
+        },
+        15000);
+    log += copy->readAllStandardError();
+    // Ended already: it lost the clipboard to Corvala's short link at once, or failed (no keyboard
+    // on the seat, no compositor), which it reports with its exit status.
+    if (copy->state() == QProcess::NotRunning) {
+        const bool replaced
+            = log.contains(".set_selection(") && copy->exitStatus() == QProcess::NormalExit && copy->exitCode() == 0;
+        if (!replaced) {
+            qWarning() << "wl-copy failed:" << log.right(2000);
+        }
+        return replaced;
     }
-    if (copy->state() == QProcess::NotRunning
-        && (copy->exitStatus() != QProcess::NormalExit || copy->exitCode() != 0)) {
-        qWarning() << "wl-copy failed:" << copy->readAllStandardError();
+    if (!asked) {
+        qWarning() << "wl-copy did not ask for the clipboard:" << log.right(2000);
         return false;
     }
     if (answer == Answer::Never) {
-        // Stopped, it keeps the clipboard and leaves every request unanswered; the session's end
-        // lets it go on to its end.
+        // Stopped once the clipboard is its own, it leaves every request unanswered; the session's
+        // end lets it go on to its end.
+        if (!QTest::qWaitFor([&] { return copy->state() == QProcess::NotRunning || waylandTypes().contains(mimeType); },
+                             15000)) {
+            return false;
+        }
         return copy->state() != QProcess::NotRunning && ::kill(static_cast<pid_t>(copy->processId()), SIGSTOP) == 0;
     }
     return true;
