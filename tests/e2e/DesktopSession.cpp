@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -59,15 +60,20 @@ QString run(const QProcessEnvironment& environment, const QString& program, cons
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The processes of `group` that have not ended, each as "PID name". Ended ones whose parent has
-// not collected them yet count as ended.
-QStringList liveMembers(qint64 group)
+enum class Relation {
+    Parent = 1,
+    Group = 2,
+};
+
+// The processes whose parent or process group is `id` and that have not ended, by number, each
+// with its name. Ended ones whose parent has not collected them yet count as ended.
+QMap<qint64, QString> liveProcesses(Relation relation, qint64 id)
 {
-    QStringList members;
+    QMap<qint64, QString> processes;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool number = false;
-        entry.toLongLong(&number);
+        const qint64 pid = entry.toLongLong(&number);
         QFile file(QStringLiteral("/proc/%1/stat").arg(entry));
         if (!number || !file.open(QIODevice::ReadOnly)) {
             continue;
@@ -76,14 +82,23 @@ QStringList liveMembers(qint64 group)
         const QByteArray stat = file.readAll();
         const int nameEnd = stat.lastIndexOf(')');
         const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
-        if (nameEnd < 0 || fields.size() < 3 || fields.at(2).toLongLong() != group || fields.at(0) == "Z") {
+        if (nameEnd < 0 || fields.size() < 3 || fields.at(static_cast<int>(relation)).toLongLong() != id
+            || fields.at(0) == "Z") {
             continue;
         }
         const int nameStart = stat.indexOf('(');
-        members.append(entry + QLatin1Char(' ')
-                       + QString::fromLocal8Bit(stat.mid(nameStart + 1, nameEnd - nameStart - 1)));
+        processes.insert(pid, QString::fromLocal8Bit(stat.mid(nameStart + 1, nameEnd - nameStart - 1)));
     }
-    return members;
+    return processes;
+}
+
+QStringList described(const QMap<qint64, QString>& processes)
+{
+    QStringList lines;
+    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
+        lines.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
+    }
+    return lines;
 }
 
 } // namespace
@@ -114,13 +129,22 @@ QStringList DesktopSession::stop()
         if (process.ownGroup() && process.pid > 0) {
             // What it started and left behind: an X server, a background copy.
             ::kill(-static_cast<pid_t>(process.pid), SIGKILL);
-            QStringList members;
-            if (!QTest::qWaitFor([&] { return (members = liveMembers(process.pid)).isEmpty(); }, 5000)) {
-                left += members;
+            QMap<qint64, QString> members;
+            if (!QTest::qWaitFor([&] { return (members = liveProcesses(Relation::Group, process.pid)).isEmpty(); },
+                                 5000)) {
+                left += described(members);
             }
         }
     }
     m_processes.clear();
+
+    // Every process of the session has ended: a child of this process still running is one a
+    // client left behind (this process collects the session's orphans when it is their subreaper).
+    const QMap<qint64, QString> orphans = liveProcesses(Relation::Parent, ::getpid());
+    for (auto it = orphans.cbegin(); it != orphans.cend(); ++it) {
+        ::kill(static_cast<pid_t>(it.key()), SIGKILL);
+    }
+    left += described(orphans);
     return left;
 }
 

@@ -87,8 +87,8 @@ public:
     QProcessEnvironment environment() const { return m_environment; }
 
     // Stops every process of the session, newest first, and whatever those started in a process
-    // group of their own. What still runs afterwards, each as "PID name": empty unless something
-    // refused to end.
+    // group of their own. What still ran afterwards, each as "PID name": empty unless something
+    // refused to end or escaped its group (those found among this process's children are killed).
     QStringList stop();
 
 protected:

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <memory>
 
+#include <sys/prctl.h>
+
 using Compositor = WaylandSession::Compositor;
 
 // The real application in Wayland sessions of real compositors (KWin, sway, Mutter), each with
@@ -20,6 +22,7 @@ class TestWaylandEndToEnd : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
 
     void compositorOffersDataControl_data();
@@ -86,6 +89,13 @@ bool TestWaylandEndToEnd::startApp()
         return false;
     }
     return true;
+}
+
+void TestWaylandEndToEnd::initTestCase()
+{
+    // What a client forks into the background and leaves behind comes to this process, where the
+    // end of the session finds it.
+    QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
 }
 
 void TestWaylandEndToEnd::cleanup()
