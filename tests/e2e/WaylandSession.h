@@ -57,10 +57,11 @@ public:
     // Kills the compositor and its Xwayland at once, as a crash does.
     void killCompositor();
 
-    // A copy in a native Wayland application (wl-copy), offered as `mimeType`. True once the text has
-    // taken the clipboard, or was replaced at once. With Answer::Never the owner is stopped once
-    // the clipboard is seen to be its own, so it never writes; a reader that asked in between got
-    // the text (copyWaylandFormats has no such gap, where the compositor offers data-control).
+    // A copy in a native Wayland application (wl-copy), offered as `mimeType`. True once wl-copy has
+    // asked for the clipboard, or has lost it at once (to Corvala's short link); false if it failed.
+    // With Answer::Never the owner is stopped once the clipboard is seen to be its own, so it never
+    // writes; a reader that asked in between got the text (copyWaylandFormats has no such gap, where
+    // the compositor offers data-control).
     bool copyWayland(const QString& text,
                      const QString& mimeType = QStringLiteral("text/plain;charset=utf-8"),
                      Answer answer = Answer::Data);
@@ -71,7 +72,8 @@ public:
     // clipboard; with Answer::Never it never writes, and no stop of a process is involved.
     bool copyWaylandFormats(const Formats& formats, Answer answer = Answer::Data);
     // What a native Wayland application pastes (wl-paste), in `mimeType` or the type wl-paste picks;
-    // empty if nothing could be read.
+    // empty if nothing could be read. Without data-control (Mutter) wl-paste, like wl-copy, maps a
+    // window of its own for the keyboard focus, which it takes from the focused one.
     QString pasteWayland(const QString& mimeType = QString()) const;
     // The types the clipboard is offered in to Wayland applications.
     QStringList waylandTypes() const;

@@ -103,9 +103,10 @@ void TestWaylandEndToEnd::cleanup()
     if (!m_session) {
         return;
     }
-    const QByteArray log = m_session->appLog();
     m_app = nullptr;
     const QStringList left = m_session->stop();
+    // Read after the end: what Corvala writes as it quits counts too.
+    const QByteArray log = m_session->appLog();
     m_session.reset();
     // Whatever happened, the token never reaches the log, no QML warning does, and nothing the
     // session started runs on.
