@@ -55,6 +55,9 @@ const wl_registry_listener registryListener{global, globalRemoved};
 void send(void* data, zwlr_data_control_source_v1*, const char* mimeType, int32_t fd)
 {
     auto* copy = static_cast<Copy*>(data);
+    // What readers asked for, for the test to see which types were read.
+    std::printf("asked %s\n", mimeType);
+    std::fflush(stdout);
     if (copy->neverAnswer) {
         copy->unanswered.push_back(fd);
         return;

@@ -80,6 +80,8 @@ QString WaylandSession::name(Compositor compositor)
         return QStringLiteral("sway");
     case Compositor::Mutter:
         return QStringLiteral("Mutter");
+    case Compositor::Weston:
+        return QStringLiteral("Weston");
     }
     return QString();
 }
@@ -125,6 +127,9 @@ QString WaylandSession::startDisplay(QProcessEnvironment& environment)
         break;
     case Compositor::Mutter:
         failure = startMutter(compositorEnvironment);
+        break;
+    case Compositor::Weston:
+        failure = startWeston(compositorEnvironment);
         break;
     }
     if (!failure.isEmpty()) {
@@ -265,6 +270,33 @@ QString WaylandSession::startMutter(QProcessEnvironment& environment)
                                  QStringLiteral("--"),
                                  QStringLiteral("sh"),
                                  script},
+                                environment,
+                                Group::Own);
+    m_compositorGroup = m_compositorProcess->processId();
+    return waitForServers(ready, environment.value(QStringLiteral("XDG_RUNTIME_DIR")), environment);
+}
+
+QString WaylandSession::startWeston(QProcessEnvironment& environment)
+{
+    const QDir folder(rootPath() + QStringLiteral("/weston"));
+    folder.mkpath(QStringLiteral("."));
+    const QString script = folder.filePath(QStringLiteral("ready.sh"));
+    const QString ready = folder.filePath(QStringLiteral("ready"));
+    const QString config = folder.filePath(QStringLiteral("weston.ini"));
+    // The program of [autolaunch] starts once Xwayland listens, with its display in the environment.
+    const QString configText
+        = QStringLiteral("[core]\nxwayland=true\n[autolaunch]\npath=%1\n[keyboard]\nkeymap_layout=us\n").arg(script);
+    if (!writeFile(script, "#!/bin/sh\n" + readyCommand(ready, false).toUtf8())
+        || !writeFile(config, configText.toUtf8())
+        || !QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner)) {
+        return QStringLiteral("cannot write the ready script");
+    }
+    m_compositorProcess = spawn(QStringLiteral("weston"),
+                                {QStringLiteral("--config=") + config,
+                                 QStringLiteral("--backend=headless-backend.so"),
+                                 QStringLiteral("--socket=corvala-weston"),
+                                 QStringLiteral("--width=%1").arg(ScreenSize.width()),
+                                 QStringLiteral("--height=%1").arg(ScreenSize.height())},
                                 environment,
                                 Group::Own);
     m_compositorGroup = m_compositorProcess->processId();
@@ -473,9 +505,10 @@ QStringList WaylandSession::waylandTypes() const
     return ok ? types.split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
 }
 
-bool WaylandSession::waitForOwner(QProcess* owner)
+bool WaylandSession::waitForOwner(QProcess* owner, QByteArray* output)
 {
-    QByteArray said;
+    QByteArray local;
+    QByteArray& said = output ? *output : local;
     return QTest::qWaitFor(
                [&] {
                    said += owner->readAllStandardOutput();
@@ -483,6 +516,19 @@ bool WaylandSession::waitForOwner(QProcess* owner)
                },
                30000)
         && said.contains("owner\n");
+}
+
+QString WaylandSession::pasteX11Focused()
+{
+    QProcess* paster
+        = spawn(exe("CORVALA_X11_FOCUSED_COPY_EXE"), {QStringLiteral("--paste")}, environment(), Group::Own);
+    if (!paster->waitForFinished(15000) || paster->exitCode() != 0) {
+        paster->kill();
+        return QString();
+    }
+    const QByteArray output = paster->readAllStandardOutput();
+    const int start = output.indexOf("focused\n");
+    return QString::fromUtf8(start < 0 ? output : output.mid(start + 8));
 }
 
 bool WaylandSession::copyX11Focused(const QString& text, Answer answer)
@@ -511,5 +557,22 @@ bool WaylandSession::copyWaylandFormats(const Formats& formats, Answer answer)
         }
         arguments << format.first << path;
     }
-    return waitForOwner(spawn(exe("CORVALA_WAYLAND_COPY_EXE"), arguments, environment(), Group::Own));
+    m_lastCopy = spawn(exe("CORVALA_WAYLAND_COPY_EXE"), arguments, environment(), Group::Own);
+    // What a reader asked for before the owner said so counts too.
+    m_lastCopyOutput.clear();
+    return waitForOwner(m_lastCopy, &m_lastCopyOutput);
+}
+
+QStringList WaylandSession::typesAskedOfLastCopy()
+{
+    if (m_lastCopy) {
+        m_lastCopyOutput += m_lastCopy->readAllStandardOutput();
+    }
+    QStringList types;
+    for (const QByteArray& line : m_lastCopyOutput.split('\n')) {
+        if (line.startsWith("asked ")) {
+            types.append(QString::fromUtf8(line.mid(6)));
+        }
+    }
+    return types;
 }

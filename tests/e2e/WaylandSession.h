@@ -33,6 +33,9 @@ public:
         Sway,
         // GNOME's mutter, headless with a virtual monitor.
         Mutter,
+        // Weston on its headless backend: a compositor without data-control that does not hand
+        // Wayland copies to Xwayland while no X11 window has the focus.
+        Weston,
     };
 
     enum class Answer {
@@ -71,6 +74,8 @@ public:
     // made through the data-control protocol: KWin and sway, not Mutter. True once it owns the
     // clipboard; with Answer::Never it never writes, and no stop of a process is involved.
     bool copyWaylandFormats(const Formats& formats, Answer answer = Answer::Data);
+    // The types readers asked the last copyWaylandFormats() for, in order.
+    QStringList typesAskedOfLastCopy();
     // What a native Wayland application pastes (wl-paste), in `mimeType` or the type wl-paste picks;
     // empty if nothing could be read. Without data-control (Mutter) wl-paste, like wl-copy, maps a
     // window of its own for the keyboard focus, which it takes from the focused one.
@@ -83,6 +88,9 @@ public:
     bool copyX11Focused(const QString& text, Answer answer = Answer::Data);
     // What an X11 application inside Xwayland pastes (xclip).
     QString pasteX11() const { return clipboard(); }
+    // What an X11 window that is mapped and holds the focus pastes: KWin and sway hand it the
+    // Wayland clipboard, which an unmapped X11 client never gets from them. Empty if nothing.
+    QString pasteX11Focused();
 
 protected:
     QString startDisplay(QProcessEnvironment& environment) override;
@@ -93,6 +101,7 @@ private:
     QString startKWin(QProcessEnvironment& environment);
     QString startSway(QProcessEnvironment& environment);
     QString startMutter(QProcessEnvironment& environment);
+    QString startWeston(QProcessEnvironment& environment);
     // Waits for the file the compositor's first client writes (the WAYLAND_DISPLAY, DISPLAY and
     // XAUTHORITY it was given, a relative socket name being in `runtimeDir`), then, after `admit`
     // has let the session's clients into the X server, until both servers answer.
@@ -106,7 +115,8 @@ private:
     // A shell command that writes what a client of the compositor is given into `path`.
     static QString readyCommand(const QString& path, bool stayRunning);
     // True once the helper `owner` says it holds the clipboard; false if it ended first.
-    static bool waitForOwner(QProcess* owner);
+    // `output`, if given, keeps everything it said.
+    static bool waitForOwner(QProcess* owner, QByteArray* output = nullptr);
     QString runWayland(const QString& program, const QStringList& arguments, bool* ok = nullptr) const;
 
     Compositor m_compositor;
@@ -116,6 +126,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_swayRoot;
     std::unique_ptr<QDBusInterface> m_remoteDesktop;
     int m_copies = 0;
+    QPointer<QProcess> m_lastCopy;
+    QByteArray m_lastCopyOutput;
 };
 
 Q_DECLARE_METATYPE(WaylandSession::Compositor)

@@ -4,10 +4,12 @@
 // enough there.
 //
 //   corvala-x11-focused-copy [--never-answer] TEXT
+//   corvala-x11-focused-copy --paste
 //
 // Prints "focused" once the window has the input focus and "owner" once it holds the clipboard;
 // exits 0 when another client takes the clipboard. With --never-answer it offers the text but
-// leaves every request unanswered, as a hung application does.
+// leaves every request unanswered, as a hung application does. With --paste it pastes instead, as
+// the focused window: prints the clipboard's UTF-8 text and exits 0, or exits 1 when there is none.
 
 #include <xcb/xcb.h>
 
@@ -45,10 +47,14 @@ void say(const char* line)
 int main(int argc, char** argv)
 {
     bool neverAnswer = false;
+    bool paste = false;
     const char* text = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--never-answer") == 0) {
             neverAnswer = true;
+        } else if (std::strcmp(argv[i], "--paste") == 0) {
+            paste = true;
+            text = "";
         } else {
             text = argv[i];
         }
@@ -141,6 +147,12 @@ int main(int argc, char** argv)
             if (property->atom != stamp || owner || !focused) {
                 break;
             }
+            if (paste) {
+                xcb_convert_selection(connection, window, clipboard, utf8, stamp, property->time);
+                xcb_flush(connection);
+                owner = true;
+                break;
+            }
             xcb_set_selection_owner(connection, window, clipboard, property->time);
             const Reply<xcb_get_selection_owner_reply_t> reply(
                 xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr));
@@ -151,6 +163,24 @@ int main(int argc, char** argv)
             owner = true;
             say("owner");
             break;
+        }
+        case XCB_SELECTION_NOTIFY: {
+            const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
+            if (notify->property == XCB_ATOM_NONE) {
+                return 1;
+            }
+            const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+                connection,
+                xcb_get_property(connection, 1, window, stamp, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+                nullptr));
+            if (!reply) {
+                return 1;
+            }
+            const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
+            std::fwrite(bytes, 1, size_t(xcb_get_property_value_length(reply.get())), stdout);
+            std::fflush(stdout);
+            xcb_disconnect(connection);
+            return 0;
         }
         case XCB_SELECTION_CLEAR:
             xcb_disconnect(connection);

@@ -45,6 +45,17 @@ private slots:
     void unmatchedWaylandCopyStaysAsItIs();
     void killedCompositorLeavesNothingRunning_data();
     void killedCompositorLeavesNothingRunning();
+    void focusedX11CopyComesBackShortToWayland_data();
+    void focusedX11CopyComesBackShortToWayland();
+    void secretCopyIsNeverRead_data();
+    void secretCopyIsNeverRead();
+    void hugeCopyIsLeftAlone_data();
+    void hugeCopyIsLeftAlone();
+    void silentOwnerHoldsUpNothing_data();
+    void silentOwnerHoldsUpNothing();
+    void shortenOnDemandTakesAnyLink_data();
+    void shortenOnDemandTakesAnyLink();
+    void desktopWithoutDataControlSaysSo();
 
 private:
     // The column "compositor", one row per compositor named.
@@ -55,6 +66,13 @@ private:
     // Corvala in the session, the deployment pinning Bitly on the stand-in, example.com in the
     // pattern list; true once it has started.
     bool startApp();
+    // The log line that names how the current row's compositor is watched.
+    QByteArray watchLine() const;
+    // Copies `link` in a native Wayland application and waits for the short link to come back.
+    // Empty when none came.
+    QString copyAndAwaitShortLink(const QString& link);
+    // The links the stand-in was asked to shorten, in order.
+    QStringList requestedLinks() const;
 
     std::unique_ptr<WaylandSession> m_session;
     QProcess* m_app = nullptr;
@@ -89,6 +107,43 @@ bool TestWaylandEndToEnd::startApp()
         return false;
     }
     return true;
+}
+
+QByteArray TestWaylandEndToEnd::watchLine() const
+{
+    switch (m_session->compositor()) {
+    case Compositor::KWin:
+    case Compositor::Sway:
+        return "Info - Clipboard watched through Wayland data-control (wlr)";
+    case Compositor::Mutter:
+    case Compositor::Weston:
+        break;
+    }
+    return "Info - Clipboard watched through X11";
+}
+
+QString TestWaylandEndToEnd::copyAndAwaitShortLink(const QString& link)
+{
+    if (!m_session->copyWayland(link)) {
+        return QString();
+    }
+    if (!QTest::qWaitFor([this] { return m_session->pasteWayland().startsWith(QLatin1String("https://bit.ly/")); },
+                         20000)) {
+        return QString();
+    }
+    const QString pasted = m_session->pasteWayland();
+    return pasted.startsWith(QLatin1String("https://bit.ly/")) ? pasted : QString();
+}
+
+QStringList TestWaylandEndToEnd::requestedLinks() const
+{
+    QStringList links;
+    for (const QByteArray& request : m_session->requests()) {
+        const QJsonObject object = QJsonDocument::fromJson(request).object();
+        const QJsonObject body = QJsonDocument::fromJson(object.value("body").toString().toUtf8()).object();
+        links.append(body.value("long_url").toString());
+    }
+    return links;
 }
 
 void TestWaylandEndToEnd::initTestCase()
@@ -245,42 +300,58 @@ void TestWaylandEndToEnd::appRunsThroughXwayland()
 
 void TestWaylandEndToEnd::waylandCopyComesBackShort_data()
 {
-    compositors({Compositor::Mutter});
+    compositors({Compositor::KWin, Compositor::Sway, Compositor::Mutter});
 }
 
-// Mutter hands a Wayland copy to Xwayland whichever window has the focus: Corvala sees it and the
-// short link comes back to Wayland and X11 pastes alike.
+// KWin and sway tell Corvala of the copy through data-control, and it serves the short link to
+// every paste; Mutter hands the copy to Xwayland whichever window has the focus. Either way one
+// copy is looked at once and costs one request.
 void TestWaylandEndToEnd::waylandCopyComesBackShort()
 {
     QVERIFY(startSession());
     QVERIFY(startApp());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains(watchLine()), 20000);
     const QString link = QStringLiteral("https://docs.example.com/wayland?page=2&lang=en");
-    QVERIFY(m_session->copyWayland(link));
-
-    QTRY_VERIFY_WITH_TIMEOUT(m_session->pasteWayland().startsWith(QLatin1String("https://bit.ly/")), 20000);
-    QCOMPARE(m_session->pasteX11(), m_session->pasteWayland());
-    const QList<QByteArray> requests = m_session->requests();
-    QCOMPARE(requests.size(), 1);
-    const QJsonObject request = QJsonDocument::fromJson(requests.constFirst()).object();
-    const QJsonObject body = QJsonDocument::fromJson(request.value("body").toString().toUtf8()).object();
-    QCOMPARE(body.value("long_url").toString(), link);
+    const QString shortLink = copyAndAwaitShortLink(link);
+    QVERIFY2(!shortLink.isEmpty(), m_session->appLog().constData());
+    QCOMPARE(requestedLinks(), QStringList{link});
+    QCOMPARE(m_session->appLog().count("Clipboard text differs from previous"), 1);
+    // Served to every paste until another copy replaces it.
+    QCOMPARE(m_session->pasteWayland(), shortLink);
+    QCOMPARE(m_session->pasteWayland(QStringLiteral("text/plain")), shortLink);
+    QCOMPARE(m_session->pasteWayland(QStringLiteral("UTF8_STRING")), shortLink);
+    // X11 applications: any on Mutter; on KWin the one with the focus, as KWin hands the clipboard
+    // over. (sway serves X11 readers only while its own focus is on an Xwayland window, which this
+    // headless seat without input devices never gives one.)
+    if (m_session->compositor() == Compositor::Mutter) {
+        QCOMPARE(m_session->pasteX11(), shortLink);
+    } else if (m_session->compositor() == Compositor::KWin) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_session->pasteX11Focused(), shortLink, 20000);
+    }
+    // The own write is not looked at again, and the next copy is.
+    QVERIFY(m_session->copyWayland(QStringLiteral("https://other.org/after")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->appLog().count("Clipboard text differs from previous"), 2, 20000);
+    QCOMPARE(requestedLinks(), QStringList{link});
 }
 
 void TestWaylandEndToEnd::unmatchedWaylandCopyStaysAsItIs_data()
 {
-    compositors({Compositor::Mutter});
+    compositors({Compositor::KWin, Compositor::Sway, Compositor::Mutter});
 }
 
 void TestWaylandEndToEnd::unmatchedWaylandCopyStaysAsItIs()
 {
     QVERIFY(startSession());
     QVERIFY(startApp());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains(watchLine()), 20000);
     const QString link = QStringLiteral("https://other.org/page");
     QVERIFY(m_session->copyWayland(link));
     // Corvala has looked at it, and left it.
     QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Clipboard update is verified as a correct URL."), 20000);
     QCOMPARE(m_session->pasteWayland(), link);
-    QCOMPARE(m_session->pasteX11(), link);
+    if (m_session->compositor() == Compositor::Mutter) {
+        QCOMPARE(m_session->pasteX11(), link);
+    }
     QVERIFY(m_session->requests().isEmpty());
 }
 
@@ -300,6 +371,134 @@ void TestWaylandEndToEnd::killedCompositorLeavesNothingRunning()
     m_session->killCompositor();
     QTRY_VERIFY_WITH_TIMEOUT(!m_session->compositorRunning(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_app->state(), QProcess::NotRunning, 20000);
+    // Ended, not crashed, and saying why: through its Wayland connection, or through Qt's X11 one
+    // where that one noticed first.
+    QCOMPARE(m_app->exitStatus(), QProcess::NormalExit);
+    const QByteArray log = m_session->appLog();
+    QVERIFY2(log.contains("Warning - The Wayland session has ended; Corvala quits.")
+                 || log.contains("Warning - The X11 connection broke"),
+             log.constData());
+}
+
+void TestWaylandEndToEnd::focusedX11CopyComesBackShortToWayland_data()
+{
+    compositors({Compositor::KWin});
+}
+
+// KWin hands the focused X11 window's copy to Wayland; Corvala, which also watches Xwayland's
+// clipboard on X11 alone, sees it once, through data-control.
+void TestWaylandEndToEnd::focusedX11CopyComesBackShortToWayland()
+{
+    QVERIFY(startSession());
+    QVERIFY(startApp());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains(watchLine()), 20000);
+    const QString link = QStringLiteral("https://example.com/from-an-x11-window");
+    QVERIFY(m_session->copyX11Focused(link));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->pasteWayland().startsWith(QLatin1String("https://bit.ly/")), 20000);
+    QCOMPARE(requestedLinks(), QStringList{link});
+    QCOMPARE(m_session->appLog().count("Clipboard text differs from previous"), 1);
+}
+
+void TestWaylandEndToEnd::secretCopyIsNeverRead_data()
+{
+    compositors({Compositor::KWin, Compositor::Sway});
+}
+
+// A password manager's copy: its hint is read, its text never is, and nothing of it is logged.
+void TestWaylandEndToEnd::secretCopyIsNeverRead()
+{
+    QVERIFY(startSession());
+    QVERIFY(startApp());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains(watchLine()), 20000);
+    const QByteArray secret = "https://example.com/login?password=hunter2-e2e";
+    QVERIFY(m_session->copyWaylandFormats({{QStringLiteral("text/plain;charset=utf-8"), secret},
+                                           {QStringLiteral("x-kde-passwordManagerHint"), "secret"}}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->typesAskedOfLastCopy(), QStringList{"x-kde-passwordManagerHint"}, 20000);
+    // The next copy is shortened as usual; the secret never was.
+    const QString link = QStringLiteral("https://example.com/after-the-secret");
+    QVERIFY(!copyAndAwaitShortLink(link).isEmpty());
+    QCOMPARE(requestedLinks(), QStringList{link});
+    QVERIFY(!m_session->appLog().contains("hunter2"));
+}
+
+void TestWaylandEndToEnd::hugeCopyIsLeftAlone_data()
+{
+    compositors({Compositor::KWin, Compositor::Sway});
+}
+
+// Only the first bytes of a huge copy are read; it is left as it is, and the next copy is shortened.
+void TestWaylandEndToEnd::hugeCopyIsLeftAlone()
+{
+    QVERIFY(startSession());
+    QVERIFY(startApp());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains(watchLine()), 20000);
+    QByteArray huge = "https://example.com/" + QByteArray(3 * 1024 * 1024, 'x');
+    QVERIFY(m_session->copyWaylandFormats({{QStringLiteral("text/plain;charset=utf-8"), huge}}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->typesAskedOfLastCopy(), QStringList{"text/plain;charset=utf-8"}, 20000);
+    const QString link = QStringLiteral("https://example.com/after-the-huge-copy");
+    QVERIFY(!copyAndAwaitShortLink(link).isEmpty());
+    QCOMPARE(requestedLinks(), QStringList{link});
+    QCOMPARE(m_session->appLog().count("Clipboard text differs from previous"), 1);
+}
+
+void TestWaylandEndToEnd::silentOwnerHoldsUpNothing_data()
+{
+    compositors({Compositor::KWin, Compositor::Sway});
+}
+
+// An owner that offers a link and never writes it: Corvala does not wait for it, and the next copy
+// is shortened at once.
+void TestWaylandEndToEnd::silentOwnerHoldsUpNothing()
+{
+    QVERIFY(startSession());
+    QVERIFY(startApp());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains(watchLine()), 20000);
+    QVERIFY(m_session->copyWaylandFormats({{QStringLiteral("text/plain;charset=utf-8"), "https://example.com/silent"}},
+                                          WaylandSession::Answer::Never));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->typesAskedOfLastCopy(), QStringList{"text/plain;charset=utf-8"}, 20000);
+    const QString link = QStringLiteral("https://example.com/after-the-silent-owner");
+    QVERIFY(!copyAndAwaitShortLink(link).isEmpty());
+    QCOMPARE(requestedLinks(), QStringList{link});
+}
+
+void TestWaylandEndToEnd::shortenOnDemandTakesAnyLink_data()
+{
+    compositors({Compositor::KWin, Compositor::Sway});
+}
+
+// "corvala --shorten", bound to a key where the desktop has no portal, shortens what the patterns
+// leave alone.
+void TestWaylandEndToEnd::shortenOnDemandTakesAnyLink()
+{
+    QVERIFY(startSession());
+    QVERIFY(startApp());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains(watchLine()), 20000);
+    const QString link = QStringLiteral("https://other.org/shorten-me");
+    QVERIFY(m_session->copyWayland(link));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Clipboard update is verified as a correct URL."), 20000);
+    QVERIFY(m_session->requests().isEmpty());
+    QProcess* command = m_session->runCommand({QStringLiteral("--shorten")});
+    QCOMPARE(command->state(), QProcess::NotRunning);
+    QCOMPARE(command->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->pasteWayland().startsWith(QLatin1String("https://bit.ly/")), 20000);
+    QCOMPARE(requestedLinks(), QStringList{link});
+}
+
+// Weston offers no data-control and hands Xwayland nothing while no X11 window has the focus:
+// Corvala says so at start, in a card, in the window and in the log.
+void TestWaylandEndToEnd::desktopWithoutDataControlSaysSo()
+{
+    m_session = std::make_unique<WaylandSession>(Compositor::Weston);
+    const QString failure = m_session->start(QByteArray(), false);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(startApp());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains(watchLine()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Warning - The Wayland compositor offers no data-control"),
+                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("On this desktop Corvala sees only copies made in X11 "
+                                                          "applications"),
+                             20000);
 }
 
 QTEST_GUILESS_MAIN(TestWaylandEndToEnd)
