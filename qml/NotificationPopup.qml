@@ -54,6 +54,13 @@ ShadowedWindow {
         source: "qrc:/font/Roboto-Medium.ttf"
     }
 
+    // The card loads without the main window; its button takes the bold face from here.
+    FontLoader {
+        id: robotoBold
+
+        source: "qrc:/font/Roboto-Bold.ttf"
+    }
+
     Item {
         id: wndContent
         objectName: "wndContent"

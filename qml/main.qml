@@ -56,6 +56,20 @@ ShadowedWindow {
         showFromTray(trayIconRect)
     }
 
+    function openHistory() {
+        patternsFragment.visible = false
+        settingsFragment.visible = false
+        serviceFragment.visible = false
+        historyFragment.visible = true
+        historyFragment.forceActiveFocus()
+    }
+
+    // Asked for from the command line.
+    function showHistoryScreen(trayIconRect) {
+        openHistory()
+        showFromTray(trayIconRect)
+    }
+
     title: "Corvala"
     visible: false
     flags: recommendedFlags | Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
@@ -224,13 +238,7 @@ ShadowedWindow {
                 serviceFragment.visible = false
                 settingsFragment.visible = true
             }
-            onOpenHistory: {
-                patternsFragment.visible = false
-                settingsFragment.visible = false
-                serviceFragment.visible = false
-                historyFragment.visible = true
-                historyFragment.forceActiveFocus()
-            }
+            onOpenHistory: appWnd.openHistory()
             onExitApplication: Qt.quit()
             onDonate: Qt.openUrlExternally(donationPageUrl)
         }

@@ -178,6 +178,37 @@ void AppContext::showServiceScreen()
     }
 }
 
+void AppContext::showHistoryScreen()
+{
+    if (QQuickWindow* window = mainWindow()) {
+        QMetaObject::invokeMethod(window, "showHistoryScreen", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
+    }
+}
+
+InstanceChannel::Outcome AppContext::takeRequest(InstanceChannel::Request request)
+{
+    switch (request) {
+    case InstanceChannel::Request::Show:
+        showWindow();
+        break;
+    case InstanceChannel::Request::History:
+        showHistoryScreen();
+        break;
+    case InstanceChannel::Request::Shorten:
+        // What follows is told as for the tray menu: the short link, or a card that says why not.
+        m_linkMonitor->shortenClipboardNow();
+        return InstanceChannel::Outcome::Done;
+    case InstanceChannel::Request::Restore:
+        if (m_linkMonitor->lastOriginal().isEmpty()) {
+            return InstanceChannel::Outcome::NothingToDo;
+        }
+        m_linkMonitor->restoreOriginal();
+        return InstanceChannel::Outcome::Done;
+    }
+    // Both window requests: the window loads at the first of them, and may fail to.
+    return mainWindow() ? InstanceChannel::Outcome::Done : InstanceChannel::Outcome::Failed;
+}
+
 QQmlApplicationEngine* AppContext::createQmlEngine()
 {
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);

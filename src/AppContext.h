@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InstanceChannel.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -55,6 +57,11 @@ public:
 
     // Shows the window on the Service screen, where the shortening service is chosen.
     void showServiceScreen();
+    // Shows the window on the History screen.
+    void showHistoryScreen();
+
+    // Takes the action a later start asked for, as the tray menu would.
+    InstanceChannel::Outcome takeRequest(InstanceChannel::Request request);
 
     // Publishes "dp_0" to "dp_1023" (every QML size of N pixels is read from dp_N) and the
     // desktop values of QmlEnvironment: all a QML document reads from its root context; and the

@@ -1,6 +1,7 @@
 #include "App.h"
 #include "AppContext.h"
 #include "BuildConfig.h"
+#include "CommandLine.h"
 #include "DisplayProbe.h"
 #include "FileMessageHandler.h"
 #include "InstanceChannel.h"
@@ -9,6 +10,7 @@
 #include "UnixSignalBridge.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,10 +18,99 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+const char HelpText[] = "Usage: corvala [OPTION]\n"
+                        "Shortens the links you copy. Without an option, starts Corvala, or opens the window of\n"
+                        "the Corvala that runs already.\n"
+                        "\n"
+                        "  --shorten      shorten the link on the clipboard now, whatever the patterns\n"
+                        "  --restore      put the original of the last short link back on the clipboard\n"
+                        "  --open         open the window\n"
+                        "  --history      open the window on the History screen\n"
+                        "  -h, --help     show this help and exit\n"
+                        "  -v, --version  show the version and exit\n"
+                        "\n"
+                        "--shorten, --restore, --open and --history ask the Corvala that runs for you; they exit\n"
+                        "with status 0 once it has acted, with 1 when it has not (or none runs). Qt's own options\n"
+                        "(-platform NAME, -style NAME, -display DISPLAY, ...) go to Qt.\n";
+
+// Asks the running instance for the action and says on standard error why it was not taken; the
+// exit status of the start.
+int askRunningInstance(CommandLine::Action action, const QString& key)
+{
+    InstanceChannel::Request request = InstanceChannel::Request::Show;
+    const char* option = "--open";
+    const char* notRunning = "Corvala is not running.";
+    switch (action) {
+    case CommandLine::Action::History:
+        request = InstanceChannel::Request::History;
+        option = "--history";
+        break;
+    case CommandLine::Action::Shorten:
+        request = InstanceChannel::Request::Shorten;
+        option = "--shorten";
+        notRunning = "Corvala is not running, so there is nothing to shorten.";
+        break;
+    case CommandLine::Action::Restore:
+        request = InstanceChannel::Request::Restore;
+        option = "--restore";
+        notRunning = "Corvala is not running, so there is no link to restore.";
+        break;
+    default:
+        break;
+    }
+    switch (InstanceChannel::ask(key, request)) {
+    case InstanceChannel::Answer::Done:
+        return 0;
+    case InstanceChannel::Answer::NothingToDo:
+        std::fputs("Corvala has no original link to restore.\n", stderr);
+        break;
+    case InstanceChannel::Answer::Failed:
+        std::fputs("Corvala could not open its window; its log says why.\n", stderr);
+        break;
+    case InstanceChannel::Answer::NotRunning:
+        std::fprintf(stderr, "%s\n", notRunning);
+        break;
+    case InstanceChannel::Answer::NotUnderstood:
+        std::fprintf(
+            stderr, "The running Corvala is an older version without %s; quit it and start Corvala again.\n", option);
+        break;
+    case InstanceChannel::Answer::NoAnswer:
+        std::fputs("Corvala did not answer in time.\n", stderr);
+        break;
+    }
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     // The application object takes its own options out of argv; a restart passes them all again.
     const std::vector<char*> arguments(argv, argv + argc + 1);
+    // Before anything else: these answers need neither a display nor an application object.
+    const CommandLine commandLine = CommandLine::parse(argc, argv);
+    switch (commandLine.action) {
+    case CommandLine::Action::Help:
+        std::fputs(HelpText, stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::printf("Corvala %s\n", CORVALA_APP_VERSION);
+        return 0;
+    case CommandLine::Action::UnknownOption:
+        std::fprintf(stderr,
+                     "Corvala does not know the option %s; \"corvala --help\" lists the options.\n",
+                     commandLine.argument.constData());
+        return 2;
+    case CommandLine::Action::TwoActions:
+        std::fprintf(stderr,
+                     "Corvala takes one action at a time, and %s is a second one; \"corvala --help\" lists them.\n",
+                     commandLine.argument.constData());
+        return 2;
+    default:
+        break;
+    }
     // Qt Quick renders through OpenGL ES where the platform offers it; under X11 (GLX) Qt keeps
     // the desktop GL context and the windows render the same.
     QCoreApplication::setAttribute(Qt::AA_UseOpenGLES, true);
@@ -27,6 +118,11 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral(CORVALA_ORG_DOMAIN));
     QCoreApplication::setApplicationName(QStringLiteral("Corvala"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVALA_APP_VERSION));
+    if (commandLine.action != CommandLine::Action::Start) {
+        // Never becomes the instance itself, and never logs: without an instance there is nothing
+        // to act on.
+        return askRunningInstance(commandLine.action, QCoreApplication::applicationName());
+    }
     qInstallMessageHandler(fileMessageHandler);
 
     InstanceGuard guard(QCoreApplication::applicationName());
@@ -67,10 +163,13 @@ int main(int argc, char** argv)
         // Before the window loads: a start meanwhile finds the socket, and its request waits in it.
         InstanceChannel channel(QCoreApplication::applicationName(), nullptr);
         channel.listen();
-        QObject::connect(&channel, &InstanceChannel::showRequested, App::context(), &AppContext::showWindow);
         if (!app.initialize()) {
             return 1;
         }
+        const QPointer<AppContext> context = App::context();
+        channel.setHandler([context](InstanceChannel::Request request) {
+            return context ? context->takeRequest(request) : InstanceChannel::Outcome::Failed;
+        });
         QGuiApplication::setQuitOnLastWindowClosed(false);
         result = App::exec();
     }

@@ -400,6 +400,13 @@ QProcess* DesktopSession::startServiceApp(const QString& kind)
     return spawn(exe("CORVALA_EXE"), {}, environment);
 }
 
+QProcess* DesktopSession::runCommand(const QStringList& arguments)
+{
+    QProcess* command = spawn(exe("CORVALA_EXE"), arguments, m_environment);
+    command->waitForFinished(30000);
+    return command;
+}
+
 QByteArray DesktopSession::appLog() const
 {
     QFile log(m_root.filePath(QStringLiteral("data/corvala.net/Corvala/Corvala.log")));

@@ -63,6 +63,9 @@ public:
     QProcess* startUnconfiguredApp();
     // The application with the deployment naming `kind` ("shlink", "isgd", ...) at the stand-in.
     QProcess* startServiceApp(const QString& kind);
+    // Runs `corvala` with `arguments` in this session, as a key binding or panel button does, and
+    // waits until it ends.
+    QProcess* runCommand(const QStringList& arguments);
     // "https://127.0.0.1:PORT", the stand-in's address.
     QString standInUrl() const { return m_standInUrl; }
     // The folder that holds the session's home and XDG folders.

@@ -1,6 +1,7 @@
 #include "DesktopSession.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
@@ -38,6 +39,11 @@ private slots:
     void historyScreenReuseAndRestore();
     void trayMenuOpensOverOpenWindow();
     void hotkeyShortensClipboard();
+    void commandLineActsOnTheRunningInstance();
+    void commandLineWithoutInstance_data();
+    void commandLineWithoutInstance();
+    void commandLineAnswersWithoutDisplay_data();
+    void commandLineAnswersWithoutDisplay();
 
 private:
     // Starts the session and the application; the pattern list holds example.com.
@@ -59,6 +65,9 @@ private:
     void activateItem(const QString& item) const;
     QPoint inWindow(int x, int y) const;
     bool settingsContain(const QByteArray& text) const;
+    // Runs `corvala` with `arguments` in the session; true when it ends with `exitCode` and
+    // writes exactly `standardError`.
+    bool commandEnds(const QStringList& arguments, int exitCode, const QByteArray& standardError = QByteArray());
 
     std::unique_ptr<DesktopSession> m_session;
     QProcess* m_app = nullptr;
@@ -615,6 +624,145 @@ void TestEndToEnd::hotkeyShortensClipboard()
     m_session->key(QStringLiteral("ctrl+alt+v"));
     QTRY_COMPARE_WITH_TIMEOUT(m_session->requests().size(), 2, 15000);
     m_session->key(QStringLiteral("Num_Lock"));
+}
+
+bool TestEndToEnd::commandEnds(const QStringList& arguments, int exitCode, const QByteArray& standardError)
+{
+    QProcess* command = m_session->runCommand(arguments);
+    const QByteArray error = command->readAllStandardError();
+    if (command->state() != QProcess::NotRunning || command->exitStatus() != QProcess::NormalExit
+        || command->exitCode() != exitCode || error != standardError) {
+        qWarning() << "corvala" << arguments << "ended with" << command->exitCode() << error;
+        return false;
+    }
+    return true;
+}
+
+void TestEndToEnd::commandLineActsOnTheRunningInstance()
+{
+    QVERIFY(startDesktop());
+    // Nothing has been shortened yet.
+    QVERIFY(commandEnds({QStringLiteral("--restore")}, 1, "Corvala has no original link to restore.\n"));
+
+    // No pattern wants the link: only the command shortens it.
+    const QString link = QStringLiteral("https://other.org/from/the/command/line");
+    QVERIFY(m_session->copy(link));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Clipboard update is verified as a correct URL."), 15000);
+    QCOMPARE(m_session->clipboard(), link);
+    QVERIFY(commandEnds({QStringLiteral("--shorten")}, 0));
+    QVERIFY(m_session->appLog().contains("Info - A second start asked to shorten the clipboard"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
+    const QString shortLink = m_session->clipboard();
+    QCOMPARE(m_session->requests().size(), 1);
+
+    QVERIFY(commandEnds({QStringLiteral("--restore")}, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->clipboard(), link, 10000);
+    QVERIFY(m_session->appLog().contains("Info - A second start asked to restore the original link"));
+
+    // The window opens on the History screen: the first row's menu is where the screen has it.
+    QVERIFY(commandEnds({QStringLiteral("--history")}, 0));
+    QVERIFY(m_session->appLog().contains("Info - A second start asked to show the history"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->mainWindow().has_value(), 10000);
+    m_session->click(inWindow(150, 210)); // the first row opens its menu
+    m_session->click(inWindow(250, 228)); // "Copy short link"
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->clipboard(), shortLink, 10000);
+
+    // Closed with a click on the icon, opened again from the command line.
+    const auto icon = m_session->trayIcon();
+    QVERIFY(icon);
+    m_session->click(icon->geometry.center());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
+    QVERIFY(commandEnds({QStringLiteral("--open")}, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->mainWindow().has_value(), 10000);
+
+    QCOMPARE(m_app->state(), QProcess::Running);
+    const QByteArray log = m_session->appLog();
+    QCOMPARE(log.count("Info - Application started"), 1);
+    // No warning of the QML documents.
+    QByteArrayList qmlWarnings;
+    for (const QByteArray& line : log.split('\n')) {
+        if (line.contains("Warning - qrc:/")) {
+            qmlWarnings.append(line);
+        }
+    }
+    QVERIFY2(qmlWarnings.isEmpty(), qmlWarnings.join('\n').constData());
+    QCOMPARE(m_session->requests().size(), 1);
+}
+
+void TestEndToEnd::commandLineWithoutInstance_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("sentence");
+    QTest::newRow("shorten") << "--shorten" << QByteArray("Corvala is not running, so there is nothing to shorten.\n");
+    QTest::newRow("restore") << "--restore" << QByteArray("Corvala is not running, so there is no link to restore.\n");
+    QTest::newRow("open") << "--open" << QByteArray("Corvala is not running.\n");
+    QTest::newRow("history") << "--history" << QByteArray("Corvala is not running.\n");
+}
+
+void TestEndToEnd::commandLineWithoutInstance()
+{
+    QFETCH(QString, option);
+    QFETCH(QByteArray, sentence);
+    const QString failure = m_session->start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(commandEnds({option}, 1, sentence));
+    // It did not become the instance: no log, no lock or socket, no icon or window.
+    QVERIFY(m_session->appLog().isEmpty());
+    QCOMPARE(QDir(m_session->rootPath() + QStringLiteral("/runtime")).entryList(QDir::Files | QDir::System),
+             QStringList());
+    QVERIFY(m_session->visibleAppWindows().isEmpty());
+}
+
+void TestEndToEnd::commandLineAnswersWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("standardOutput"); // for --help, the lines that must be in it
+    QTest::addColumn<QByteArray>("standardError");
+    QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("Corvala " CORVALA_APP_VERSION "\n")
+                             << QByteArray();
+    QTest::newRow("help") << QStringList{"--help"} << 0 << QByteArray() << QByteArray();
+    QTest::newRow("help with Qt's options")
+        << QStringList{"-platform", "xcb", "-h"} << 0 << QByteArray() << QByteArray();
+    QTest::newRow("unknown option")
+        << QStringList{"--shorten-now"} << 2 << QByteArray()
+        << QByteArray("Corvala does not know the option --shorten-now; \"corvala --help\" lists the options.\n");
+    QTest::newRow("two actions")
+        << QStringList{"--shorten", "--open"} << 2 << QByteArray()
+        << QByteArray(
+               "Corvala takes one action at a time, and --open is a second one; \"corvala --help\" lists them.\n");
+}
+
+void TestEndToEnd::commandLineAnswersWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, standardOutput);
+    QFETCH(QByteArray, standardError);
+    // No session at all: without a display any start of the application would fail.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess command;
+    command.setProcessEnvironment(environment);
+    command.start(qEnvironmentVariable("CORVALA_EXE"), arguments);
+    QVERIFY(command.waitForFinished(20000));
+    QCOMPARE(command.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(command.exitCode(), exitCode);
+    QCOMPARE(command.readAllStandardError(), standardError);
+    const QByteArray output = command.readAllStandardOutput();
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        QVERIFY(output.startsWith("Usage: corvala [OPTION]\n"));
+        for (const char* option :
+             {"  --shorten ", "  --restore ", "  --open ", "  --history ", "--help ", "--version "}) {
+            QVERIFY2(output.contains(option), option);
+        }
+    } else {
+        QCOMPARE(output, standardOutput);
+    }
+    QVERIFY(!QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/corvala.net/Corvala/Corvala.log")));
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

@@ -199,6 +199,28 @@ Item {
             verify(ratio >= 4.5, "contrast " + ratio.toFixed(2))
         }
 
+        // Opened from outside on the screen asked for, whichever was shown before.
+        function test_showOnScreen_data() {
+            return [
+                { tag: "history", show: "showHistoryScreen", screen: "historyFragment", focused: true },
+                { tag: "service", show: "showServiceScreen", screen: "serviceFragment", focused: false }
+            ]
+        }
+
+        function test_showOnScreen(data) {
+            part("patternsFragment").visible = false
+            part("settingsFragment").visible = true
+            wnd[data.show](Qt.rect(900, 0, 24, 24))
+            verify(wnd.visible)
+            var screens = ["patternsFragment", "settingsFragment", "serviceFragment", "historyFragment"]
+            for (var i = 0; i < screens.length; ++i)
+                compare(part(screens[i]).visible, screens[i] === data.screen, screens[i])
+            if (data.focused) {
+                tryCompare(wnd, "active", true)
+                tryCompare(part(data.screen), "activeFocus", true)
+            }
+        }
+
         function test_escapeUndoesTheInnermostFirst() {
             Settings.addPattern("example.com")
             showActive()
