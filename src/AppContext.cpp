@@ -16,6 +16,7 @@
 #include "ShortenerService.h"
 #include "TrayIcon.h"
 #include "TrayMenu.h"
+#include "WaylandClipboard.h"
 #include "WindowToggle.h"
 #include "history/HistoryModel.h"
 #include "history/HistoryStore.h"
@@ -64,7 +65,7 @@ bool AppContext::initialize()
 
     m_windowToggle = new WindowToggle(this);
     m_updater = new WinUpdater(this);
-    m_hotkey = new GlobalHotkey(this);
+    m_hotkey = GlobalHotkey::create(m_waylandSession, this);
     // The monitor takes its settings through this context, so the factory must exist already.
     m_linkMonitor = new EventBasedLinkMonitor();
     m_linkMonitor->setParent(this);
@@ -136,14 +137,25 @@ bool AppContext::initialize()
     updateRestore();
 
     connect(m_hotkey, &GlobalHotkey::activated, m_linkMonitor, &LinkMonitor::shortenClipboardNow);
-    connect(m_settings, &Settings::changed, this, &AppContext::applyHotkeySetting);
-    applyHotkeySetting();
+    followHotkeySetting();
 
     // No QObject parent: it lives until the context itself goes, after the event loop has ended.
     m_notificationSender = std::make_unique<AppNotificationSender>(nullptr);
     m_notifier->setSender(m_notificationSender.get());
     m_startupConfig->onAppStarted();
     m_linkMonitor->start();
+    // In a Wayland session copies are watched through the compositor where it lets clipboard
+    // managers do so; Xwayland sees only what the compositor hands it.
+    m_waylandClipboard = new WaylandClipboard(this);
+    if (m_waylandClipboard->open()) {
+        connect(m_waylandClipboard, &WaylandClipboard::ready, this, &AppContext::onWaylandClipboardReady);
+        connect(m_waylandClipboard, &WaylandClipboard::lost, QCoreApplication::instance(), [] {
+            qWarning() << "The Wayland session has ended; Corvala quits.";
+            QCoreApplication::quit();
+        });
+    } else {
+        qInfo() << "Clipboard watched through X11";
+    }
     connect(m_trayIcon, &TrayIcon::restartNeeded, QCoreApplication::instance(), [] {
         QCoreApplication::exit(App::RestartExitCode);
     });
@@ -151,14 +163,50 @@ bool AppContext::initialize()
     return true;
 }
 
+void AppContext::followHotkeySetting()
+{
+    connect(m_settings, &Settings::changed, this, &AppContext::applyHotkeySetting);
+    // The desktop portal answers later; a refusal then turns the setting off as well.
+    connect(m_hotkey, &GlobalHotkey::failed, this, [this] { m_settings->setShortenHotkeyEnabled(false); });
+    applyHotkeySetting();
+}
+
 void AppContext::applyHotkeySetting()
 {
     const bool wanted = m_settings->shortenHotkeyEnabled();
     if (wanted && !m_hotkey->isActive() && !m_hotkey->grab()) {
         m_settings->setShortenHotkeyEnabled(false);
-    } else if (!wanted && m_hotkey->isActive()) {
+    } else if (!wanted) {
+        // Also ends a grab the portal has not answered yet.
         m_hotkey->release();
     }
+}
+
+void AppContext::onWaylandClipboardReady()
+{
+    switch (m_waylandClipboard->protocol()) {
+    case WaylandClipboard::Protocol::Ext:
+        qInfo() << "Clipboard watched through Wayland data-control (ext)";
+        m_linkMonitor->setWaylandClipboard(m_waylandClipboard);
+        return;
+    case WaylandClipboard::Protocol::Wlr:
+        qInfo() << "Clipboard watched through Wayland data-control (wlr)";
+        m_linkMonitor->setWaylandClipboard(m_waylandClipboard);
+        return;
+    case WaylandClipboard::Protocol::None:
+        break;
+    }
+    qInfo() << "Clipboard watched through X11";
+    // GNOME's Mutter, known by its own global, hands every copy to Xwayland, focused or not.
+    if (m_waylandClipboard->globals().contains(QLatin1String("gtk_shell1"))) {
+        return;
+    }
+    qWarning() << "The Wayland compositor offers no data-control: copies made in Wayland applications are not seen";
+    m_clipboardLimitation = tr("On this desktop Corvala sees only copies made in X11 applications");
+    if (m_engine) {
+        m_engine->rootContext()->setContextProperty(QStringLiteral("clipboardLimitation"), m_clipboardLimitation);
+    }
+    m_notifier->notifyError(tr("Clipboard"), m_clipboardLimitation);
 }
 
 void AppContext::onTrayActivated()
@@ -219,6 +267,7 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
     qInfo() << "Scaling ratio is" << scalingRatio;
     setContextProperties(engine->rootContext());
     engine->rootContext()->setContextProperty(QStringLiteral("shortenHotkey"), m_hotkey);
+    engine->rootContext()->setContextProperty(QStringLiteral("clipboardLimitation"), m_clipboardLimitation);
     // The engine takes ownership.
     engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);
     if (m_history) {

@@ -26,6 +26,7 @@ class SharedSettingsFactory;
 class TrayIcon;
 class TrayMenu;
 class Updater;
+class WaylandClipboard;
 class WindowToggle;
 
 // Owns every long-lived object of the application and lets other objects find the shared ones.
@@ -36,6 +37,10 @@ class AppContext : public QObject
 public:
     explicit AppContext(QObject* parent);
     ~AppContext() override;
+
+    // Read at start, before initialize(): in a Wayland session the desktop-wide shortcut is asked of
+    // the desktop portal instead of grabbed through XWayland.
+    void setWaylandSession(bool waylandSession) { m_waylandSession = waylandSession; }
 
     // Creates and connects every long-lived object and shows the tray icon. The windows load when
     // they are first needed.
@@ -78,8 +83,13 @@ private:
     void onTrayActivated();
     // Loads a window document into the engine; after a failure, never again.
     QQuickWindow* loadWindow(const QUrl& source, bool* failed);
+    // Keeps the shortcut as the setting says from now on, and the setting off while the shortcut
+    // cannot be had.
+    void followHotkeySetting();
     // Grabs or releases the shortcut as the setting says; a key another application holds turns it off.
     void applyHotkeySetting();
+    // Chooses how the clipboard is watched once the Wayland compositor's globals are known.
+    void onWaylandClipboardReady();
 
     QQmlApplicationEngine* m_engine = nullptr;
     QPointer<QQuickWindow> m_mainWindow;
@@ -92,7 +102,11 @@ private:
     Notifier* m_notifier = nullptr;
     LinkMonitor* m_linkMonitor = nullptr;
     HistoryStore* m_history = nullptr;
+    bool m_waylandSession = false;
     GlobalHotkey* m_hotkey = nullptr;
+    WaylandClipboard* m_waylandClipboard = nullptr;
+    // Said in the window where the desktop hides most copies from Corvala; empty elsewhere.
+    QString m_clipboardLimitation;
     // A widget, so owned here: it has no QObject parent.
     std::unique_ptr<TrayMenu> m_trayMenu;
     Updater* m_updater = nullptr;

@@ -20,6 +20,9 @@ public:
         bool secret = false;
         // Longer than asked for: the text is not kept.
         bool tooLong = false;
+        // Offered by this application itself (a write of its own handed on by the compositor):
+        // the text is not asked for.
+        bool own = false;
         // Empty when the clipboard holds no text.
         QString text;
     };

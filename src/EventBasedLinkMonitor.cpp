@@ -1,12 +1,18 @@
 #include "EventBasedLinkMonitor.h"
 
+#include "WaylandClipboard.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
 bool EventBasedLinkMonitor::start()
 {
+    // Where the compositor tells of every copy, Xwayland's clipboard only echoes it: one watch.
     m_connections = {
-        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &LinkMonitor::tryShortenClipboardAsync),
+        waylandClipboard()
+            ? connect(waylandClipboard(), &WaylandClipboard::changed, this, &LinkMonitor::tryShortenClipboardAsync)
+            : connect(
+                QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &LinkMonitor::tryShortenClipboardAsync),
         // The latest copy made while a request was under way is examined once it is over.
         connect(this, &LinkMonitor::requestEnded, this, &LinkMonitor::examineCopiesMadeDuringRequest),
     };

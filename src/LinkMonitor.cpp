@@ -7,6 +7,7 @@
 #include "Pattern.h"
 #include "Settings.h"
 #include "ShortenerService.h"
+#include "WaylandClipboard.h"
 #include "history/HistoryStore.h"
 #include "services/ServiceFactory.h"
 
@@ -87,6 +88,21 @@ void LinkMonitor::setHistory(HistoryStore* history)
     m_history = history;
 }
 
+void LinkMonitor::setWaylandClipboard(WaylandClipboard* clipboard)
+{
+    // The watch follows the clipboard it is told about.
+    const bool watching = stop();
+    m_wayland = clipboard;
+    if (watching) {
+        start();
+    }
+}
+
+WaylandClipboard* LinkMonitor::waylandClipboard() const
+{
+    return m_wayland;
+}
+
 bool LinkMonitor::isSecret(const QMimeData* data)
 {
     return data && data->data(QStringLiteral("x-kde-passwordManagerHint")) == "secret";
@@ -128,12 +144,21 @@ void LinkMonitor::shortenClipboardNow()
         qInfo() << "Shortening asked for while a request is under way; not started.";
         return;
     }
-    const ClipboardReader::Content content = readClipboard();
+    readClipboardThen([this](const ClipboardReader::Content& content) { shortenContentNow(content); });
+}
+
+void LinkMonitor::shortenContentNow(const ClipboardReader::Content& content)
+{
+    if (m_requestPending) {
+        qInfo() << "Shortening asked for while a request is under way; not started.";
+        return;
+    }
     if (content.secret) {
         return;
     }
-    const QString& text = content.text;
-    m_ownerWatch->mark();
+    // The own write on the clipboard is the text last written.
+    const QString text = content.own ? m_lastClipboardText : content.text;
+    markClipboard();
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     if (content.tooLong || !url.isValid() || url.host().isEmpty()
         || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
@@ -157,6 +182,10 @@ void LinkMonitor::writeClipboard(const QString& text)
 {
     // Set first, so the change this write causes is recognised as the monitor's own.
     m_lastClipboardText = text;
+    if (m_wayland) {
+        m_wayland->write(text);
+        return;
+    }
     // Reading back what was just written would cost round trips to the X server at every link.
     m_writingClipboard = true;
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
@@ -190,13 +219,22 @@ void LinkMonitor::tryShortenClipboardAsync()
     if (!m_networkCheck()) {
         return;
     }
-    const ClipboardReader::Content content = readClipboard();
-    // A password is neither compared, nor remembered, nor logged.
-    if (content.secret || (content.text.isEmpty() && !content.tooLong)) {
+    readClipboardThen([this](const ClipboardReader::Content& content) { examineClipboard(content); });
+}
+
+void LinkMonitor::examineClipboard(const ClipboardReader::Content& content)
+{
+    // A request may have started while the clipboard was read.
+    if (m_requestPending) {
+        m_changedDuringRequest = true;
+        return;
+    }
+    // A password is neither compared, nor remembered, nor logged; the own write is not examined.
+    if (content.own || content.secret || (content.text.isEmpty() && !content.tooLong)) {
         return;
     }
     const QString& text = content.text;
-    m_ownerWatch->mark();
+    markClipboard();
     if (content.tooLong || text == m_lastClipboardText) {
         return;
     }
@@ -242,10 +280,12 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         const QString stored = m_history->findShortLink(text, m_service->name(), m_service->origin());
         if (!stored.isEmpty()) {
             qInfo() << "Reusing short link from history";
-            if (replaceClipboard(url, QUrl(stored))) {
-                m_lastOriginal = text;
-                emit linkClipped(QUrl(stored));
-            }
+            replaceClipboard(QUrl(stored), [this, text, stored](bool replaced) {
+                if (replaced) {
+                    m_lastOriginal = text;
+                    emit linkClipped(QUrl(stored));
+                }
+            });
             return false;
         }
     }
@@ -292,46 +332,90 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
         const ShortenerResponse response = m_service->handleReply(result.status, result.body);
         if (response.shortUrl.isValid()) {
             qInfo() << "URL shortened.";
-            if (replaceClipboard(response.longUrl, response.shortUrl)) {
-                m_lastOriginal = m_pendingLongText;
-                emit linkClipped(response.shortUrl);
-                // Recorded after the clipboard is replaced, never on the way to it.
-                if (m_history) {
-                    m_history->addLater({0,
-                                         QDateTime::currentDateTimeUtc(),
-                                         m_pendingLongText,
-                                         response.shortUrl.toString(),
-                                         m_service->name(),
-                                         m_service->origin()});
+            const QUrl shortUrl = response.shortUrl;
+            replaceClipboard(shortUrl, [this, shortUrl](bool replaced) {
+                if (replaced) {
+                    m_lastOriginal = m_pendingLongText;
+                    emit linkClipped(shortUrl);
+                    // Recorded after the clipboard is replaced, never on the way to it.
+                    if (m_history) {
+                        m_history->addLater({0,
+                                             QDateTime::currentDateTimeUtc(),
+                                             m_pendingLongText,
+                                             shortUrl.toString(),
+                                             m_service->name(),
+                                             m_service->origin()});
+                    }
+                } else {
+                    qWarning() << "Clipboard was already replaced by another value.";
                 }
-            } else {
-                qWarning() << "Clipboard was already replaced by another value.";
-            }
+                finishRequest();
+            });
+            return;
         } else {
             qWarning() << "Service reply not used:" << m_service->redacted(result.detail);
             emitError(m_service->errorString());
         }
     }
+    finishRequest();
+}
+
+void LinkMonitor::finishRequest()
+{
     m_settings->save();
     m_requestPending = false;
     emit requestEnded();
 }
 
-bool LinkMonitor::replaceClipboard(QUrl longUrl, QUrl shortUrl)
+void LinkMonitor::replaceClipboard(const QUrl& shortUrl, std::function<void(bool replaced)> done)
 {
-    Q_UNUSED(longUrl)
     // Read back only when someone may have copied since the link was read: the read goes through
     // the owner's process, and the link is still there when nobody took the clipboard.
-    if (m_ownerWatch->changedSinceMark()) {
-        qDebug() << "Reading clipboard, threadId = " << QThread::currentThreadId();
-        const QString text = readClipboard().text;
-        qDebug() << "Clipboard received.";
-        if (text != m_lastClipboardText) {
-            return false;
-        }
+    if (!clipboardChangedSinceMark()) {
+        writeClipboard(shortUrl.toString());
+        done(true);
+        return;
     }
-    writeClipboard(shortUrl.toString());
-    return true;
+    qDebug() << "Reading clipboard, threadId = " << QThread::currentThreadId();
+    readClipboardThen([this, shortUrl, done](const ClipboardReader::Content& content) {
+        qDebug() << "Clipboard received.";
+        // An own write there now is an earlier one, not the link that was sent.
+        if (content.own || content.text != m_lastClipboardText) {
+            done(false);
+            return;
+        }
+        writeClipboard(shortUrl.toString());
+        done(true);
+    });
+}
+
+void LinkMonitor::readClipboardThen(std::function<void(const ClipboardReader::Content&)> then)
+{
+    if (m_wayland) {
+        // The monitor may be gone by the time the owner has written.
+        m_wayland->read(MaxTextLength,
+                        [self = QPointer<LinkMonitor>(this), then](const ClipboardReader::Content& content) {
+                            if (self) {
+                                then(content);
+                            }
+                        });
+        return;
+    }
+    then(readClipboard());
+}
+
+void LinkMonitor::markClipboard()
+{
+    if (m_wayland) {
+        m_wayland->mark();
+    } else {
+        m_ownerWatch->mark();
+    }
+}
+
+bool LinkMonitor::clipboardChangedSinceMark()
+{
+    return m_wayland ? m_wayland->changedSinceMark() : m_ownerWatch->changedSinceMark();
 }
 
 ClipboardReader::Content LinkMonitor::readClipboard()

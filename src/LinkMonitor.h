@@ -19,6 +19,7 @@ class HistoryStore;
 class QMimeData;
 class Settings;
 class ShortenerService;
+class WaylandClipboard;
 
 // Watches for copied links that match the user's patterns and replaces them on the clipboard with
 // their short form. How clipboard changes are observed is left to the subclasses.
@@ -57,6 +58,10 @@ public:
     void setService(std::unique_ptr<ShortenerService> service);
     // Where shortenings are recorded and looked up; none: every link is sent.
     void setHistory(HistoryStore* history);
+    // From now on the clipboard is watched, read and set through the Wayland compositor's
+    // data-control; none: through Qt and the X server.
+    void setWaylandClipboard(WaylandClipboard* clipboard);
+    WaylandClipboard* waylandClipboard() const;
 
     // True when a password manager marked the data as a secret: it is never examined.
     static bool isSecret(const QMimeData* data);
@@ -89,13 +94,25 @@ protected:
     // True exactly when a request is now in flight.
     // `onDemand`: asked for by the user, so no pattern needs to match and every refusal is told.
     bool tryShortenTextAsync(QString text, bool onDemand = false);
-    bool replaceClipboard(QUrl longUrl, QUrl shortUrl);
+    // Puts `shortUrl` on the clipboard unless someone copied something else since the link was
+    // read; `done` learns which, at once or once the clipboard has been read back.
+    void replaceClipboard(const QUrl& shortUrl, std::function<void(bool replaced)> done);
     void emitError(QString text);
 
 private:
     void handleResult(const HttpsClient::Result& result);
+    void finishRequest();
+    // Looks at what a read of the clipboard found, after a change.
+    void examineClipboard(const ClipboardReader::Content& content);
+    void shortenContentNow(const ClipboardReader::Content& content);
+    // Reads the clipboard and hands its content to `then`: from the Wayland compositor when it is
+    // watched there (later, from the event loop), else at once from the X server or QClipboard.
+    void readClipboardThen(std::function<void(const ClipboardReader::Content&)> then);
     // The clipboard's text, straight from its owner where possible, else through QClipboard.
     ClipboardReader::Content readClipboard();
+    // From now on, another copy counts as a change of the clipboard.
+    void markClipboard();
+    bool clipboardChangedSinceMark();
     // Sets the clipboard as the monitor's own write: the change it causes is not examined.
     void writeClipboard(const QString& text);
 
@@ -117,4 +134,5 @@ private:
     Settings* m_settings = nullptr;
     std::unique_ptr<ClipboardOwnerWatch> m_ownerWatch;
     std::unique_ptr<ClipboardReader> m_reader;
+    QPointer<WaylandClipboard> m_wayland;
 };

@@ -132,10 +132,12 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Corvala runs through XWayland there, and asks the desktop portal for its shortcut.
+    const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #ifdef Q_OS_LINUX
     // A native Wayland client cannot watch the clipboard while another window has the focus,
     // so Corvala runs through XWayland unless the user chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && waylandSession) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
 #endif
@@ -163,6 +165,7 @@ int main(int argc, char** argv)
         // Before the window loads: a start meanwhile finds the socket, and its request waits in it.
         InstanceChannel channel(QCoreApplication::applicationName(), nullptr);
         channel.listen();
+        App::context()->setWaylandSession(waylandSession);
         if (!app.initialize()) {
             return 1;
         }

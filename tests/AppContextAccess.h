@@ -16,6 +16,12 @@ public:
     static SharedSettingsFactory* settingsFactory(AppContext* context) { return context->m_settingsFactory; }
     static void setSettings(AppContext* context, Settings* settings) { context->m_settings = settings; }
     static void setUpdater(AppContext* context, Updater* updater) { context->m_updater = updater; }
+    // The shortcut follows the setting of setSettings() as at start.
+    static void followHotkeySetting(AppContext* context, GlobalHotkey* hotkey)
+    {
+        context->m_hotkey = hotkey;
+        context->followHotkeySetting();
+    }
     // The card loads from this document at its next need.
     static void setCardSource(AppContext* context, const QUrl& source)
     {

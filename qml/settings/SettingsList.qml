@@ -24,6 +24,19 @@ Item {
         anchors.margins: dp_24
         spacing: dp_12
 
+        // Where the desktop hides copies made in Wayland applications, it says so first.
+        Text {
+            objectName: "clipboardLimitation"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            visible: text.length > 0
+            text: typeof clipboardLimitation !== "undefined" ? clipboardLimitation : ""
+            color: "#e2574c"
+            wrapMode: Text.WordWrap
+            font.family: robotoRegular.name
+            font.pixelSize: dp_13
+        }
+
         SettingsCheckBox {
             id: startOnLogin
 
@@ -70,7 +83,8 @@ Item {
             wrapMode: Text.WordWrap
         }
 
-        // Works where the desktop lets the key be grabbed (X11); elsewhere shown, never checked.
+        // Works where the key can be had (grabbed on X11, asked of the desktop portal in a Wayland
+        // session); elsewhere shown, never checked, and the text below says what to do instead.
         SettingsCheckBox {
             id: useShortenHotkey
 

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -10,14 +11,34 @@
 #include <csignal>
 #include <optional>
 #include <sys/prctl.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
 // Ends with the test: a test killed on its time limit must not leave an X server behind.
 class SessionProcess : public QProcess
 {
+public:
+    explicit SessionProcess(bool ownGroup)
+        : m_ownGroup(ownGroup)
+    { }
+
+    bool ownGroup() const { return m_ownGroup; }
+    // The process's number, kept after it has ended: its group may outlive it.
+    qint64 pid = 0;
+
 protected:
-    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGTERM); }
+    void setupChildProcess() override
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (m_ownGroup) {
+            ::setpgid(0, 0);
+        }
+    }
+
+private:
+    bool m_ownGroup;
 };
 
 QString exe(const char* variable)
@@ -39,31 +60,105 @@ QString run(const QProcessEnvironment& environment, const QString& program, cons
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+enum class Relation {
+    Parent = 1,
+    Group = 2,
+};
+
+// The processes whose parent or process group is `id` and that have not ended, by number, each
+// with its name. Ended ones whose parent has not collected them yet count as ended.
+QMap<qint64, QString> liveProcesses(Relation relation, qint64 id)
+{
+    QMap<qint64, QString> processes;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile file(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // "PID (NAME) STATE PPID PGRP ...", where the name may hold spaces and parentheses.
+        const QByteArray stat = file.readAll();
+        const int nameEnd = stat.lastIndexOf(')');
+        const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+        if (nameEnd < 0 || fields.size() < 3 || fields.at(static_cast<int>(relation)).toLongLong() != id
+            || fields.at(0) == "Z") {
+            continue;
+        }
+        const int nameStart = stat.indexOf('(');
+        processes.insert(pid, QString::fromLocal8Bit(stat.mid(nameStart + 1, nameEnd - nameStart - 1)));
+    }
+    return processes;
+}
+
+QStringList described(const QMap<qint64, QString>& processes)
+{
+    QStringList lines;
+    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
+        lines.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
+    }
+    return lines;
+}
+
 } // namespace
 
 DesktopSession::~DesktopSession()
 {
+    stop();
+}
+
+QStringList DesktopSession::stop()
+{
+    QStringList left;
     // Newest first: the application before the tray host and the X server it needs.
     for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
-        QProcess& process = **it;
+        auto& process = static_cast<SessionProcess&>(**it);
         if (process.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+            ::kill(static_cast<pid_t>(process.pid), SIGTERM);
+            // One a test stopped on purpose (an owner that never answers) must see the signal too.
+            ::kill(static_cast<pid_t>(process.pid), SIGCONT);
             if (!process.waitForFinished(5000)) {
                 process.kill();
                 process.waitForFinished(5000);
             }
         }
+        if (process.state() != QProcess::NotRunning) {
+            left.append(QStringLiteral("%1 %2").arg(process.pid).arg(process.program()));
+        }
+        if (process.ownGroup() && process.pid > 0) {
+            // What it started and left behind: an X server, a background copy.
+            ::kill(-static_cast<pid_t>(process.pid), SIGKILL);
+            QMap<qint64, QString> members;
+            if (!QTest::qWaitFor([&] { return (members = liveProcesses(Relation::Group, process.pid)).isEmpty(); },
+                                 5000)) {
+                left += described(members);
+            }
+        }
     }
+    m_processes.clear();
+
+    // Every process of the session has ended: a child of this process still running is one a
+    // client left behind (this process collects the session's orphans when it is their subreaper).
+    const QMap<qint64, QString> orphans = liveProcesses(Relation::Parent, ::getpid());
+    for (auto it = orphans.cbegin(); it != orphans.cend(); ++it) {
+        ::kill(static_cast<pid_t>(it.key()), SIGKILL);
+    }
+    left += described(orphans);
+    return left;
 }
 
-QProcess*
-DesktopSession::spawn(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+QProcess* DesktopSession::spawn(const QString& program,
+                                const QStringList& arguments,
+                                const QProcessEnvironment& environment,
+                                Group group)
 {
-    auto process = std::make_unique<SessionProcess>();
+    auto process = std::make_unique<SessionProcess>(group == Group::Own);
     process->setProcessEnvironment(environment);
     process->setProgram(program);
     process->setArguments(arguments);
     process->start();
+    process->pid = process->processId();
     m_processes.push_back(std::move(process));
     return m_processes.back().get();
 }
@@ -80,16 +175,9 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
     QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    QString display;
-    const QString failure = startXServer(display);
-    if (!failure.isEmpty()) {
-        return failure;
-    }
-
     // The session bus is the private one of tests/with-keyring, with its Secret Service.
     m_environment = QProcessEnvironment::systemEnvironment();
     m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    m_environment.insert(QStringLiteral("DISPLAY"), display);
     m_environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
     m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
     m_environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
@@ -97,6 +185,10 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
     m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
     m_environment.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("tmp")));
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const QString failure = startDisplay(m_environment);
+    if (!failure.isEmpty()) {
+        return failure;
+    }
 
     if (withTray) {
         const QString failure = startTray();
@@ -135,6 +227,14 @@ QString DesktopSession::start(const QByteArray& script, bool withTray)
     m_environment.insert(QStringLiteral("CORVALA_BITLY_HOST"), QStringLiteral("127.0.0.1:") + port);
     m_environment.insert(QStringLiteral("CORVALA_CA_CERTS"), standinDir + QStringLiteral("/cert.pem"));
     return QString();
+}
+
+QString DesktopSession::startDisplay(QProcessEnvironment& environment)
+{
+    QString display;
+    const QString failure = startXServer(display);
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    return failure;
 }
 
 QString DesktopSession::startXServer(QString& display)

@@ -23,7 +23,7 @@ public:
     };
 
     DesktopSession() = default;
-    ~DesktopSession();
+    virtual ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
@@ -89,13 +89,35 @@ public:
 
     QProcessEnvironment environment() const { return m_environment; }
 
-private:
-    // An X server of the session's; `display` (":N") is set once it answers. Empty result on success.
-    QString startXServer(QString& display);
+    // Stops every process of the session, newest first, and whatever those started in a process
+    // group of their own. What still ran afterwards, each as "PID name": empty unless something
+    // refused to end or escaped its group (those found among this process's children are killed).
+    QStringList stop();
+
+protected:
+    enum class Group {
+        // In the test's process group, stopped on its own.
+        Shared,
+        // Leads a process group of its own, which is killed whole at the end: for programs that
+        // start others (servers, compositors) or fork into the background.
+        Own,
+    };
+
+    // The display the session's clients use, an X server of its own here: sets DISPLAY and whatever
+    // else the clients need in `environment`, which holds the session's folders. Empty result on
+    // success, else what failed.
+    virtual QString startDisplay(QProcessEnvironment& environment);
     // True once `name` has an owner on the session bus, false after `timeout` ms.
     bool waitForBusName(const QString& name, int timeout) const;
     QString runX(const QString& program, const QStringList& arguments) const;
-    QProcess* spawn(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment);
+    QProcess* spawn(const QString& program,
+                    const QStringList& arguments,
+                    const QProcessEnvironment& environment,
+                    Group group = Group::Shared);
+
+private:
+    // An X server of the session's; `display` (":N") is set once it answers. Empty result on success.
+    QString startXServer(QString& display);
 
     QTemporaryDir m_root;
     QProcessEnvironment m_environment;

@@ -108,13 +108,16 @@ Item {
         }
 
         function test_hotkeyRow_data() {
+            var wayland = "On this desktop, bind the command “corvala --shorten” to a key in the system's keyboard settings."
             return [
                 { tag: "no shortcut published", hotkey: null, enabled: false, problem: "" },
                 { tag: "not supported here", hotkey: { supported: false, problem: "" }, enabled: false, problem: "" },
                 { tag: "supported", hotkey: { supported: true, problem: "" }, enabled: true, problem: "" },
                 { tag: "held by another application",
                   hotkey: { supported: true, problem: "Another application already uses Ctrl+Alt+V." },
-                  enabled: true, problem: "Another application already uses Ctrl+Alt+V." }
+                  enabled: true, problem: "Another application already uses Ctrl+Alt+V." },
+                { tag: "Wayland without the portal's shortcuts",
+                  hotkey: { supported: false, problem: wayland }, enabled: false, problem: wayland }
             ]
         }
 

@@ -1,5 +1,7 @@
 #include "ClipboardReader.h"
 
+#include "WaylandClipboard.h"
+
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -41,6 +43,7 @@ struct ClipboardReader::Private
     xcb_atom_t textPlain = XCB_ATOM_NONE;
     xcb_atom_t incr = XCB_ATOM_NONE;
     xcb_atom_t secretHint = XCB_ATOM_NONE;
+    xcb_atom_t ownMarker = XCB_ATOM_NONE;
     // Where owners put their answers, on this reader's window.
     xcb_atom_t property = XCB_ATOM_NONE;
 
@@ -79,10 +82,11 @@ void ClipboardReader::Private::connect()
                                 "text/plain",
                                 "INCR",
                                 "x-kde-passwordManagerHint",
-                                "_CORVALA_CLIPBOARD"};
+                                "_CORVALA_CLIPBOARD",
+                                WaylandClipboard::OwnMimeType};
     xcb_atom_t* atoms[]
-        = {&clipboard, &targets, &utf8String, &textPlainUtf8, &textPlain, &incr, &secretHint, &property};
-    // Asked all at once: one round trip, not eight.
+        = {&clipboard, &targets, &utf8String, &textPlainUtf8, &textPlain, &incr, &secretHint, &property, &ownMarker};
+    // Asked all at once: one round trip, not one each.
     xcb_intern_atom_cookie_t cookies[std::size(names)];
     for (std::size_t i = 0; i < std::size(names); ++i) {
         cookies[i] = xcb_intern_atom(candidate, 0, static_cast<uint16_t>(names[i].size()), names[i].constData());
@@ -205,6 +209,12 @@ std::optional<ClipboardReader::Content> ClipboardReader::read(int maxLength)
     if (targets && targets->format == 32) {
         const auto* atoms = reinterpret_cast<const xcb_atom_t*>(targets->value.constData());
         offered = QVector<xcb_atom_t>(atoms, atoms + targets->value.size() / 4);
+    }
+    // The application's own Wayland write, handed on to Xwayland: asking for it would wait on
+    // this very thread.
+    if (offered.contains(d->ownMarker)) {
+        content.own = true;
+        return content;
     }
     if (offered.contains(d->secretHint)) {
         const std::optional<Reply> hint = d->convert(d->secretHint, 64);

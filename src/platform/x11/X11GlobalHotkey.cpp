@@ -1,4 +1,4 @@
-#include "GlobalHotkey.h"
+#include "X11GlobalHotkey.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -43,7 +43,7 @@ xcb_keycode_t keycodeOfV(xcb_connection_t* connection)
 } // namespace
 
 // A connection of its own: the grab's key events come to it alone, whatever Qt does with its own.
-struct GlobalHotkey::Private
+struct X11GlobalHotkey::Private
 {
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = XCB_WINDOW_NONE;
@@ -59,32 +59,27 @@ struct GlobalHotkey::Private
     }
 };
 
-GlobalHotkey::GlobalHotkey(QObject* parent)
-    : QObject(parent)
+X11GlobalHotkey::X11GlobalHotkey(QObject* parent)
+    : GlobalHotkey(parent)
     , d(std::make_unique<Private>())
 { }
 
-GlobalHotkey::~GlobalHotkey()
+X11GlobalHotkey::~X11GlobalHotkey()
 {
     release();
 }
 
-bool GlobalHotkey::isSupported() const
+bool X11GlobalHotkey::isSupported() const
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-bool GlobalHotkey::isActive() const
+bool X11GlobalHotkey::isActive() const
 {
     return d->notifier != nullptr;
 }
 
-QString GlobalHotkey::problem() const
-{
-    return m_problem;
-}
-
-bool GlobalHotkey::grab()
+bool X11GlobalHotkey::grab()
 {
     if (isActive()) {
         return true;
@@ -149,7 +144,7 @@ bool GlobalHotkey::grab()
     return true;
 }
 
-void GlobalHotkey::release()
+void X11GlobalHotkey::release()
 {
     if (!isActive()) {
         return;
@@ -159,11 +154,5 @@ void GlobalHotkey::release()
     xcb_disconnect(d->connection);
     d->connection = nullptr;
     qInfo() << "Shortcut Ctrl+Alt+V released.";
-    emit stateChanged();
-}
-
-void GlobalHotkey::setProblem(const QString& problem)
-{
-    m_problem = problem;
     emit stateChanged();
 }

@@ -1,0 +1,14 @@
+#include "GlobalHotkey.h"
+
+#include "platform/wayland/PortalGlobalShortcut.h"
+#include "platform/x11/X11GlobalHotkey.h"
+
+GlobalHotkey* GlobalHotkey::create(bool waylandSession, QObject* parent)
+{
+    // Through XWayland a key grab hears nothing while a Wayland window has the focus: there only the
+    // desktop can give a key to the whole session.
+    if (waylandSession) {
+        return new PortalGlobalShortcut(QDBusConnection::sessionBus(), parent);
+    }
+    return new X11GlobalHotkey(parent);
+}

@@ -1,0 +1,154 @@
+// A native Wayland application's copy in several formats at once, which wl-copy cannot make: takes
+// the clipboard through the data-control protocol (no window or focus needed) and serves each
+// format's bytes, read from a file, until another client takes it.
+//
+//   corvala-wayland-copy [--never-answer] MIME-TYPE FILE [MIME-TYPE FILE]...
+//
+// Prints "owner" once the compositor has made it the clipboard's owner; exits 0 when another client
+// takes the clipboard. With --never-answer it offers the formats but never writes nor closes what a
+// reader is given, as a hung application does.
+
+#include "wlr-data-control-unstable-v1-client.h"
+
+#include <wayland-client.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+struct Copy
+{
+    std::map<std::string, std::string> formats;
+    bool neverAnswer = false;
+    wl_seat* seat = nullptr;
+    zwlr_data_control_manager_v1* manager = nullptr;
+    bool cancelled = false;
+    // What readers were given and never got an answer: kept open, so they wait.
+    std::vector<int> unanswered;
+};
+
+void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
+{
+    auto* copy = static_cast<Copy*>(data);
+    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !copy->seat) {
+        copy->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+    } else if (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0) {
+        copy->manager = static_cast<zwlr_data_control_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, 1));
+    }
+}
+
+void globalRemoved(void*, wl_registry*, uint32_t) { }
+
+const wl_registry_listener registryListener{global, globalRemoved};
+
+void send(void* data, zwlr_data_control_source_v1*, const char* mimeType, int32_t fd)
+{
+    auto* copy = static_cast<Copy*>(data);
+    if (copy->neverAnswer) {
+        copy->unanswered.push_back(fd);
+        return;
+    }
+    const auto format = copy->formats.find(mimeType);
+    if (format != copy->formats.end()) {
+        const std::string& bytes = format->second;
+        size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t result = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (result < 0 && errno == EINTR) {
+                continue;
+            }
+            if (result <= 0) {
+                // The reader went away; the next one gets the whole text again.
+                break;
+            }
+            written += static_cast<size_t>(result);
+        }
+    }
+    ::close(fd);
+}
+
+void cancelled(void* data, zwlr_data_control_source_v1*)
+{
+    static_cast<Copy*>(data)->cancelled = true;
+}
+
+const zwlr_data_control_source_v1_listener sourceListener{send, cancelled};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Copy copy;
+    int i = 1;
+    if (i < argc && std::strcmp(argv[i], "--never-answer") == 0) {
+        copy.neverAnswer = true;
+        ++i;
+    }
+    std::vector<std::string> order;
+    for (; i + 1 < argc; i += 2) {
+        std::ifstream file(argv[i + 1], std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "cannot read %s\n", argv[i + 1]);
+            return 2;
+        }
+        copy.formats[argv[i]].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        order.emplace_back(argv[i]);
+    }
+    if (i != argc || order.empty()) {
+        std::fprintf(stderr, "usage: %s [--never-answer] MIME-TYPE FILE [MIME-TYPE FILE]...\n", argv[0]);
+        return 2;
+    }
+    // A reader that goes away mid-write must not end the owner.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "cannot connect to the Wayland compositor\n");
+        return 1;
+    }
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registryListener, &copy);
+    wl_display_roundtrip(display);
+    if (!copy.seat || !copy.manager) {
+        std::fprintf(stderr, "the compositor offers no seat or no data-control\n");
+        return 1;
+    }
+
+    zwlr_data_control_source_v1* source = zwlr_data_control_manager_v1_create_data_source(copy.manager);
+    for (const std::string& mimeType : order) {
+        zwlr_data_control_source_v1_offer(source, mimeType.c_str());
+    }
+    zwlr_data_control_source_v1_add_listener(source, &sourceListener, &copy);
+    zwlr_data_control_device_v1* device = zwlr_data_control_manager_v1_get_data_device(copy.manager, copy.seat);
+    zwlr_data_control_device_v1_set_selection(device, source);
+    if (wl_display_roundtrip(display) < 0) {
+        std::fprintf(stderr, "the compositor refused the copy\n");
+        return 1;
+    }
+    std::printf("owner\n");
+    std::fflush(stdout);
+
+    while (!copy.cancelled && wl_display_dispatch(display) >= 0) { }
+    const bool replaced = copy.cancelled;
+    for (const int fd : copy.unanswered) {
+        ::close(fd);
+    }
+    zwlr_data_control_source_v1_destroy(source);
+    zwlr_data_control_device_v1_destroy(device);
+    zwlr_data_control_manager_v1_destroy(copy.manager);
+    wl_seat_destroy(copy.seat);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return replaced ? 0 : 1;
+}
