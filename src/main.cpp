@@ -152,8 +152,9 @@ int main(int argc, char** argv)
     int result = 0;
     {
         App app(argc, argv);
-        // Matches the installed desktop entry, so desktops find the icon and the name.
-        QGuiApplication::setDesktopFileName(QStringLiteral("corvala"));
+        // Matches the installed desktop entry (and the software centre's id), so desktops find the
+        // icon and the name.
+        QGuiApplication::setDesktopFileName(QStringLiteral("net.corvala.Corvala"));
         qInfo() << "Platform is" << QGuiApplication::platformName();
         if (softwareRendering) {
             qInfo() << "No GPU was found: Qt Quick draws the windows in software";
