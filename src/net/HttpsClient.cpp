@@ -291,7 +291,13 @@ QString HttpsClient::failureText(Failure failure, const QString& server, const Q
     case Failure::ReplyTooLarge:
         return tr("The shortening service sent a reply that is too large.");
     case Failure::MalformedReply:
+        return tr("The shortening service at %1 sent a malformed reply.").arg(server);
+    case Failure::NotHttp:
         return tr("The shortening service at %1 sent a reply that is not HTTP.").arg(server);
+    case Failure::CompressedReply:
+        return tr("The shortening service at %1 sent a compressed reply that was not asked for.").arg(server);
+    case Failure::NoHttpsOnPort:
+        return tr("The shortening service at %1 does not speak HTTPS on this port.").arg(server);
     case Failure::NetworkError:
         return tr("The connection to the shortening service at %1 failed: %2.").arg(server, reason);
     }

@@ -43,6 +43,10 @@ public:
         ClosedWithoutReply,
         ReplyTooLarge,
         MalformedReply,
+        NotHttp,
+        CompressedReply,
+        // The server answered the TLS handshake with something else, most often plain HTTP.
+        NoHttpsOnPort,
         NetworkError,
     };
 

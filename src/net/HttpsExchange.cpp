@@ -117,6 +117,18 @@ void HttpsExchange::read()
         fail(HttpsClient::Failure::MalformedReply,
              QStringLiteral("Unreadable reply: %1").arg(QString::fromLatin1(m_reply.statusLine())));
         break;
+    case HttpReplyParser::State::NotHttp:
+        fail(HttpsClient::Failure::NotHttp,
+             QStringLiteral("Not an HTTP reply: %1")
+                 .arg(QString::fromLatin1(m_reply.leftover().left(32).toPercentEncoding(" /.:"))));
+        break;
+    case HttpReplyParser::State::Compressed:
+        fail(HttpsClient::Failure::CompressedReply,
+             QStringLiteral("Reply in a coding nobody asked for: %1, Content-Encoding: %2, Transfer-Encoding: %3")
+                 .arg(QString::fromLatin1(m_reply.statusLine()),
+                      QString::fromLatin1(m_reply.header("Content-Encoding")),
+                      QString::fromLatin1(m_reply.header("Transfer-Encoding"))));
+        break;
     }
 }
 
