@@ -169,7 +169,9 @@ void HttpsExchange::onClosed()
         complete();
         return;
     }
-    const QString detail = m_socket->error() == QAbstractSocket::UnknownSocketError
+    // A time-out is only what the look for a close on a kept connection left behind.
+    const QAbstractSocket::SocketError error = m_socket->error();
+    const QString detail = error == QAbstractSocket::UnknownSocketError || error == QAbstractSocket::SocketTimeoutError
         ? QStringLiteral("Connection closed")
         : m_socket->errorString();
     fail(HttpsClient::Failure::ClosedWithoutReply,
