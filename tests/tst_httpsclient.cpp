@@ -50,12 +50,17 @@ private slots:
     void requestIsSentOnceWhenTheConnectionDrops();
     void keptConnection_data();
     void keptConnection();
+    void closedIdleConnectionIsReplaced_data();
     void closedIdleConnectionIsReplaced();
     void busyConnectionCarriesNoSecondRequest();
     void keptConnectionFollowsTheTrust();
     void requestCertificatesAreHonoured_data();
     void requestCertificatesAreHonoured();
     void requestLeavesWithoutDelay();
+    void hostileReplies_data();
+    void hostileReplies();
+    void plainHttpOnTheHttpsPort();
+    void connectionIsReadInBoundedSteps();
 
 private:
     // A POST of a v4 request to the stand-in.
@@ -454,17 +459,49 @@ void TestHttpsClient::keptConnection()
     QCOMPARE(m_standIn->connectionCount(), connections);
 }
 
+void TestHttpsClient::closedIdleConnectionIsReplaced_data()
+{
+    QTest::addColumn<bool>("graceful");
+    QTest::addColumn<bool>("afterSend");
+    QTest::newRow("dropped before the request") << false << false;
+    // TLS close_notify, then the TCP close.
+    QTest::newRow("closed before the request") << true << false;
+    // The client has picked the connection, but not yet written the request on it.
+    QTest::newRow("dropped as the request is picking it") << false << true;
+    QTest::newRow("closed as the request is picking it") << true << true;
+}
+
 void TestHttpsClient::closedIdleConnectionIsReplaced()
 {
+    QFETCH(bool, graceful);
+    QFETCH(bool, afterSend);
+
     m_standIn->setKeepAlive(true);
     const auto first = send(post());
     QVERIFY(first);
     QCOMPARE(first->status, 201);
 
     // The server ends the idle connection; the client has had no turn of the event loop since.
-    m_standIn->closeConnections();
-    const auto second = send(post());
-    QVERIFY(second);
+    const auto close = [this, graceful] {
+        if (!graceful) {
+            m_standIn->closeConnections();
+            return;
+        }
+        for (QSslSocket* socket : m_standIn->findChildren<QSslSocket*>()) {
+            socket->disconnectFromHost();
+            socket->flush();
+        }
+    };
+    std::optional<HttpsClient::Result> second;
+    if (afterSend) {
+        QVERIFY(m_client->send(post(), [&second](const HttpsClient::Result& result) { second = result; }));
+        close();
+        QTRY_VERIFY(second);
+    } else {
+        close();
+        second = send(post());
+        QVERIFY(second);
+    }
     QCOMPARE(second->failure, HttpsClient::Failure::None);
     QCOMPARE(second->status, 201);
     QCOMPARE(m_standIn->connectionCount(), 2);
@@ -556,6 +593,111 @@ void TestHttpsClient::requestLeavesWithoutDelay()
     QCOMPARE(sockets.size(), 1);
     // TCP_NODELAY: the body is not held back for the ACK of the head (Nagle with delayed ACK).
     QCOMPARE(sockets.constFirst()->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+}
+
+void TestHttpsClient::hostileReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<HttpsClient::Failure>("failure");
+    QTest::addColumn<QString>("text"); // "%1" stands for the server
+    QTest::addColumn<int>("connections"); // for this reply and the next
+
+    using Failure = HttpsClient::Failure;
+    const QByteArray ok("HTTP/1.1 200 OK\r\n");
+    const QString malformed = QStringLiteral("The shortening service at %1 sent a malformed reply.");
+    const QString compressed
+        = QStringLiteral("The shortening service at %1 sent a compressed reply that was not asked for.");
+    QTest::newRow("well framed") << ok + "Content-Length: 5\r\n\r\nhello" << Failure::None << QString() << 1;
+    QTest::newRow("Content-Length beside chunks")
+        << ok + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"
+        << Failure::None << QString() << 2;
+    QTest::newRow("two lengths") << ok + "Content-Length: 5\r\nContent-Length: 4\r\n\r\nhello"
+                                 << Failure::MalformedReply << malformed << 2;
+    QTest::newRow("negative length") << ok + "Content-Length: -5\r\n\r\nhello" << Failure::MalformedReply << malformed
+                                     << 2;
+    QTest::newRow("overflowing length") << ok + "Content-Length: 18446744073709551621\r\n\r\nhello"
+                                        << Failure::MalformedReply << malformed << 2;
+    QTest::newRow("chunk size with 0x") << ok + "Transfer-Encoding: chunked\r\n\r\n0x5\r\nhello\r\n0\r\n\r\n"
+                                        << Failure::MalformedReply << malformed << 2;
+    QTest::newRow("xchunked") << ok + "Transfer-Encoding: xchunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"
+                              << Failure::MalformedReply << malformed << 2;
+    QTest::newRow("gzip, chunked") << ok + "Transfer-Encoding: gzip, chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"
+                                   << Failure::CompressedReply << compressed << 2;
+    QTest::newRow("Content-Encoding") << ok + "Content-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello"
+                                      << Failure::CompressedReply << compressed << 2;
+    QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n") << Failure::NotHttp
+                              << QStringLiteral("The shortening service at %1 sent a reply that is not HTTP.") << 2;
+    QByteArray flood;
+    while (flood.size() < 4 * 1024 * 1024) {
+        flood += "HTTP/1.1 100 Continue\r\n\r\n";
+    }
+    QTest::newRow("flood of interim replies") << flood << Failure::MalformedReply << malformed << 2;
+}
+
+void TestHttpsClient::hostileReplies()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(HttpsClient::Failure, failure);
+    QFETCH(QString, text);
+    QFETCH(int, connections);
+
+    m_standIn->setKeepAlive(true);
+    m_standIn->enqueue({0, reply, 0, ShortenerStandIn::Mode::Raw});
+    const auto result = send(post());
+    QVERIFY(result);
+    QCOMPARE(result->failure, failure);
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(m_standIn->serverPort());
+    QCOMPARE(result->errorText, text.arg(server));
+    QCOMPARE(result->status, failure == HttpsClient::Failure::None ? 200 : 0);
+    QCOMPARE(result->body, failure == HttpsClient::Failure::None ? QByteArray("hello") : QByteArray());
+
+    // A connection is kept only after a reply whose end nobody can read otherwise.
+    const auto next = send(post());
+    QVERIFY(next);
+    QCOMPARE(next->status, 201);
+    QCOMPARE(m_standIn->connectionCount(), connections);
+    QCOMPARE(m_standIn->requests().size(), 2);
+}
+
+void TestHttpsClient::plainHttpOnTheHttpsPort()
+{
+    // A web server without TLS answers the client's hello as any bytes it cannot read.
+    QTcpServer plain;
+    QVERIFY(plain.listen(QHostAddress::LocalHost));
+    connect(&plain, &QTcpServer::newConnection, &plain, [&plain] {
+        QTcpSocket* socket = plain.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write("HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\nContent-Length: 11\r\n"
+                          "Connection: close\r\n\r\nBad Request");
+            socket->disconnectFromHost();
+        });
+    });
+    ShortenerRequest request = post();
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(plain.serverPort());
+    request.request.setUrl(QUrl(QStringLiteral("https://%1/v4/shorten").arg(server)));
+    const auto result = send(request);
+    QVERIFY(result);
+    QCOMPARE(result->status, 0);
+    QCOMPARE(result->failure, HttpsClient::Failure::NoHttpsOnPort);
+    QCOMPARE(result->errorText,
+             QStringLiteral("The shortening service at %1 does not speak HTTPS on this port.").arg(server));
+    // The log keeps OpenSSL's own words.
+    QVERIFY2(result->detail.contains(QLatin1String("wrong version number")), qPrintable(result->detail));
+}
+
+void TestHttpsClient::connectionIsReadInBoundedSteps()
+{
+    // However fast a server sends, one read takes no more than this off the connection: the event
+    // loop, and with it the deadline, keep their turn.
+    m_standIn->enqueue({0, QByteArray(), 0, ShortenerStandIn::Mode::NoAnswer});
+    QSignalSpy received(m_standIn.get(), &ShortenerStandIn::requestReceived);
+    QVERIFY(m_client->send(post(), [](const HttpsClient::Result&) {}));
+    QVERIFY(received.wait());
+    const QList<QSslSocket*> sockets = m_client->findChildren<QSslSocket*>();
+    QCOMPARE(sockets.size(), 1);
+    QVERIFY(sockets.constFirst()->readBufferSize() > 0);
+    QVERIFY(sockets.constFirst()->readBufferSize() <= HttpsClient::MaxReplySize);
 }
 
 QTEST_GUILESS_MAIN(TestHttpsClient)

@@ -11,6 +11,9 @@
 
 namespace {
 
+// What one read of a connection takes at most.
+constexpr qint64 ReadBufferSize = 16 * 1024;
+
 // Headers this client writes itself, whatever the request carries.
 const QList<QByteArray> ConnectionHeaders
     = {"host", "content-length", "connection", "keep-alive", "transfer-encoding", "te", "upgrade", "expect"};
@@ -100,22 +103,32 @@ bool HttpsClient::send(const ShortenerRequest& shortenerRequest, std::function<v
         return false;
     }
 
-    QSslConfiguration configuration = request.sslConfiguration();
-    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    auto pending = std::make_shared<Pending>();
+    pending->configuration = request.sslConfiguration();
+    pending->configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     // A connection trusts the roots it was opened with: another set of them needs its own.
-    const QString key = QStringLiteral("%1://%2:%3 %4")
-                            .arg(scheme, url.host().toLower())
-                            .arg(url.port(https ? 443 : 80))
-                            .arg(deployment.caCertsPath);
-    QSslSocket* socket = connection(key, url, configuration);
-
-    auto* exchange = new HttpsExchange(socket, bytes, this);
-    connect(exchange, &HttpsExchange::finished, this, [this, exchange, key, server, configuration, done] {
-        finish(exchange, key, server, configuration, done);
-    });
+    pending->key = QStringLiteral("%1://%2:%3 %4")
+                       .arg(scheme, url.host().toLower())
+                       .arg(url.port(https ? 443 : 80))
+                       .arg(deployment.caCertsPath);
+    pending->url = url;
+    pending->server = server;
+    pending->bytes = bytes;
     // A configuration made by hand may leave the limit at 0: the default, not an instant time-out.
-    exchange->start(deployment.timeoutMs > 0 ? deployment.timeoutMs : QByteArray(CORVALA_DEFAULT_TIMEOUT_MS).toInt());
+    pending->timeoutMs
+        = deployment.timeoutMs > 0 ? deployment.timeoutMs : QByteArray(CORVALA_DEFAULT_TIMEOUT_MS).toInt();
+    pending->since.start();
+    pending->done = std::move(done);
+    startExchange(pending, connection(pending->key, url, pending->configuration));
     return true;
+}
+
+void HttpsClient::startExchange(const std::shared_ptr<Pending>& pending, QSslSocket* socket)
+{
+    auto* exchange = new HttpsExchange(socket, pending->bytes, this);
+    connect(exchange, &HttpsExchange::finished, this, [this, exchange, pending] { finish(exchange, pending); });
+    // The time limit runs from the first try, whatever connection the request goes on.
+    exchange->start(qMax<qint64>(1, pending->timeoutMs - pending->since.elapsed()));
 }
 
 QByteArray
@@ -166,19 +179,24 @@ QSslSocket* HttpsClient::connection(const QString& key, const QUrl& url, const Q
     const Idle idle = m_idle.take(key);
     if (idle.socket) {
         idle.socket->disconnect(this);
-        if (idle.configuration == configuration && !idle.since.hasExpired(IdleLimitMs)) {
-            // A close the server sent while the connection was idle may not have reached the event
-            // loop yet: look for it now, not after the request has gone out on a dead connection.
-            idle.socket->waitForReadyRead(0);
-            if (idle.socket->state() == QAbstractSocket::ConnectedState && idle.socket->bytesAvailable() == 0) {
-                return idle.socket;
-            }
+        // The exchange looks again for a close that has not reached the event loop yet, just
+        // before it writes the request.
+        if (idle.configuration == configuration && !idle.since.hasExpired(IdleLimitMs)
+            && idle.socket->state() == QAbstractSocket::ConnectedState) {
+            return idle.socket;
         }
         idle.socket->abort();
         idle.socket->deleteLater();
     }
+    return newConnection(url, configuration);
+}
 
+QSslSocket* HttpsClient::newConnection(const QUrl& url, const QSslConfiguration& configuration)
+{
     auto* socket = new QSslSocket(this);
+    // One read takes no more than this off the connection, however fast the server sends: the
+    // parser refuses a flood within it and the event loop, deadline included, keeps its turn.
+    socket->setReadBufferSize(ReadBufferSize);
     socket->setSslConfiguration(configuration);
     trustExtraRoots(*socket, DeploymentConfig::current().extraCaCertificates());
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
@@ -190,21 +208,27 @@ QSslSocket* HttpsClient::connection(const QString& key, const QUrl& url, const Q
     return socket;
 }
 
-void HttpsClient::finish(HttpsExchange* exchange,
-                         const QString& key,
-                         const QString& server,
-                         const QSslConfiguration& configuration,
-                         const std::function<void(const Result&)>& done)
+void HttpsClient::finish(HttpsExchange* exchange, const std::shared_ptr<Pending>& pending)
 {
     Result result;
     QSslSocket* socket = exchange->socket();
+    exchange->deleteLater();
+    if (exchange->stale()) {
+        // The server closed the kept connection before the request was written on it: nothing
+        // of it was sent, and it goes once on a new connection. A new one is never stale.
+        if (socket) {
+            socket->deleteLater();
+        }
+        startExchange(pending, newConnection(pending->url, pending->configuration));
+        return;
+    }
     if (exchange->failure() == Failure::None) {
         const HttpReplyParser& reply = exchange->reply();
         result.status = reply.status();
         result.body = reply.body();
         result.detail = QString::fromLatin1(reply.statusLine());
         if (socket && exchange->reusable()) {
-            keepIdle(key, socket, configuration);
+            keepIdle(pending->key, socket, pending->configuration);
         } else if (socket) {
             socket->abort();
             socket->deleteLater();
@@ -212,15 +236,14 @@ void HttpsClient::finish(HttpsExchange* exchange,
     } else {
         result.failure = exchange->failure();
         result.detail = exchange->detail();
-        result.errorText = failureText(result.failure, server, result.detail);
+        result.errorText = failureText(result.failure, pending->server, result.detail);
         if (socket) {
             socket->deleteLater();
         }
     }
-    exchange->deleteLater();
     // Later, from the event loop: the caller may well send its next request from `done`.
     QMetaObject::invokeMethod(
-        this, [done, result] { done(result); }, Qt::QueuedConnection);
+        this, [done = pending->done, result] { done(result); }, Qt::QueuedConnection);
 }
 
 void HttpsClient::keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration)
@@ -238,6 +261,8 @@ void HttpsClient::keepIdle(const QString& key, QSslSocket* socket, const QSslCon
     // Closed by the server, or a word nobody asked for: either way it carries no request again.
     connect(socket, &QSslSocket::disconnected, this, [this, key] { dropIdle(key); });
     connect(socket, &QSslSocket::readyRead, this, [this, key] { dropIdle(key); });
+    // A TLS close_notify may come well before the TCP close.
+    connect(socket, &QSslSocket::errorOccurred, this, [this, key] { dropIdle(key); });
 }
 
 void HttpsClient::dropIdle(const QString& key)
@@ -291,7 +316,13 @@ QString HttpsClient::failureText(Failure failure, const QString& server, const Q
     case Failure::ReplyTooLarge:
         return tr("The shortening service sent a reply that is too large.");
     case Failure::MalformedReply:
+        return tr("The shortening service at %1 sent a malformed reply.").arg(server);
+    case Failure::NotHttp:
         return tr("The shortening service at %1 sent a reply that is not HTTP.").arg(server);
+    case Failure::CompressedReply:
+        return tr("The shortening service at %1 sent a compressed reply that was not asked for.").arg(server);
+    case Failure::NoHttpsOnPort:
+        return tr("The shortening service at %1 does not speak HTTPS on this port.").arg(server);
     case Failure::NetworkError:
         return tr("The connection to the shortening service at %1 failed: %2.").arg(server, reason);
     }

@@ -8,8 +8,10 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class HttpsExchange;
 class QSslSocket;
@@ -43,6 +45,10 @@ public:
         ClosedWithoutReply,
         ReplyTooLarge,
         MalformedReply,
+        NotHttp,
+        CompressedReply,
+        // The server answered the TLS handshake with something else, most often plain HTTP.
+        NoHttpsOnPort,
         NetworkError,
     };
 
@@ -74,16 +80,27 @@ private:
         QElapsedTimer since;
     };
 
+    // One request from send() to its outcome.
+    struct Pending
+    {
+        QString key;
+        QUrl url;
+        QString server;
+        QSslConfiguration configuration;
+        QByteArray bytes;
+        int timeoutMs = 0;
+        QElapsedTimer since;
+        std::function<void(const Result&)> done;
+    };
+
     // Head and body as they go on the wire; empty, with the header's name, when a header would
     // break the request into other lines.
     static QByteArray
     encode(const ShortenerRequest& shortenerRequest, const QNetworkRequest& request, QByteArray& invalidHeader);
     QSslSocket* connection(const QString& key, const QUrl& url, const QSslConfiguration& configuration);
-    void finish(HttpsExchange* exchange,
-                const QString& key,
-                const QString& server,
-                const QSslConfiguration& configuration,
-                const std::function<void(const Result&)>& done);
+    QSslSocket* newConnection(const QUrl& url, const QSslConfiguration& configuration);
+    void startExchange(const std::shared_ptr<Pending>& pending, QSslSocket* socket);
+    void finish(HttpsExchange* exchange, const std::shared_ptr<Pending>& pending);
     void keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration);
     void dropIdle(const QString& key);
     void refuse(Failure failure, const QString& server, const QString& detail, std::function<void(const Result&)> done);

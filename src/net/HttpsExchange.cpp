@@ -65,6 +65,7 @@ void HttpsExchange::start(int timeoutMs)
             [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
         // A kept connection, ready at once.
+        m_kept = true;
         QMetaObject::invokeMethod(this, &HttpsExchange::send, Qt::QueuedConnection);
     }
 }
@@ -89,6 +90,19 @@ void HttpsExchange::send()
     if (m_sent || m_done) {
         return;
     }
+    if (m_kept) {
+        // A close the server sent while the connection was idle may not have reached the event
+        // loop yet: look for it now, not after the request has gone out on a dead connection.
+        // What it finds reaches the handlers at once, which give the connection up.
+        m_socket->waitForReadyRead(0);
+        if (m_done) {
+            return;
+        }
+        if (m_socket->state() != QAbstractSocket::ConnectedState) {
+            giveUpKeptConnection();
+            return;
+        }
+    }
     m_sent = true;
     // Head and body in one write, so that they leave together.
     if (m_socket->write(m_request) != m_request.size()) {
@@ -99,6 +113,11 @@ void HttpsExchange::send()
 void HttpsExchange::read()
 {
     if (m_done) {
+        return;
+    }
+    if (m_kept && !m_sent) {
+        // Nothing has asked for these bytes yet.
+        giveUpKeptConnection();
         return;
     }
     switch (m_reply.feed(m_socket->readAll())) {
@@ -117,12 +136,28 @@ void HttpsExchange::read()
         fail(HttpsClient::Failure::MalformedReply,
              QStringLiteral("Unreadable reply: %1").arg(QString::fromLatin1(m_reply.statusLine())));
         break;
+    case HttpReplyParser::State::NotHttp:
+        fail(HttpsClient::Failure::NotHttp,
+             QStringLiteral("Not an HTTP reply: %1")
+                 .arg(QString::fromLatin1(m_reply.leftover().left(32).toPercentEncoding(" /.:"))));
+        break;
+    case HttpReplyParser::State::Compressed:
+        fail(HttpsClient::Failure::CompressedReply,
+             QStringLiteral("Reply in a coding nobody asked for: %1, Content-Encoding: %2, Transfer-Encoding: %3")
+                 .arg(QString::fromLatin1(m_reply.statusLine()),
+                      QString::fromLatin1(m_reply.header("Content-Encoding")),
+                      QString::fromLatin1(m_reply.header("Transfer-Encoding"))));
+        break;
     }
 }
 
 void HttpsExchange::onClosed()
 {
     if (m_done) {
+        return;
+    }
+    if (m_kept && !m_sent) {
+        giveUpKeptConnection();
         return;
     }
     // What arrived before the close still counts; a body without a length ends here.
@@ -134,7 +169,9 @@ void HttpsExchange::onClosed()
         complete();
         return;
     }
-    const QString detail = m_socket->error() == QAbstractSocket::UnknownSocketError
+    // A time-out is only what the look for a close on a kept connection left behind.
+    const QAbstractSocket::SocketError error = m_socket->error();
+    const QString detail = error == QAbstractSocket::UnknownSocketError || error == QAbstractSocket::SocketTimeoutError
         ? QStringLiteral("Connection closed")
         : m_socket->errorString();
     fail(HttpsClient::Failure::ClosedWithoutReply,
@@ -147,6 +184,14 @@ void HttpsExchange::onError()
         return;
     }
     const QAbstractSocket::SocketError error = m_socket->error();
+    if (error == QAbstractSocket::SocketTimeoutError) {
+        // The look for a close above, which found none; the deadline is a timer of its own.
+        return;
+    }
+    if (m_kept && !m_sent) {
+        giveUpKeptConnection();
+        return;
+    }
     switch (error) {
     case QAbstractSocket::RemoteHostClosedError:
         onClosed();
@@ -158,6 +203,12 @@ void HttpsExchange::onError()
         fail(HttpsClient::Failure::ConnectionRefused, m_socket->errorString());
         return;
     case QAbstractSocket::SslHandshakeFailedError: {
+        // OpenSSL's words when the first bytes back are no TLS record, most often a plain HTTP
+        // server answering the hello with an error page.
+        if (m_sslErrors.isEmpty() && m_socket->errorString().contains(QLatin1String("wrong version number"))) {
+            fail(HttpsClient::Failure::NoHttpsOnPort, m_socket->errorString());
+            return;
+        }
         QStringList reasons;
         for (const QSslError& sslError : qAsConst(m_sslErrors)) {
             reasons.append(sslError.errorString());
@@ -194,6 +245,12 @@ void HttpsExchange::fail(HttpsClient::Failure failure, const QString& detail)
         m_socket->abort();
     }
     emit finished();
+}
+
+void HttpsExchange::giveUpKeptConnection()
+{
+    m_stale = true;
+    fail(HttpsClient::Failure::ClosedWithoutReply, QStringLiteral("Kept connection closed before the request"));
 }
 
 void HttpsExchange::detach()

@@ -31,6 +31,9 @@ public:
     QSslSocket* socket() const { return m_socket; }
     // True when the connection may carry the next request.
     bool reusable() const;
+    // True when a kept connection turned out closed, or spoke unasked, before the request was
+    // written on it: the request may go on a new connection instead.
+    bool stale() const { return m_stale; }
 
 signals:
     void finished();
@@ -43,6 +46,7 @@ private:
     void onError();
     void complete();
     void fail(HttpsClient::Failure failure, const QString& detail);
+    void giveUpKeptConnection();
     void detach();
 
     QPointer<QSslSocket> m_socket;
@@ -52,6 +56,8 @@ private:
     QList<QSslError> m_sslErrors;
     HttpsClient::Failure m_failure = HttpsClient::Failure::None;
     QString m_detail;
+    bool m_kept = false;
     bool m_sent = false;
     bool m_done = false;
+    bool m_stale = false;
 };

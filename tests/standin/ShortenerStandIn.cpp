@@ -182,6 +182,18 @@ void ShortenerStandIn::respond(QSslSocket* socket, const Request& request)
         socket->abort();
         socket->deleteLater();
         return;
+    case Mode::Raw: {
+        QPointer<QSslSocket> guarded(socket);
+        QTimer::singleShot(reply.delayMs, this, [this, guarded, bytes = reply.body] {
+            if (guarded) {
+                guarded->write(bytes);
+                if (!m_keepAlive) {
+                    guarded->disconnectFromHost();
+                }
+            }
+        });
+        return;
+    }
     default:
         break;
     }
@@ -570,7 +582,8 @@ std::optional<QVector<ShortenerStandIn::Reply>> ShortenerStandIn::parseScript(co
                                                    {QStringLiteral("trickle"), Mode::Trickle},
                                                    {QStringLiteral("chunked"), Mode::Chunked},
                                                    {QStringLiteral("until-close"), Mode::UntilClose},
-                                                   {QStringLiteral("truncate"), Mode::Truncate}};
+                                                   {QStringLiteral("truncate"), Mode::Truncate},
+                                                   {QStringLiteral("raw"), Mode::Raw}};
         const QString mode = object.value(QStringLiteral("mode")).toString(QStringLiteral("answer"));
         if (!modes.contains(mode)) {
             return std::nullopt;

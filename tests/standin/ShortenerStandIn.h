@@ -33,6 +33,7 @@ public:
         Chunked, // send the body in chunks of 1000 bytes, after `delayMs`
         UntilClose, // send the body without a length and close the connection after it
         Truncate, // send the head and half the body, then close the connection
+        Raw, // send `body` as the whole reply, head included, as it is, after `delayMs`
     };
 
     enum class CertificateKind {
@@ -92,7 +93,7 @@ public:
                                   CertificateKind kind = CertificateKind::Valid);
     // The script format of the standalone stand-in: a JSON array of
     // {"status": 200, "body": "...", "body_size": 0, "delay_ms": 0, "mode": "answer" | "no-answer" |
-    // "drop" | "trickle" | "chunked" | "until-close" | "truncate"}; "body_size" pads the body with
+    // "drop" | "trickle" | "chunked" | "until-close" | "truncate" | "raw"}; "body_size" pads the body with
     // spaces to that many bytes.
     static std::optional<QVector<Reply>> parseScript(const QByteArray& json);
     static QByteArray toJson(const Request& request);
