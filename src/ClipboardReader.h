@@ -20,6 +20,9 @@ public:
         bool secret = false;
         // Longer than asked for: the text is not kept.
         bool tooLong = false;
+        // Holds a NUL or bytes its encoding does not allow: no link, whatever it starts with; the
+        // text is not kept, so nothing cut or mangled is ever sent or restored.
+        bool notText = false;
         // Empty when the clipboard holds no text.
         QString text;
     };

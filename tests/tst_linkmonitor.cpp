@@ -4,6 +4,7 @@
 #include "DeploymentConfig.h"
 #include "EventBasedLinkMonitor.h"
 #include "FileMessageHandler.h"
+#include "Quota.h"
 #include "Settings.h"
 #include "ShortenerService.h"
 #include "ShortenerStandIn.h"
@@ -146,6 +147,7 @@ void TestLinkMonitor::init()
               QCoreApplication::organizationName(),
               QCoreApplication::applicationName())
         .clear();
+    QFile::remove(Quota::defaultRecordPath());
     m_settings->setLinkHammerEnabled(true); // also reloads the now empty pattern list
     m_settings->addPattern(QStringLiteral("example.com"));
     // The short links match as well: only the monitor's memory of its own write keeps it quiet.
