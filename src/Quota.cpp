@@ -161,7 +161,8 @@ void Quota::giveBack()
         writeRecord(times);
     }
     m_lastTaken = -1;
-    m_settings->holdQueriesLeft(quint32(left()));
+    // The counter of earlier releases, which the record is read against, takes it back as well.
+    m_settings->holdQueriesLeft(std::min(m_settings->queriesLeft() + 1, quint32(Limit)));
 }
 
 void Quota::sync()
