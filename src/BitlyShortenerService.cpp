@@ -18,8 +18,7 @@ BitlyShortenerService::BitlyShortenerService(QString accessToken, QString host)
 ShortenerRequest BitlyShortenerService::createRequest(QUrl longUrl)
 {
     // Without a token the service can only refuse: build nothing, so nothing is sent.
-    if (secret().isEmpty()) {
-        setErrorString(missingKeyText());
+    if (!hasUsableKey()) {
         return ShortenerRequest();
     }
     QUrl url = m_host.contains(QStringLiteral("://")) ? endpoint(m_host, Path) : serviceUrl(m_host, Path);

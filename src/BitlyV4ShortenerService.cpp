@@ -17,8 +17,7 @@ BitlyV4ShortenerService::BitlyV4ShortenerService(QString accessToken, QString ho
 
 ShortenerRequest BitlyV4ShortenerService::createRequest(QUrl longUrl)
 {
-    if (secret().isEmpty()) {
-        setErrorString(missingKeyText());
+    if (!hasUsableKey()) {
         return ShortenerRequest();
     }
     const QUrl url = m_host.contains(QStringLiteral("://")) ? endpoint(m_host, Path) : serviceUrl(m_host, Path);

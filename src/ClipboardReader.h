@@ -23,6 +23,9 @@ public:
         // Offered by this application itself (a write of its own handed on by the compositor):
         // the text is not asked for.
         bool own = false;
+        // Holds a NUL or bytes its encoding does not allow: no link, whatever it starts with; the
+        // text is not kept, so nothing cut or mangled is ever sent or restored.
+        bool notText = false;
         // Empty when the clipboard holds no text.
         QString text;
     };

@@ -12,6 +12,8 @@
 #include <QSslCertificate>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -63,6 +65,23 @@ QList<QSslCertificate> trustedCertificates(const QString& extraPath)
     return extra.isEmpty() ? extra : systemCertificates() + extra;
 }
 
+// The names whose values are secrets: read once, then taken out of the environment, which every
+// child process (xdg-open, a bus daemon) would otherwise inherit.
+constexpr const char* SecretNames[] = {"CORVALA_SERVICE_KEY", "CORVALA_BITLY_TOKEN"};
+
+QHash<QByteArray, QByteArray>& takenSecrets()
+{
+    static QHash<QByteArray, QByteArray> taken;
+    return taken;
+}
+
+bool isSecretName(const char* name)
+{
+    return std::any_of(std::begin(SecretNames), std::end(SecretNames), [name](const char* secret) {
+        return qstrcmp(name, secret) == 0;
+    });
+}
+
 class Source
 {
 public:
@@ -72,7 +91,10 @@ public:
 
     QString value(const char* name, const QString& buildDefault)
     {
-        const QByteArray fromEnvironment = qgetenv(name);
+        QByteArray fromEnvironment = qgetenv(name);
+        if (fromEnvironment.isEmpty() && isSecretName(name)) {
+            fromEnvironment = takenSecrets().value(name);
+        }
         if (!fromEnvironment.isEmpty()) {
             return QString::fromLocal8Bit(fromEnvironment);
         }
@@ -140,6 +162,25 @@ QString DeploymentConfig::deploymentFilePath()
         + QCoreApplication::organizationName() + QStringLiteral("/deployment.ini");
 }
 
+void DeploymentConfig::takeSecretsFromEnvironment()
+{
+    takenSecrets().clear();
+    for (const char* name : SecretNames) {
+        if (qEnvironmentVariableIsSet(name)) {
+            takenSecrets().insert(name, qgetenv(name));
+            qunsetenv(name);
+        }
+    }
+}
+
+void DeploymentConfig::returnSecretsToEnvironment()
+{
+    const QHash<QByteArray, QByteArray>& taken = takenSecrets();
+    for (auto it = taken.constBegin(); it != taken.constEnd(); ++it) {
+        qputenv(it.key().constData(), it.value());
+    }
+}
+
 DeploymentConfig DeploymentConfig::load()
 {
     Source source;
@@ -155,6 +196,9 @@ DeploymentConfig DeploymentConfig::load()
         config.timeoutMs = QStringLiteral(CORVALA_DEFAULT_TIMEOUT_MS).toInt();
     }
     config.pinnedService = readPinnedService(source);
+    for (const char* name : SecretNames) {
+        qunsetenv(name);
+    }
     config.defaultService.kind = bitlyKind(QStringLiteral(CORVALA_DEFAULT_BITLY_API));
     config.defaultService.url = QStringLiteral("https://") + QStringLiteral(CORVALA_DEFAULT_BITLY_HOST);
     return config;

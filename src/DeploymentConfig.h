@@ -26,7 +26,12 @@ public:
     // The build's defaults, for whatever neither the deployment nor the user chose.
     ServiceChoice defaultService;
 
-    // Reads the three sources in their order of precedence.
+    // Moves the access keys given in the environment into the process's memory, before any child
+    // process can start and inherit them; load() reads them from there.
+    static void takeSecretsFromEnvironment();
+    // Puts them back, for this program's own image started again in its place (exec).
+    static void returnSecretsToEnvironment();
+    // Reads the three sources in their order of precedence; the keys leave the environment.
     static DeploymentConfig load();
     // The configuration of this run, loaded at first use.
     static const DeploymentConfig& current();

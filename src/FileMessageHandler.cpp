@@ -50,10 +50,12 @@ void setUpLogFile(QFile& logFile)
     logFile.setFileName(QStringLiteral("%1/%2.log").arg(dataDir).arg(QCoreApplication::applicationName()));
 #ifdef Q_OS_UNIX
     // The log names every copied link: only its owner may read it, from the moment it exists, and
-    // also when an earlier run left it readable to others.
-    const int fd
-        = ::open(QFile::encodeName(logFile.fileName()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    QString error = QString::fromLocal8Bit(std::strerror(errno));
+    // also when an earlier run left it readable to others. A symbolic link there is refused: it
+    // would truncate and give that mode to a file that is not the log.
+    const int fd = ::open(
+        QFile::encodeName(logFile.fileName()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    QString error = errno == ELOOP ? QStringLiteral("It is a symbolic link, not followed; no log file this run.")
+                                   : QString::fromLocal8Bit(std::strerror(errno));
     bool opened = false;
     if (fd != -1) {
         if (::fchmod(fd, 0600) != 0) {

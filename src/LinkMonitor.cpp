@@ -5,6 +5,7 @@
 #include "ClipboardOwnerWatch.h"
 #include "DeploymentConfig.h"
 #include "Pattern.h"
+#include "Quota.h"
 #include "Settings.h"
 #include "ShortenerService.h"
 #include "WaylandClipboard.h"
@@ -32,6 +33,7 @@ LinkMonitor::LinkMonitor()
     })
     , m_client(new HttpsClient(this))
     , m_settings(App::context()->createSettings(this))
+    , m_quota(std::make_unique<Quota>(m_settings, Quota::defaultRecordPath(), &QDateTime::currentSecsSinceEpoch))
     , m_ownerWatch(std::make_unique<ClipboardOwnerWatch>())
     , m_reader(std::make_unique<ClipboardReader>())
 {
@@ -229,8 +231,9 @@ void LinkMonitor::examineClipboard(const ClipboardReader::Content& content)
         m_changedDuringRequest = true;
         return;
     }
-    // A password is neither compared, nor remembered, nor logged; the own write is not examined.
-    if (content.own || content.secret || (content.text.isEmpty() && !content.tooLong)) {
+    // A password is neither compared, nor remembered, nor logged; the own write is not examined;
+    // what is not text is no link.
+    if (content.own || content.secret || content.notText || (content.text.isEmpty() && !content.tooLong)) {
         return;
     }
     const QString& text = content.text;
@@ -290,15 +293,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         }
     }
 
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const qint64 start = m_settings->leasingStartUtc();
-    // A start ahead of the clock (one that ran fast) counts as an expired window.
-    if (start > now || now - start > QueryWindowSeconds) {
-        m_settings->setLeasingStartUtc(static_cast<quint32>(now));
-        m_settings->setQueriesLeft(QueriesPerWindow);
-    }
-    const quint32 left = m_settings->queriesLeft();
-    if (left == 0) {
+    if (m_quota->left() == 0) {
         emitError(tr("Queries per day limit reached, shortening aborted."));
         return false;
     }
@@ -311,12 +306,16 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         return false;
     }
 
-    // The query counts from the moment it is sent, whatever its outcome; one the client refuses
-    // before sending (a header with a line break) costs nothing, and its error comes all the same.
-    // The count reaches the file once the request is over, so the write never delays a request.
+    // The query counts from the moment it is sent, whatever its outcome, and is recorded before it
+    // leaves, so a crash never gives it back; one the client refuses before sending costs nothing,
+    // and its error comes all the same. The count is made durable once the request is over.
     m_pendingLongText = text;
-    if (m_client->send(request, [this](const HttpsClient::Result& result) { handleResult(result); })) {
-        m_settings->holdQueriesLeft(left - 1);
+    if (!m_quota->take()) {
+        emitError(tr("Queries per day limit reached, shortening aborted."));
+        return false;
+    }
+    if (!m_client->send(request, [this](const HttpsClient::Result& result) { handleResult(result); })) {
+        m_quota->giveBack();
     }
     return true;
 }
@@ -362,7 +361,7 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
 
 void LinkMonitor::finishRequest()
 {
-    m_settings->save();
+    m_quota->sync();
     m_requestPending = false;
     emit requestEnded();
 }

@@ -17,6 +17,7 @@ class ClipboardOwnerWatch;
 class DeploymentConfig;
 class HistoryStore;
 class QMimeData;
+class Quota;
 class Settings;
 class ShortenerService;
 class WaylandClipboard;
@@ -30,8 +31,6 @@ class LinkMonitor : public QObject
 public:
     // Longest clipboard text, in UTF-16 code units, that is considered.
     static constexpr int MaxTextLength = 2083;
-    static constexpr qint64 QueryWindowSeconds = 86400;
-    static constexpr quint32 QueriesPerWindow = 200;
 
     // What a copy needs to know of one network interface.
     struct Interface
@@ -132,6 +131,7 @@ private:
     QString m_pendingLongText;
     QString m_lastOriginal;
     Settings* m_settings = nullptr;
+    std::unique_ptr<Quota> m_quota;
     std::unique_ptr<ClipboardOwnerWatch> m_ownerWatch;
     std::unique_ptr<ClipboardReader> m_reader;
     QPointer<WaylandClipboard> m_wayland;

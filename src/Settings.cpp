@@ -342,9 +342,9 @@ void Settings::setServiceDomain(const QString& domain)
     setValue(ServiceDomainKey, domain);
 }
 
-quint32 Settings::leasingStartUtc() const
+quint32 Settings::leasingStartUtc(bool* ok) const
 {
-    return value(LeasingStartKey, 0).toUInt();
+    return value(LeasingStartKey, 0).toUInt(ok);
 }
 
 void Settings::setLeasingStartUtc(quint32 seconds)
@@ -354,9 +354,9 @@ void Settings::setLeasingStartUtc(quint32 seconds)
     commit();
 }
 
-quint32 Settings::queriesLeft() const
+quint32 Settings::queriesLeft(bool* ok) const
 {
-    return value(QueriesLeftKey, 0).toUInt();
+    return value(QueriesLeftKey, 0).toUInt(ok);
 }
 
 void Settings::setQueriesLeft(quint32 count)

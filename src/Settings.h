@@ -52,9 +52,10 @@ public:
     QString serviceDomain() const;
     void setServiceDomain(const QString& domain);
 
-    quint32 leasingStartUtc() const;
+    // `ok`, if given, tells whether the stored value is a number in range.
+    quint32 leasingStartUtc(bool* ok = nullptr) const;
     void setLeasingStartUtc(quint32 seconds);
-    quint32 queriesLeft() const;
+    quint32 queriesLeft(bool* ok = nullptr) const;
     // The counters are no choice of the user's: their writes send no changed().
     void setQueriesLeft(quint32 count);
     // Counted at once for every instance, written by the next save() or write of any value: a

@@ -25,9 +25,9 @@ bool isUnprintable(QChar c)
     return c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
 }
 
-// The service's words as one line of plain text: no markup, no control characters, short enough
-// for a notification card, whatever the body held.
-QString plainDetail(const QString& text)
+// The service's words as one line of plain text: no markup, no control characters, whatever the
+// body held. Not yet cut, so the key can be masked in the very text that is shown.
+QString plainText(const QString& text)
 {
     // Only the start can be shown; a megabyte of markup is not worth parsing.
     QString plain = text.left(8 * MaxDetailLength);
@@ -40,7 +40,12 @@ QString plainDetail(const QString& text)
             c = QLatin1Char(' ');
         }
     }
-    plain = plain.simplified();
+    return plain.simplified();
+}
+
+// Short enough for a notification card.
+QString cutDetail(QString plain)
+{
     if (plain.size() > MaxDetailLength) {
         plain.truncate(MaxDetailLength - 1);
         if (plain.at(plain.size() - 1).isHighSurrogate()) {
@@ -52,8 +57,8 @@ QString plainDetail(const QString& text)
 }
 
 // Every form the secret may take in a text: raw, percent-encoded, form-encoded, as QUrl prints a
-// query that carries it, and JSON with escaped slashes as PHP writes it. Longest first, so no
-// part of a longer form is left behind.
+// query that carries it, JSON with escaped slashes as PHP writes it, and base64 and base64url
+// with and without padding. Longest first, so no part of a longer form is left behind.
 QStringList secretForms(const QString& secret)
 {
     QStringList forms{secret};
@@ -84,6 +89,11 @@ QStringList secretForms(const QString& secret)
     url.setQuery(QStringLiteral("k=") + QString::fromLatin1(percent), QUrl::StrictMode);
     printed(url);
     forms << QString(secret).replace(QLatin1Char('/'), QStringLiteral("\\/"));
+    const QByteArray utf8 = secret.toUtf8();
+    for (const QByteArray::Base64Options encoding : {QByteArray::Base64Encoding, QByteArray::Base64UrlEncoding}) {
+        forms << QString::fromLatin1(utf8.toBase64(encoding))
+              << QString::fromLatin1(utf8.toBase64(encoding | QByteArray::OmitTrailingEquals));
+    }
 
     forms.removeAll(QString());
     forms.removeDuplicates();
@@ -96,6 +106,7 @@ QStringList secretForms(const QString& secret)
 
 ShortenerService::ShortenerService(QString secret)
     : m_secret(std::move(secret))
+    , m_secretForms(m_secret.isEmpty() ? QStringList() : secretForms(m_secret))
 { }
 
 QString ShortenerService::errorDetail(const QByteArray& body) const
@@ -113,8 +124,9 @@ ShortenerResponse ShortenerService::handleReply(int httpStatus, const QByteArray
         response = ShortenerResponse();
     }
     if (!response.shortUrl.isValid()) {
+        // Masked before it is cut: a key across the cut would leave its first part behind.
         qWarning() << "Shortening service reply not used, HTTP status:" << httpStatus
-                   << "body:" << redacted(QString::fromUtf8(body.left(512)));
+                   << "body:" << redacted(QString::fromUtf8(body)).left(512);
     }
     return response;
 }
@@ -134,10 +146,7 @@ QString ShortenerService::errorString() const
 
 QString ShortenerService::redacted(QString text) const
 {
-    if (m_secret.isEmpty()) {
-        return text;
-    }
-    for (const QString& form : secretForms(m_secret)) {
+    for (const QString& form : m_secretForms) {
         text.replace(form, Mask, Qt::CaseInsensitive);
     }
     return text;
@@ -193,6 +202,11 @@ QString ShortenerService::missingServerText()
     return tr("No server address is configured for the shortening service. Choose a service in Settings.");
 }
 
+QString ShortenerService::keyLineBreakText()
+{
+    return tr("The access key contains a line break. Enter it again in Settings.");
+}
+
 QString ShortenerService::notALinkText()
 {
     return tr("The shortening service answered with something that is not a link.");
@@ -225,10 +239,12 @@ QString ShortenerService::unknownResponseText()
 
 ShortenerResponse ShortenerService::fail(const QString& text, const QString& detail)
 {
-    // Redacted before it is cut, so no part of the secret survives at the cut; the mask itself
-    // looks like markup and is held in a private-use character meanwhile.
+    // Masked before the markup is taken out (which could join a key split by a tag) and again
+    // after, then cut, so no part of the secret survives at the cut; the mask itself looks like
+    // markup and is held in a private-use character meanwhile.
     const QChar held(0xe000);
-    QString plain = plainDetail(redacted(detail).replace(Mask, held));
+    QString plain = plainText(redacted(detail).replace(Mask, held));
+    plain = cutDetail(redacted(plain).replace(Mask, held));
     plain.replace(held, Mask);
     setErrorString(plain.isEmpty() ? text : text + tr(" The service said: ") + plain);
     return ShortenerResponse();
@@ -251,7 +267,7 @@ ShortenerResponse ShortenerService::failStatus(int httpStatus, const QString& de
 ShortenerResponse ShortenerService::linkResponse(const QString& shortLink, const QString& longUrl)
 {
     if (!isAcceptableLink(shortLink)) {
-        qWarning() << "Short link not acceptable:" << redacted(shortLink.left(MaxDetailLength));
+        qWarning() << "Short link not acceptable:" << redacted(shortLink).left(MaxDetailLength);
         setErrorString(notALinkText());
         return ShortenerResponse();
     }
@@ -284,11 +300,21 @@ QUrl ShortenerService::endpoint(const QString& server, const QString& path)
 QUrl ShortenerService::keyedEndpoint(const QString& server, const QString& path)
 {
     const QUrl url = endpoint(server, path);
-    if (url.isValid() && m_secret.isEmpty()) {
+    return url.isValid() && hasUsableKey() ? url : QUrl();
+}
+
+bool ShortenerService::hasUsableKey()
+{
+    if (m_secret.isEmpty()) {
         setErrorString(missingKeyText());
-        return QUrl();
+        return false;
     }
-    return url;
+    // Pasted with the end of its line: the header that carries it would break the request.
+    if (m_secret.contains(QLatin1Char('\n')) || m_secret.contains(QLatin1Char('\r'))) {
+        setErrorString(keyLineBreakText());
+        return false;
+    }
+    return true;
 }
 
 ShortenerRequest ShortenerService::post(const QUrl& url,

@@ -52,6 +52,7 @@ public:
     static QString missingKeyText();
     static QString missingServerText();
     static QString notALinkText();
+    static QString keyLineBreakText();
 
 protected:
     explicit ShortenerService(QString secret);
@@ -71,6 +72,8 @@ protected:
     QUrl endpoint(const QString& server, const QString& path);
     // endpoint() for a service that needs the key: also invalid, with the error set, without one.
     QUrl keyedEndpoint(const QString& server, const QString& path);
+    // False, with the error set, without a key or with one no request can carry.
+    bool hasUsableKey();
     // A POST of `body` as `contentType` to `url`, with the key in the header `keyHeader` if named.
     ShortenerRequest
     post(const QUrl& url, const QByteArray& contentType, QByteArray body, const QByteArray& keyHeader = {}) const;
@@ -93,4 +96,6 @@ protected:
 private:
     QString m_errorString;
     QString m_secret;
+    // Every form of the secret that redacted() masks, made once.
+    QStringList m_secretForms;
 };

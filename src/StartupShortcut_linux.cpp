@@ -3,6 +3,7 @@
 #include "DesktopEntry.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -21,6 +22,11 @@ QString path(const QString& executablePath)
 bool create(const QString& shortcutPath, const QString& executablePath)
 {
     if (!QDir().mkpath(QFileInfo(shortcutPath).absolutePath())) {
+        return false;
+    }
+    // A link there would be followed, and the file it names written, wherever that is.
+    if (QFileInfo(shortcutPath).isSymLink()) {
+        qWarning() << "The start-on-login shortcut is a symbolic link, not followed:" << shortcutPath;
         return false;
     }
     // Written whole or not at all: a crash never leaves half an entry behind.

@@ -1,10 +1,12 @@
 #include "UnixSignalBridge.h"
 
+#include <QDBusConnection>
 #include <QDebug>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,21 +15,28 @@ namespace {
 
 int g_pipe[2] = {-1, -1};
 
-void onUnixSignal(int signalNumber)
+// What the handler passes to the event loop: one write, well under the size written at once.
+struct Report
+{
+    int signalNumber;
+    pid_t sender;
+};
+
+void onUnixSignal(int signalNumber, siginfo_t* info, void*)
 {
     // The interrupted code may be about to read errno.
     const int savedErrno = errno;
-    const auto byte = static_cast<char>(signalNumber);
-    [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &byte, 1);
+    const Report report{signalNumber, info ? info->si_pid : 0};
+    [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &report, sizeof(report));
     errno = savedErrno;
 }
 
 bool installHandler(int signalNumber)
 {
     struct sigaction action = {};
-    action.sa_handler = onUnixSignal;
+    action.sa_sigaction = onUnixSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
     return sigaction(signalNumber, &action, nullptr) == 0;
 }
 
@@ -67,8 +76,39 @@ bool UnixSignalBridge::isInstalled() const
 
 void UnixSignalBridge::onReadable()
 {
-    char byte = 0;
-    if (::read(g_pipe[1], &byte, 1) == 1) {
-        emit terminationRequested(byte);
+    Report report = {};
+    if (::read(g_pipe[1], &report, sizeof(report)) == sizeof(report)) {
+        m_lastSender = report.sender;
+        emit terminationRequested(report.signalNumber);
     }
+}
+
+bool UnixSignalBridge::sessionBusAnswers()
+{
+    // Only a bus the session named is asked: looking one up otherwise could start one.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        return false;
+    }
+    const QString name = QStringLiteral("corvala-bus-probe");
+    const bool connected = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name).isConnected();
+    QDBusConnection::disconnectFromBus(name);
+    return connected;
+}
+
+QString UnixSignalBridge::reason(int signalNumber, qint64 senderPid, qint64 ownPid, bool sessionBusGone)
+{
+    if (senderPid == ownPid && sessionBusGone) {
+        return QStringLiteral("The session bus has gone away: Corvala ends.");
+    }
+    const QString name = QString::fromLocal8Bit(strsignal(signalNumber));
+    if (senderPid == ownPid) {
+        return QStringLiteral("Ending on the signal %1 (%2) that Corvala sent itself.").arg(signalNumber).arg(name);
+    }
+    if (senderPid > 0) {
+        return QStringLiteral("Ending on the signal %1 (%2) from process %3.")
+            .arg(signalNumber)
+            .arg(name)
+            .arg(senderPid);
+    }
+    return QStringLiteral("Ending on the signal %1 (%2).").arg(signalNumber).arg(name);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QSocketNotifier;
 
@@ -16,6 +17,14 @@ public:
 
     // Whether the handlers are in place.
     bool isInstalled() const;
+    // The process that sent the last signal reported; 0 when unknown.
+    qint64 lastSenderPid() const { return m_lastSender; }
+
+    // Why the process ends, for the log. A signal the process sent itself comes from the session
+    // bus library of the keyring, which ends the process when the bus goes away.
+    // Whether the session bus of the environment takes a new connection.
+    static bool sessionBusAnswers();
+    static QString reason(int signalNumber, qint64 senderPid, qint64 ownPid, bool sessionBusGone);
 
 signals:
     void terminationRequested(int signalNumber);
@@ -24,4 +33,5 @@ private:
     void onReadable();
 
     QSocketNotifier* m_notifier = nullptr;
+    qint64 m_lastSender = 0;
 };

@@ -2,6 +2,7 @@
 #include "AppContext.h"
 #include "BuildConfig.h"
 #include "CommandLine.h"
+#include "DeploymentConfig.h"
 #include "DisplayProbe.h"
 #include "FileMessageHandler.h"
 #include "InstanceChannel.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv)
 {
     // The application object takes its own options out of argv; a restart passes them all again.
     const std::vector<char*> arguments(argv, argv + argc + 1);
+    // First of all: no child process may inherit the access key.
+    DeploymentConfig::takeSecretsFromEnvironment();
     // Before anything else: these answers need neither a display nor an application object.
     const CommandLine commandLine = CommandLine::parse(argc, argv);
     switch (commandLine.action) {
@@ -161,7 +164,21 @@ int main(int argc, char** argv)
         }
         // SIGTERM and SIGINT end the event loop like a quit from the window, with exit code 0.
         UnixSignalBridge signalBridge;
-        QObject::connect(&signalBridge, &UnixSignalBridge::terminationRequested, &app, &QCoreApplication::quit);
+        QObject::connect(
+            &signalBridge, &UnixSignalBridge::terminationRequested, &app, [&signalBridge](int signalNumber) {
+                const qint64 own = QCoreApplication::applicationPid();
+                // The keyring's bus library ends the process with a signal of its own when the
+                // session bus goes away; the log says so instead of a silent exit.
+                const bool busGone = signalBridge.lastSenderPid() == own && !UnixSignalBridge::sessionBusAnswers();
+                const QString reason
+                    = UnixSignalBridge::reason(signalNumber, signalBridge.lastSenderPid(), own, busGone);
+                if (busGone) {
+                    qWarning().noquote() << reason;
+                } else {
+                    qInfo().noquote() << reason;
+                }
+                QCoreApplication::quit();
+            });
         // Before the window loads: a start meanwhile finds the socket, and its request waits in it.
         InstanceChannel channel(QCoreApplication::applicationName(), nullptr);
         channel.listen();
@@ -180,6 +197,7 @@ int main(int argc, char** argv)
         // Same process, same arguments; the lock's descriptor closes on exec and the new image takes
         // the lock again.
         guard.unlock();
+        DeploymentConfig::returnSecretsToEnvironment();
         ::execv("/proc/self/exe", arguments.data());
         qWarning() << "Cannot start again" << std::strerror(errno);
         return 1;

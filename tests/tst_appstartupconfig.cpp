@@ -109,6 +109,7 @@ private slots:
     void defaultFolderIsUnderHome();
     void enableTwiceWritesOnce();
     void foreignFileIsLeftAlone();
+    void danglingLinkIsNotFollowed();
     void disableWithoutFileDoesNothing();
     void renamedExecutableInFolderWithSpaces();
     void execQuoting_data();
@@ -207,6 +208,22 @@ void TestAppStartupConfig::foreignFileIsLeftAlone()
     config.setStartOnLoginEnabled(true);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), foreign);
+}
+
+// A link to a file that does not exist reads as "off"; turning it on writes nowhere through it.
+void TestAppStartupConfig::danglingLinkIsNotFollowed()
+{
+    QVERIFY(QDir().mkpath(autostartFolder()));
+    const QString target = m_config->filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QFile::link(target, ownShortcut()));
+
+    LogCapture log;
+    AppStartupConfig config(nullptr);
+    QVERIFY(!config.isStartOnLoginEnabled());
+    config.setStartOnLoginEnabled(true);
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(QFileInfo(ownShortcut()).isSymLink());
+    QVERIFY(log.contains(QStringLiteral("symbolic link, not followed")));
 }
 
 void TestAppStartupConfig::disableWithoutFileDoesNothing()

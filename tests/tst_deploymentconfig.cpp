@@ -1,6 +1,7 @@
 #include "DeploymentConfig.h"
 #include "TestSupport.h"
 
+#include <QProcess>
 #include <QSettings>
 #include <QtTest>
 
@@ -26,8 +27,11 @@ private slots:
     void pinnedService_data();
     void pinnedService();
     void defaultServiceIsTheBuilds();
+    void keyLeavesTheEnvironment_data();
+    void keyLeavesTheEnvironment();
 
 private:
+    static QByteArray childEnvironment();
     static void writeFile(const QStringList& lines);
 };
 
@@ -36,6 +40,8 @@ void TestDeploymentConfig::init()
     for (const QByteArray& name : ServiceNames) {
         qunsetenv(name.constData());
     }
+    // Forgets the keys an earlier case took.
+    DeploymentConfig::takeSecretsFromEnvironment();
     writeFile({});
 }
 
@@ -193,6 +199,52 @@ void TestDeploymentConfig::defaultServiceIsTheBuilds()
                                                                               : QStringLiteral("bitly"));
     QCOMPARE(config.defaultService.url, QStringLiteral("https://") + QStringLiteral(CORVALA_DEFAULT_BITLY_HOST));
     QVERIFY(config.defaultService.key.isEmpty());
+}
+
+QByteArray TestDeploymentConfig::childEnvironment()
+{
+    QProcess child;
+    child.start(QStringLiteral("/usr/bin/env"), {});
+    if (!child.waitForFinished(10000) || child.exitCode() != 0) {
+        return QByteArray("env did not run");
+    }
+    return child.readAllStandardOutput();
+}
+
+void TestDeploymentConfig::keyLeavesTheEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("takenAtStart");
+    QTest::newRow("service key, first read") << QByteArray("CORVALA_SERVICE_KEY") << false;
+    QTest::newRow("service key, taken at start") << QByteArray("CORVALA_SERVICE_KEY") << true;
+    QTest::newRow("Bitly token, first read") << QByteArray("CORVALA_BITLY_TOKEN") << false;
+    QTest::newRow("Bitly token, taken at start") << QByteArray("CORVALA_BITLY_TOKEN") << true;
+}
+
+// A child started after the key was read (xdg-open, a bus daemon) does not inherit it, and the
+// key is still used.
+void TestDeploymentConfig::keyLeavesTheEnvironment()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, takenAtStart);
+    const QByteArray key = "env-key-" + name.toLower() + "-0123456789";
+    qputenv(name.constData(), key);
+    if (takenAtStart) {
+        DeploymentConfig::takeSecretsFromEnvironment();
+        QVERIFY(!childEnvironment().contains(key));
+    }
+    const DeploymentConfig config = DeploymentConfig::load();
+    QCOMPARE(config.pinnedService.key, QString::fromLatin1(key));
+    const QByteArray seen = childEnvironment();
+    QVERIFY(seen.contains("PATH="));
+    QVERIFY2(!seen.contains(key), seen.constData());
+    QVERIFY(!qEnvironmentVariableIsSet(name.constData()));
+
+    // Given back only for the program's own image started again in its place.
+    if (takenAtStart) {
+        DeploymentConfig::returnSecretsToEnvironment();
+        QCOMPARE(qgetenv(name.constData()), key);
+    }
 }
 
 int main(int argc, char** argv)

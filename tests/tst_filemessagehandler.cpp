@@ -28,6 +28,7 @@ private slots:
     void onlyTheOwnerMayReadTheLog_data();
     void onlyTheOwnerMayReadTheLog();
     void hugeMessageIsCut();
+    void linkIsNotFollowed();
 
 private:
     struct Run
@@ -205,6 +206,35 @@ void TestFileMessageHandler::hugeMessageIsCut()
     QVERIFY(content.contains("Info - " + kept));
     QVERIFY(content.endsWith("Info - after\n"));
     QCOMPARE(run.err, content);
+}
+
+// A link planted where the log goes is neither truncated nor given the log's mode; the run goes
+// on without a log file and says so once.
+void TestFileMessageHandler::linkIsNotFollowed()
+{
+    QTemporaryDir dataHome;
+    const QString path = logPath(dataHome.path());
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QString target = dataHome.filePath(QStringLiteral("target"));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not the log\n");
+    file.close();
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    QVERIFY(QFile::link(target, path));
+
+    const Run run = runChild(QStringLiteral("two"), dataHome.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.count('\n'), 1);
+    QVERIFY2(run.out.contains("symbolic link"), run.out.constData());
+    QCOMPARE(run.err.count('\n'), 2);
+
+    struct stat state = {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &state), 0);
+    QCOMPARE(state.st_mode & 07777, mode_t(0644));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("not the log\n"));
+    QVERIFY(QFileInfo(path).isSymLink());
 }
 
 static int childMain(const QString& mode)

@@ -2,7 +2,9 @@
 #include "history/HistoryModel.h"
 #include "history/HistoryStore.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -45,6 +47,8 @@ private slots:
     void init();
 
     void newFileGetsSchemaAndKeepsRows();
+    void otherReaderKeepsRowsOfHolder();
+    void linkIsNotFollowed();
     void damagedFileIsMovedAside_data();
     void damagedFileIsMovedAside();
     void keepsNewestRowsOnly();
@@ -273,5 +277,104 @@ void TestHistoryStore::modelPutsNewRowsOnTop()
     QCOMPARE(model.data(model.index(0), HistoryModel::ShortUrlRole).toString(), QStringLiteral("https://bit.ly/x"));
 }
 
-QTEST_GUILESS_MAIN(TestHistoryStore)
+// Another process holds the store and adds rows while a third party (a backup tool, the sqlite3
+// shell) opens and closes the database between them; the holder then dies without closing it.
+void TestHistoryStore::otherReaderKeepsRowsOfHolder()
+{
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), m_path});
+    QVERIFY(holder.waitForStarted());
+    const auto answer = [&holder]() -> QByteArray {
+        QDeadlineTimer deadline(20000);
+        while (!holder.canReadLine() && !deadline.hasExpired()) {
+            holder.waitForReadyRead(int(deadline.remainingTime()));
+        }
+        return holder.readLine().trimmed();
+    };
+    QCOMPARE(answer(), QByteArray("ready"));
+    const int rows = 6;
+    for (int i = 0; i < rows; ++i) {
+        holder.write(QByteArray::number(i) + '\n');
+        QCOMPARE(answer(), "added " + QByteArray::number(i));
+        // Opened and closed by another process (this one), as the sqlite3 shell does.
+        QCOMPARE(pragma(m_path, QStringLiteral("user_version")).toInt(), HistoryStore::SchemaVersion);
+    }
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    QCOMPARE(holder.exitStatus(), QProcess::CrashExit);
+
+    HistoryStore after(m_path);
+    QCOMPARE(after.count(), rows);
+}
+
+// A link planted where the history lives is neither written through nor given another mode.
+void TestHistoryStore::linkIsNotFollowed()
+{
+    const QString target = m_dir->filePath(QStringLiteral("target"));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not the history's\n");
+    file.close();
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+        | QFileDevice::ReadOther | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    QVERIFY(QFile::setPermissions(target, mode));
+    QVERIFY(QFile::link(target, m_path));
+
+    const LogCapture log;
+    {
+        HistoryStore store(m_path);
+        QVERIFY(!store.isOpen());
+        QVERIFY(!store.add(entry(QStringLiteral("https://example.com/a"), QStringLiteral("https://bit.ly/a"))));
+    }
+    QCOMPARE(QFile::permissions(target), mode);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("not the history's\n"));
+    QVERIFY(QFileInfo(m_path).isSymLink());
+    QVERIFY(LogCapture::contains(QStringLiteral("symbolic link")));
+}
+
+namespace {
+
+// The holder of otherReaderKeepsRowsOfHolder: adds a row for each line on its input.
+int holdStore(const QString& path)
+{
+    HistoryStore store(path);
+    if (!store.isOpen()) {
+        return 1;
+    }
+    QFile input;
+    QFile output;
+    if (!input.open(stdin, QIODevice::ReadOnly) || !output.open(stdout, QIODevice::WriteOnly)) {
+        return 1;
+    }
+    output.write("ready\n");
+    output.flush();
+    while (true) {
+        const QByteArray line = input.readLine().trimmed();
+        if (line.isEmpty()) {
+            return 0;
+        }
+        if (!store.add(entry(QStringLiteral("https://example.com/") + QString::fromLatin1(line),
+                             QStringLiteral("https://bit.ly/") + QString::fromLatin1(line)))) {
+            return 1;
+        }
+        output.write("added " + line + '\n');
+        output.flush();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--hold") == 0) {
+        QCoreApplication app(argc, argv);
+        return holdStore(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    TestHistoryStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_historystore.moc"

@@ -4,6 +4,7 @@
 #include "DeploymentConfig.h"
 #include "EventBasedLinkMonitor.h"
 #include "FileMessageHandler.h"
+#include "Quota.h"
 #include "Settings.h"
 #include "ShortenerService.h"
 #include "ShortenerStandIn.h"
@@ -146,6 +147,7 @@ void TestLinkMonitor::init()
               QCoreApplication::organizationName(),
               QCoreApplication::applicationName())
         .clear();
+    QFile::remove(Quota::defaultRecordPath());
     m_settings->setLinkHammerEnabled(true); // also reloads the now empty pattern list
     m_settings->addPattern(QStringLiteral("example.com"));
     // The short links match as well: only the monitor's memory of its own write keeps it quiet.
@@ -706,9 +708,10 @@ void TestLinkMonitor::tokenWithLineBreakIsNotSent()
     LogCapture log;
     const QString link = QStringLiteral("https://example.com/injected");
     clipboard()->setText(link);
-    QVERIFY(m_errors->wait());
-    QVERIFY(m_errors->at(0).at(0).toString().contains(QStringLiteral("127.0.0.1:%1").arg(m_standIn->serverPort())));
-    QVERIFY(!m_errors->at(0).at(0).toString().contains(QLatin1String("0123456789")));
+    // Named as such, before any request is made.
+    QTRY_COMPARE(m_errors->size(), 1);
+    QCOMPARE(m_errors->at(0).at(0).toString(),
+             QStringLiteral("The access key contains a line break. Enter it again in Settings."));
     QVERIFY(!log.contains(QStringLiteral("0123456789")));
     QCOMPARE(m_standIn->connectionCount(), 0);
     // Nothing was sent, so nothing was counted.

@@ -1,8 +1,41 @@
 #include "ShortenerService.h"
+#include "TestSupport.h"
+#include "services/ServiceFactory.h"
 
 #include <QtTest>
 
 namespace {
+
+const QString Key = QStringLiteral("Kq7Zp2Wx9Vm4Tr8Ys3Un6Lb");
+
+// Every piece of six characters of the key, in each form a server may echo it in.
+QStringList keyPieces()
+{
+    QStringList forms{Key};
+    const QByteArray utf8 = Key.toUtf8();
+    for (const QByteArray::Base64Options encoding : {QByteArray::Base64Encoding, QByteArray::Base64UrlEncoding}) {
+        forms << QString::fromLatin1(utf8.toBase64(encoding | QByteArray::OmitTrailingEquals));
+    }
+    QStringList pieces;
+    for (const QString& form : forms) {
+        for (int i = 0; i + 6 <= form.size(); ++i) {
+            pieces << form.mid(i, 6);
+        }
+    }
+    return pieces;
+}
+
+QString leakedPiece(const QStringList& texts)
+{
+    for (const QString& text : texts) {
+        for (const QString& piece : keyPieces()) {
+            if (text.contains(piece, Qt::CaseInsensitive)) {
+                return piece + QStringLiteral(" in: ") + text;
+            }
+        }
+    }
+    return QString();
+}
 
 // A service that takes whatever link the server sends, as a careless one would.
 class CarelessService : public ShortenerService
@@ -35,6 +68,10 @@ private slots:
     void acceptableLink();
     void handleReplyChecksEveryService_data();
     void handleReplyChecksEveryService();
+    void echoedKeyIsMasked_data();
+    void echoedKeyIsMasked();
+    void keyWithLineBreakIsRefused_data();
+    void keyWithLineBreakIsRefused();
 };
 
 void TestShortenerService::acceptableLink_data()
@@ -105,6 +142,69 @@ void TestShortenerService::handleReplyChecksEveryService()
     QCOMPARE(service.errorString(),
              acceptable ? QString()
                         : QStringLiteral("The shortening service answered with something that is not a link."));
+}
+
+void TestShortenerService::echoedKeyIsMasked_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+
+    const QByteArray key = Key.toUtf8();
+    const QByteArray base64 = key.toBase64();
+    const QByteArray base64Url = key.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    // The log shows the first 512 characters of a reply it does not use.
+    QTest::newRow("across the cut of the logged body") << "kutt" << 500 << QByteArray(500, 'x') + key;
+    QTest::newRow("base64 across the cut of the logged body") << "kutt" << 500 << QByteArray(505, 'x') + base64;
+    QTest::newRow("base64") << "kutt" << 500 << "{\"error\": \"token " + base64 + " refused\"}";
+    QTest::newRow("base64url without padding") << "kutt" << 500 << "{\"error\": \"token " + base64Url + " refused\"}";
+    QTest::newRow("base64 in the detail") << "shlink" << 400 << "{\"detail\": \"token " + base64 + "\"}";
+    // The log shows the first 200 characters of a short link it does not take.
+    QTest::newRow("across the cut of the logged link")
+        << "shlink" << 200 << "{\"shortUrl\": \"https://s.test/ " + QByteArray(180, 'a') + key + "\"}";
+    // The card shows the first 200 characters of the service's words, without markup.
+    QTest::newRow("across the cut of the detail")
+        << "shlink" << 400 << "{\"detail\": \"" + QByteArray(180, 'a') + " " + key + "\"}";
+}
+
+// No piece of the key reaches the log or the error text, whatever the reply does with it.
+void TestShortenerService::echoedKeyIsMasked()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+
+    const std::unique_ptr<ShortenerService> service
+        = ServiceFactory::create({kind, QStringLiteral("https://127.0.0.1:1"), QString(), Key});
+    const LogCapture log;
+    const ShortenerResponse response = service->handleReply(status, body);
+    QVERIFY(!response.shortUrl.isValid());
+    QVERIFY(!service->errorString().isEmpty());
+    QVERIFY(!LogCapture::lines().isEmpty());
+    const QString leaked = leakedPiece(LogCapture::lines() << service->errorString());
+    QVERIFY2(leaked.isEmpty(), qPrintable(leaked));
+}
+
+void TestShortenerService::keyWithLineBreakIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString& kind : ServiceFactory::kinds()) {
+        if (ServiceFactory::needsKey(kind)) {
+            QTest::newRow(qPrintable(kind)) << kind;
+        }
+    }
+}
+
+// A key pasted with the end of its line is named as such, and nothing is sent.
+void TestShortenerService::keyWithLineBreakIsRefused()
+{
+    QFETCH(QString, kind);
+    const std::unique_ptr<ShortenerService> service
+        = ServiceFactory::create({kind, QStringLiteral("https://127.0.0.1:1"), QString(), Key + QLatin1Char('\n')});
+    const ShortenerRequest request = service->createRequest(QUrl(QStringLiteral("https://example.com/a")));
+    QVERIFY(!request.request.url().isValid());
+    QCOMPARE(service->errorString(),
+             QStringLiteral("The access key contains a line break. Enter it again in Settings."));
 }
 
 QTEST_GUILESS_MAIN(TestShortenerService)

@@ -50,6 +50,8 @@ private slots:
     void clipboardReaderAsksTheOwner_data();
     void clipboardReaderAsksTheOwner();
     void clipboardReaderLeavesOwnDataToQt();
+    void clipboardReaderRefusesWhatIsNotText_data();
+    void clipboardReaderRefusesWhatIsNotText();
 
 private:
     // Clicks the first row's menu handle; the menu once it shows, or null.
@@ -482,6 +484,47 @@ void TestWindowsX11::clipboardReaderLeavesOwnDataToQt()
     QTRY_VERIFY(QGuiApplication::clipboard()->ownsClipboard());
     ClipboardReader reader;
     QVERIFY(!reader.read(100));
+}
+
+void TestWindowsX11::clipboardReaderRefusesWhatIsNotText_data()
+{
+    QTest::addColumn<Formats>("formats");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("notText");
+
+    const QByteArray withNul("https://example.com/nul-\0https://evil.example/", 46);
+    QTest::newRow("NUL in UTF-8") << Formats{{"UTF8_STRING", withNul}} << QString() << true;
+    QTest::newRow("NUL in Latin-1") << Formats{{"STRING", withNul}} << QString() << true;
+    // As a C string ends.
+    QTest::newRow("one NUL at the end") << Formats{{"UTF8_STRING", QByteArray("https://example.com/", 21)}}
+                                        << QStringLiteral("https://example.com/") << false;
+    QTest::newRow("Latin-1 offered as UTF-8")
+        << Formats{{"UTF8_STRING", "https://example.com/caf\xe9"}} << QString() << true;
+    QTest::newRow("cut in a character") << Formats{{"UTF8_STRING", "https://example.com/\xc3"}} << QString() << true;
+    QTest::newRow("valid UTF-8") << Formats{{"UTF8_STRING", "https://example.com/caf\xc3\xa9"}}
+                                 << QStringLiteral("https://example.com/caf\u00e9") << false;
+    QTest::newRow("replacement character itself") << Formats{{"UTF8_STRING", "https://example.com/\xef\xbf\xbd"}}
+                                                  << QStringLiteral("https://example.com/\ufffd") << false;
+}
+
+// A text with a NUL or bytes that are not UTF-8 is neither cut at the NUL nor mended with U+FFFD:
+// it is marked as no link, and nothing of it is kept.
+void TestWindowsX11::clipboardReaderRefusesWhatIsNotText()
+{
+    QFETCH(Formats, formats);
+    QFETCH(QString, text);
+    QFETCH(bool, notText);
+
+    X11ClipboardOwner owner(formats, X11ClipboardOwner::Answer::Data);
+    QVERIFY(owner.owns());
+    QTRY_VERIFY(!QGuiApplication::clipboard()->ownsClipboard());
+    ClipboardReader reader;
+    reader.setTimeout(300);
+    const std::optional<ClipboardReader::Content> content = reader.read(100);
+    QVERIFY(content);
+    QCOMPARE(content->text, text);
+    QCOMPARE(content->notText, notText);
+    QVERIFY(!content->tooLong);
 }
 
 QTEST_MAIN(TestWindowsX11)

@@ -11,6 +11,15 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // SQLite's primary result codes, as Qt's driver gives them in nativeErrorCode().
@@ -50,7 +59,7 @@ HistoryStore::HistoryStore(const QString& path, QObject* parent)
     , m_path(path.isEmpty() ? defaultPath() : path)
     , m_connection(QStringLiteral("history-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    if (!open()) {
+    if (!open() && !m_refused) {
         startAfresh(QSqlDatabase::database(m_connection, false).lastError().text());
     }
 }
@@ -75,10 +84,8 @@ bool HistoryStore::isOpen() const
 bool HistoryStore::open()
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    // The links are the user's own business: only the owner may read the file.
-    QFile file(m_path);
-    if (file.open(QIODevice::ReadWrite)) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!prepareFile()) {
+        return false;
     }
     QSqlDatabase db = QSqlDatabase::contains(m_connection)
         ? QSqlDatabase::database(m_connection, false)
@@ -98,6 +105,57 @@ bool HistoryStore::open()
         return false;
     }
     return migrate();
+}
+
+bool HistoryStore::prepareFile()
+{
+#ifdef Q_OS_UNIX
+    // The links are the user's own business: only the owner may read the file. Its mode is set
+    // before SQLite opens it, on descriptors closed before then: closing any descriptor of the file
+    // drops every POSIX lock this process holds on it, and another program opening the database
+    // would then take itself for its last user, checkpoint and delete the write-ahead log.
+    const QByteArray path = QFile::encodeName(m_path);
+    int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd != -1) {
+        ::close(fd);
+        return true;
+    }
+    // An O_PATH descriptor reads the file's type and mode without opening it, and its closing
+    // leaves the locks alone.
+    fd = ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info = {};
+    if (fd == -1 || ::fstat(fd, &info) != 0) {
+        const QString error = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd != -1) {
+            ::close(fd);
+        }
+        qWarning() << "History file cannot be opened:" << m_path << error;
+        m_refused = true;
+        return false;
+    }
+    ::close(fd);
+    if (S_ISLNK(info.st_mode)) {
+        // Neither written through nor given another mode: the target is not the history's.
+        qWarning() << "History file is a symbolic link, not followed; no history is kept this run:" << m_path;
+        m_refused = true;
+        return false;
+    }
+    if (!S_ISREG(info.st_mode) || (info.st_mode & 07777) == 0600) {
+        return true;
+    }
+    // Left readable to others by an earlier release; opened only for its mode, which no SQLite
+    // connection of this process holds yet.
+    fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd != -1) {
+        struct stat opened = {};
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino
+            && ::fchmod(fd, 0600) != 0) {
+            qWarning() << "History file mode not set:" << m_path << std::strerror(errno);
+        }
+        ::close(fd);
+    }
+#endif
+    return true;
 }
 
 bool HistoryStore::migrate()

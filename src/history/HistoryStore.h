@@ -58,6 +58,9 @@ signals:
 
 private:
     bool open();
+    // Creates the file for the owner alone, or gives an existing one that mode; false, with
+    // m_refused set, for a symbolic link or a path that cannot be looked at.
+    bool prepareFile();
     bool migrate();
     // Moves a damaged file aside and starts a new one.
     void startAfresh(const QString& reason);
@@ -71,5 +74,6 @@ private:
     QString m_path;
     QString m_connection;
     bool m_diskFullReported = false;
+    bool m_refused = false;
     QHash<QString, QSqlQuery> m_statements;
 };

@@ -557,12 +557,18 @@ void WaylandClipboard::Private::readText(int maxLength,
                   QTextCodec::ConverterState state;
                   content.text = QTextCodec::codecForMib(106)->toUnicode(data.constData(), data.size(), &state);
                   // Bytes that are not UTF-8 make no link: nothing to shorten, nothing to restore.
-                  if (state.invalidChars > 0) {
+                  if (state.invalidChars > 0 || state.remainingChars > 0) {
                       content.text.clear();
+                      content.notText = true;
                   }
+              }
+              // One closing NUL, as C strings end, is no part of the text.
+              if (content.text.endsWith(QChar(0))) {
+                  content.text.chop(1);
               }
               if (content.text.contains(QChar(0))) {
                   content.text.clear();
+                  content.notText = true;
               }
               if (content.text.size() > maxLength) {
                   content.text.clear();

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QTextCodec>
 #include <QVector>
 
 #include <cstdint>
@@ -244,7 +245,27 @@ std::optional<ClipboardReader::Content> ClipboardReader::read(int maxLength)
     if (!text || text->format != 8) {
         return content;
     }
-    content.text = target == XCB_ATOM_STRING ? QString::fromLatin1(text->value) : QString::fromUtf8(text->value);
+    // Some owners end the text as a C string does.
+    QByteArray bytes = text->value;
+    if (bytes.endsWith('\0')) {
+        bytes.chop(1);
+    }
+    // Decoding would end the text at a NUL or put U+FFFD for what is not UTF-8: not the owner's text.
+    if (bytes.contains('\0')) {
+        content.notText = true;
+        return content;
+    }
+    if (target == XCB_ATOM_STRING) {
+        content.text = QString::fromLatin1(bytes);
+    } else {
+        QTextCodec::ConverterState state;
+        content.text = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
+        if (state.invalidChars > 0 || state.remainingChars > 0) {
+            content.text.clear();
+            content.notText = true;
+            return content;
+        }
+    }
     if (content.text.size() > maxLength) {
         content.text.clear();
         content.tooLong = true;
