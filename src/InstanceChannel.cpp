@@ -3,6 +3,7 @@
 #include "InstanceGuard.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QPointer>
@@ -104,9 +105,8 @@ InstanceChannel::InstanceChannel(const QString& key, QObject* parent)
 
 QString InstanceChannel::socketPath(const QString& key)
 {
-    QString path = InstanceGuard::lockFilePath(key);
-    path.chop(int(std::strlen(".lock")));
-    return path + QStringLiteral(".socket");
+    // Beside the lock, in the folder the guard has checked is the user's alone.
+    return QDir(InstanceGuard::folder()).filePath(key + QStringLiteral(".socket"));
 }
 
 bool InstanceChannel::listen()

@@ -17,6 +17,33 @@ QString escapedWithWildcard(const QString& text, const QString& wildcard)
     e.replace(QStringLiteral("\\*"), wildcard);
     return e;
 }
+// The longest run of the pattern's scheme, host or rest without a wildcard: the expressions take
+// every such run literally (ignoring case), so a matching link holds each of them. A port may stand
+// between host and rest, and a dot after a wildcard may be left out ("*.example.com" takes
+// example.com too), so runs end there. Only ASCII, where ignoring case means the same to the
+// expressions and to QString.
+QString requiredText(const QStringList& parts)
+{
+    QStringRef longest;
+    for (const QString& part : parts) {
+        for (const QStringRef& run : part.splitRef(QLatin1Char('*'))) {
+            int start = 0;
+            while (start < run.size() && run.at(start) == QLatin1Char('.')) {
+                ++start;
+            }
+            if (run.size() - start > longest.size()) {
+                longest = run.mid(start);
+            }
+        }
+    }
+    for (const QChar c : longest) {
+        if (c.unicode() > 0x7f) {
+            return QString();
+        }
+    }
+    return longest.toString();
+}
+
 } // namespace
 
 Pattern::Pattern(const QString& text)
@@ -66,20 +93,22 @@ void Pattern::setPattern(const QString& text)
         s = QStringLiteral("^") + schemeExpression + OptionalLabel + hostExpression + tail + QStringLiteral("(/.*)?");
     }
 
-    QRegularExpression regExp(r);
-    regExp.setPatternOptions(PatternOptions);
-    regExp.optimize();
-    QRegularExpression regExpWithSubdomains(regExp);
-    regExpWithSubdomains.setPattern(s);
-    regExpWithSubdomains.optimize();
+    // Compiled at the first match, not here: of a long list most entries never meet a link of
+    // their site, and most lists are loaded by instances that never match at all.
+    QRegularExpression regExp(r, PatternOptions);
+    QRegularExpression regExpWithSubdomains(s, PatternOptions);
 
     m_pattern = text;
+    m_required = requiredText({text.left(hostStart), host, rest});
     m_regExp = regExp;
     m_regExpWithSubdomains = regExpWithSubdomains;
 }
 
 bool Pattern::matches(const QString& text, bool withSubdomains) const
 {
+    if (!m_required.isEmpty() && !text.contains(m_required, Qt::CaseInsensitive)) {
+        return false;
+    }
     const QRegularExpression& expression = withSubdomains ? m_regExpWithSubdomains : m_regExp;
     return expression.match(text).hasMatch();
 }

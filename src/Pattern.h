@@ -9,6 +9,10 @@
 class Pattern
 {
 public:
+    // The longest text taken as a pattern: far beyond any real address, and it keeps a damaged or
+    // hostile list from costing megabytes per entry.
+    static constexpr int MaxLength = 2048;
+
     Pattern() = default;
     explicit Pattern(const QString& text);
 
@@ -23,6 +27,9 @@ public:
 
 private:
     QString m_pattern;
+    // Text every matching link contains, in any case; a link without it is turned away before the
+    // expressions are compiled. Empty: every link goes to the expressions.
+    QString m_required;
     QRegularExpression m_regExp;
     QRegularExpression m_regExpWithSubdomains;
 };

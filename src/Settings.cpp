@@ -43,6 +43,24 @@ QPointer<QSettings>& sharedStore()
     return store;
 }
 
+// Every instance holds the same list: each text is compiled once for all of them, and a change of
+// the list compiles only the texts that are new.
+QHash<QString, Pattern>& compiledPatterns()
+{
+    static QHash<QString, Pattern> patterns;
+    return patterns;
+}
+
+Pattern compiledPattern(const QString& text)
+{
+    QHash<QString, Pattern>& patterns = compiledPatterns();
+    auto it = patterns.constFind(text);
+    if (it == patterns.constEnd()) {
+        it = patterns.insert(text, Pattern(text));
+    }
+    return *it;
+}
+
 QSettings& openStore()
 {
     QPointer<QSettings>& store = sharedStore();
@@ -398,8 +416,15 @@ void Settings::loadPatterns()
     }
     std::sort(indexes.begin(), indexes.end());
     QStringList texts;
+    texts.reserve(indexes.size());
     for (int index : indexes) {
-        texts.append(store.value(QString::number(index) + QLatin1Char('/') + UrlKey).toString());
+        QString text = store.value(QString::number(index) + QLatin1Char('/') + UrlKey).toString();
+        // Its position only: the text may be megabytes long.
+        if (text.size() > Pattern::MaxLength) {
+            qWarning() << "Pattern skipped, longer than" << Pattern::MaxLength << "characters, at position:" << index;
+            continue;
+        }
+        texts.append(std::move(text));
     }
     store.endGroup();
     usePatterns(texts);
@@ -414,9 +439,18 @@ void Settings::usePatterns(const QStringList& texts)
     Patterns patterns;
     patterns.reserve(texts.size());
     for (const QString& text : texts) {
-        patterns.append(Pattern(text));
+        patterns.append(compiledPattern(text));
     }
     m_patterns = patterns;
+    // Texts no list holds any more are let go, unless another instance still holds them.
+    QHash<QString, Pattern>& compiled = compiledPatterns();
+    if (compiled.size() > 2 * m_patterns.size()) {
+        QHash<QString, Pattern> kept;
+        for (const Pattern& pattern : qAsConst(m_patterns)) {
+            kept.insert(pattern.pattern(), pattern);
+        }
+        compiled = kept;
+    }
 }
 
 void Settings::savePatterns()
@@ -436,12 +470,16 @@ int Settings::indexOfPattern(const QString& text) const
 
 void Settings::addPattern(QString pattern)
 {
+    if (pattern.size() > Pattern::MaxLength) {
+        qWarning() << "Pattern not added: longer than" << Pattern::MaxLength << "characters.";
+        return;
+    }
     qDebug() << "Adding pattern" << pattern;
     if (indexOfPattern(pattern) < m_patterns.size()) {
         qWarning() << "Pattern not added: already present.";
         return;
     }
-    m_patterns.append(Pattern(pattern));
+    m_patterns.append(compiledPattern(pattern));
     savePatterns();
     emit changed();
     qInfo() << "Pattern added.";
@@ -449,13 +487,17 @@ void Settings::addPattern(QString pattern)
 
 void Settings::replacePattern(QString prev, QString pattern)
 {
+    if (pattern.size() > Pattern::MaxLength) {
+        qWarning() << "Pattern not replaced: longer than" << Pattern::MaxLength << "characters.";
+        return;
+    }
     qDebug() << "Replacing pattern" << prev << "with" << pattern;
     const int index = indexOfPattern(prev);
     if (index == m_patterns.size()) {
         qWarning() << "Pattern not replaced: original not found.";
         return;
     }
-    m_patterns[index].setPattern(pattern);
+    m_patterns[index] = compiledPattern(pattern);
     savePatterns();
     emit changed();
     qInfo() << "Pattern replaced.";

@@ -14,6 +14,7 @@ class Settings : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QStringList patternStrings READ patternStrings NOTIFY changed)
+    Q_PROPERTY(int patternMaxLength READ patternMaxLength CONSTANT)
     Q_PROPERTY(bool startOnLoginEnabled READ startOnLoginEnabled WRITE setStartOnLoginEnabled NOTIFY changed)
     Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled WRITE setNotificationsEnabled NOTIFY changed)
     Q_PROPERTY(bool checkUpdateOnStartup READ checkUpdateOnStartup WRITE setCheckUpdateOnStartup NOTIFY changed)
@@ -30,6 +31,7 @@ public:
 
     QStringList patternStrings() const;
     const Patterns& patterns() const { return m_patterns; }
+    static int patternMaxLength() { return Pattern::MaxLength; }
 
     bool startOnLoginEnabled() const;
     void setStartOnLoginEnabled(bool enabled);

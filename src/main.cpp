@@ -129,7 +129,12 @@ int main(int argc, char** argv)
     qInstallMessageHandler(fileMessageHandler);
 
     InstanceGuard guard(QCoreApplication::applicationName());
-    if (!guard.tryLock()) {
+    const InstanceGuard::Result lock = guard.tryLock();
+    if (lock == InstanceGuard::Result::Unusable) {
+        qCritical().noquote() << guard.problemText();
+        return 1;
+    }
+    if (lock == InstanceGuard::Result::HeldElsewhere) {
         // The running instance opens its window; a start from the menu should never do nothing.
         InstanceChannel::askToShow(QCoreApplication::applicationName());
         return 0;

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "history/HistoryModel.h"
 #include "history/HistoryStore.h"
+#include "history/HistoryWriter.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -37,6 +38,48 @@ QVariant pragma(const QString& path, const QString& name)
     return value;
 }
 
+// Another program's connection holding the file's write lock, as `BEGIN EXCLUSIVE` in sqlite3 does.
+class LockHolder
+{
+public:
+    explicit LockHolder(const QString& path)
+        : m_name(QStringLiteral("holder"))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        m_locked = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~LockHolder()
+    {
+        release();
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool isLocked() const { return m_locked; }
+    // What the file holds, seen by the holder itself.
+    QStringList shortLinks() const
+    {
+        QStringList links;
+        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        query.exec(QStringLiteral("SELECT short_url FROM links ORDER BY id"));
+        while (query.next()) {
+            links << query.value(0).toString();
+        }
+        return links;
+    }
+    void release()
+    {
+        if (m_locked) {
+            QSqlQuery(QSqlDatabase::database(m_name, false)).exec(QStringLiteral("COMMIT"));
+            m_locked = false;
+        }
+    }
+
+private:
+    const QString m_name;
+    bool m_locked = false;
+};
+
 } // namespace
 
 class TestHistoryStore : public QObject
@@ -56,6 +99,9 @@ private slots:
     void reuseLookup();
     void pagesAndFilter();
     void addLaterWritesAfterReturning();
+    void lockedFileMakesRowsWaitNotTheCaller();
+    void quitWritesWaitingRows();
+    void quitUnderLockGivesUpInTime();
     void modelPutsNewRowsOnTop();
 
 private:
@@ -236,6 +282,97 @@ void TestHistoryStore::addLaterWritesAfterReturning()
     QCOMPARE(store.count(), 0);
     QVERIFY(changed.wait());
     QCOMPARE(store.count(), 1);
+}
+
+// Another program holding the file locked held up the clipboard for SQLite's busy time, then the
+// row was dropped. Now the caller returns at once, the main thread goes on serving events, the
+// copy path sees the waiting rows, and they are written, in order, once the lock goes.
+void TestHistoryStore::lockedFileMakesRowsWaitNotTheCaller()
+{
+    HistoryStore store(m_path);
+    QVERIFY(store.add(entry(QStringLiteral("https://example.com/old"), QStringLiteral("https://bit.ly/old"))));
+    LockHolder holder(m_path);
+    QVERIFY(holder.isLocked());
+    QVector<HistoryEntry> added;
+    connect(&store, &HistoryStore::added, this, [&added](const HistoryEntry& row) { added << row; });
+
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start();
+    store.addLater(entry(QStringLiteral("https://example.com/a"), QStringLiteral("https://bit.ly/a")));
+    store.addLater(entry(QStringLiteral("https://example.com/b"),
+                         QStringLiteral("https://s.example.org/b"),
+                         QStringLiteral("shlink"),
+                         QStringLiteral("s.example.org")));
+
+    // The copy path reads the rows that wait.
+    QCOMPARE(
+        store.findShortLink(QStringLiteral("https://example.com/a"), QStringLiteral("bitly"), QStringLiteral("bit.ly")),
+        QStringLiteral("https://bit.ly/a"));
+    QCOMPARE(
+        store.findShortLink(QStringLiteral("https://example.com/b"), QStringLiteral("bitly"), QStringLiteral("bit.ly")),
+        QString());
+    QVERIFY(store.isShortLink(QStringLiteral("https://s.example.org/b")));
+    QVERIFY(!store.isShortLink(QStringLiteral("https://bit.ly/b")));
+    QCOMPARE(store.latest().longUrl, QStringLiteral("https://example.com/b"));
+
+    // The main thread keeps turning while the writer meets the lock more than once.
+    const int enough = 4 * (HistoryWriter::BusyWaitMs + HistoryWriter::RetryMs) / ticker.interval();
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= enough, 20000);
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(holder.shortLinks(), QStringList{QStringLiteral("https://bit.ly/old")});
+    QCOMPARE(
+        store.findShortLink(QStringLiteral("https://example.com/a"), QStringLiteral("bitly"), QStringLiteral("bit.ly")),
+        QStringLiteral("https://bit.ly/a"));
+
+    holder.release();
+    QTRY_COMPARE_WITH_TIMEOUT(added.count(), 2, 20000);
+    QCOMPARE(added.at(0).shortUrl, QStringLiteral("https://bit.ly/a"));
+    QVERIFY(added.at(0).id > 0);
+    QCOMPARE(added.at(1).id, added.at(0).id + 1);
+    QCOMPARE(holder.shortLinks(),
+             (QStringList{QStringLiteral("https://bit.ly/old"),
+                          QStringLiteral("https://bit.ly/a"),
+                          QStringLiteral("https://s.example.org/b")}));
+    QCOMPARE(store.count(), 3);
+    QCOMPARE(store.latest().shortUrl, QStringLiteral("https://s.example.org/b"));
+    QVERIFY(store.latest().id > 0);
+    QCOMPARE(
+        store.findShortLink(QStringLiteral("https://example.com/a"), QStringLiteral("bitly"), QStringLiteral("bit.ly")),
+        QStringLiteral("https://bit.ly/a"));
+}
+
+// Rows handed over just before a normal quit are in the file after it.
+void TestHistoryStore::quitWritesWaitingRows()
+{
+    {
+        HistoryStore store(m_path);
+        for (int i = 0; i < 3; ++i) {
+            store.addLater(
+                entry(QStringLiteral("https://example.com/%1").arg(i), QStringLiteral("https://bit.ly/%1").arg(i)));
+        }
+    }
+    HistoryStore again(m_path);
+    QCOMPARE(again.count(), 3);
+    QCOMPARE(again.latest().shortUrl, QStringLiteral("https://bit.ly/2"));
+}
+
+// A lock that stays holds a quit up for a bounded time only, and the loss is logged.
+void TestHistoryStore::quitUnderLockGivesUpInTime()
+{
+    LogCapture log;
+    {
+        auto store = std::make_unique<HistoryStore>(m_path);
+        LockHolder holder(m_path);
+        QVERIFY(holder.isLocked());
+        store->addLater(entry(QStringLiteral("https://example.com/a"), QStringLiteral("https://bit.ly/a")));
+        store.reset();
+    }
+    QVERIFY(log.contains(QStringLiteral("History rows not saved at quit, the file stayed locked: 1")));
+    HistoryStore again(m_path);
+    QCOMPARE(again.count(), 0);
 }
 
 // A new row is inserted above the others, not read again with them: a list scrolled down stays

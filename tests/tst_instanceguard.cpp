@@ -11,8 +11,11 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+Q_DECLARE_METATYPE(InstanceGuard::Problem)
 
 // Starts the real application several times and watches how the instances meet.
 class TestInstanceGuard : public QObject
@@ -23,6 +26,10 @@ private slots:
     void lockFileBelongsToTheUser_data();
     void lockFileBelongsToTheUser();
     void guardsOfOneKeyExcludeEachOther();
+    void unusableLockFailsClosed_data();
+    void unusableLockFailsClosed();
+    void startWithUnusableLockExitsWithTheReason();
+    void withoutRuntimeFolderRunsFromPrivateFolder();
     void secondStartShowsTheRunningWindow();
     void crashedInstanceDoesNotBlockNextStart();
     void simultaneousStartsLeaveExactlyOne();
@@ -69,7 +76,7 @@ QByteArray TestInstanceGuard::readLog(const QString& dataHome)
 bool TestInstanceGuard::lockIsFree()
 {
     InstanceGuard probe(QStringLiteral("Corvala"));
-    return probe.tryLock();
+    return probe.tryLock() == InstanceGuard::Result::Acquired;
 }
 
 void TestInstanceGuard::stop(QProcess& process)
@@ -110,13 +117,15 @@ void TestInstanceGuard::lockFileBelongsToTheUser()
         qputenv("XDG_RUNTIME_DIR", runtimeDir.toUtf8());
     }
     const QString path = InstanceGuard::lockFilePath(QStringLiteral("Corvala"));
+    const QString socket = InstanceChannel::socketPath(QStringLiteral("Corvala"));
     qputenv("XDG_RUNTIME_DIR", isolated);
 
-    if (inRuntimeDir) {
-        QCOMPARE(path, QString::fromUtf8(isolated) + QStringLiteral("/Corvala.lock"));
-    } else {
-        QCOMPARE(path, QDir::tempPath() + QStringLiteral("/Corvala-%1.lock").arg(::getuid()));
-    }
+    // Without a runtime folder, a folder of the user's own, never a file name others can foresee
+    // in the shared temporary folder; the socket follows the lock.
+    const QString folder
+        = inRuntimeDir ? QString::fromUtf8(isolated) : QDir::tempPath() + QStringLiteral("/corvala-%1").arg(::getuid());
+    QCOMPARE(path, folder + QStringLiteral("/Corvala.lock"));
+    QCOMPARE(socket, folder + QStringLiteral("/Corvala.socket"));
 }
 
 void TestInstanceGuard::guardsOfOneKeyExcludeEachOther()
@@ -125,22 +134,160 @@ void TestInstanceGuard::guardsOfOneKeyExcludeEachOther()
     InstanceGuard first(QStringLiteral("GuardTestA"));
     InstanceGuard other(QStringLiteral("GuardTestB"));
     InstanceGuard same(QStringLiteral("GuardTestA"));
-    QVERIFY(first.tryLock());
-    QVERIFY(other.tryLock());
-    QVERIFY(!same.tryLock());
+    QCOMPARE(first.tryLock(), InstanceGuard::Result::Acquired);
+    QCOMPARE(other.tryLock(), InstanceGuard::Result::Acquired);
+    QCOMPARE(same.tryLock(), InstanceGuard::Result::HeldElsewhere);
     first.unlock();
-    QVERIFY(same.tryLock());
+    QCOMPARE(same.tryLock(), InstanceGuard::Result::Acquired);
     {
         // A holder that goes releases its lock.
         InstanceGuard scoped(QStringLiteral("GuardTestC"));
-        QVERIFY(scoped.tryLock());
+        QCOMPARE(scoped.tryLock(), InstanceGuard::Result::Acquired);
     }
     InstanceGuard after(QStringLiteral("GuardTestC"));
-    QVERIFY(after.tryLock());
+    QCOMPARE(after.tryLock(), InstanceGuard::Result::Acquired);
     // The lock file is the user's alone.
     QCOMPARE(QFile::permissions(InstanceGuard::lockFilePath(QStringLiteral("GuardTestC")))
                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
              QFile::Permissions());
+}
+
+void TestInstanceGuard::unusableLockFailsClosed_data()
+{
+    QTest::addColumn<bool>("inRuntimeDir");
+    QTest::addColumn<QString>("setUp"); // what stands where the lock or its folder goes
+    QTest::addColumn<InstanceGuard::Problem>("problem");
+    QTest::newRow("folder at the lock") << true << "lock-folder" << InstanceGuard::Problem::NotAPlainFile;
+    QTest::newRow("link at the lock") << true << "lock-link" << InstanceGuard::Problem::NotAPlainFile;
+    QTest::newRow("dangling link at the lock") << true << "lock-dangling" << InstanceGuard::Problem::NotAPlainFile;
+    QTest::newRow("pipe at the lock") << true << "lock-pipe" << InstanceGuard::Problem::NotAPlainFile;
+    QTest::newRow("private folder open to all") << false << "folder-open" << InstanceGuard::Problem::FolderNotPrivate;
+    QTest::newRow("link at the private folder") << false << "folder-link" << InstanceGuard::Problem::FolderNotPrivate;
+    QTest::newRow("file at the private folder") << false << "folder-file" << InstanceGuard::Problem::FolderNotPrivate;
+    QTest::newRow("private folder of another user")
+        << false << "folder-other" << InstanceGuard::Problem::FolderNotPrivate;
+}
+
+// Every start would run unguarded, and each instance shortens every copy: the guard says no.
+void TestInstanceGuard::unusableLockFailsClosed()
+{
+    QFETCH(bool, inRuntimeDir);
+    QFETCH(QString, setUp);
+    QFETCH(InstanceGuard::Problem, problem);
+    const QByteArray isolated = qgetenv("XDG_RUNTIME_DIR");
+    if (!inRuntimeDir) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+    const QString key = QStringLiteral("GuardTestUnusable");
+    const QString lock = InstanceGuard::lockFilePath(key);
+    const QString folder = InstanceGuard::folder();
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString target = elsewhere.filePath(QStringLiteral("target"));
+    QVERIFY(QDir().mkpath(target));
+    QFile(target + QStringLiteral("/file")).open(QIODevice::WriteOnly);
+
+    bool ready = true;
+    if (setUp == QLatin1String("lock-folder")) {
+        ready = QDir().mkpath(lock);
+    } else if (setUp == QLatin1String("lock-link")) {
+        ready = QFile::link(target + QStringLiteral("/file"), lock);
+    } else if (setUp == QLatin1String("lock-dangling")) {
+        ready = QFile::link(target + QStringLiteral("/none"), lock);
+    } else if (setUp == QLatin1String("lock-pipe")) {
+        ready = ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0;
+    } else if (setUp == QLatin1String("folder-open")) {
+        ready = QDir().mkpath(folder) && ::chmod(QFile::encodeName(folder).constData(), 0777) == 0;
+    } else if (setUp == QLatin1String("folder-link")) {
+        ready = ::chmod(QFile::encodeName(target).constData(), 0700) == 0 && QFile::link(target, folder);
+    } else if (setUp == QLatin1String("folder-file")) {
+        ready = QFile(folder).open(QIODevice::WriteOnly);
+    } else if (setUp == QLatin1String("folder-other")) {
+        // Only root can make a folder that another user owns.
+        if (::getuid() != 0) {
+            qputenv("XDG_RUNTIME_DIR", isolated);
+            QSKIP("needs root to give a folder to another user");
+        }
+        ready = QDir().mkpath(folder) && ::chmod(QFile::encodeName(folder).constData(), 0700) == 0
+            && ::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0;
+    }
+    InstanceGuard guard(key);
+    const InstanceGuard::Result result = guard.tryLock();
+    const QString text = guard.problemText();
+    const bool lockMade = QFileInfo(lock).isFile() && !QFileInfo(lock).isSymLink();
+    // The next row starts clean.
+    QFile::remove(lock);
+    QDir(lock).removeRecursively();
+    if (!inRuntimeDir) {
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+    }
+    qputenv("XDG_RUNTIME_DIR", isolated);
+
+    QVERIFY(ready);
+    QCOMPARE(result, InstanceGuard::Result::Unusable);
+    QCOMPARE(guard.problem(), problem);
+    QVERIFY(!lockMade);
+    QVERIFY2(text.startsWith(key + QStringLiteral(" did not start: ")), qPrintable(text));
+    QVERIFY2(text.contains(problem == InstanceGuard::Problem::FolderNotPrivate ? folder : lock), qPrintable(text));
+    // Nothing was written through the link.
+    QCOMPARE(QFileInfo(target + QStringLiteral("/file")).size(), 0);
+    QVERIFY(!QFile::exists(target + QStringLiteral("/none")));
+}
+
+void TestInstanceGuard::startWithUnusableLockExitsWithTheReason()
+{
+    const QString lock = InstanceGuard::lockFilePath(QStringLiteral("Corvala"));
+    QVERIFY(QDir().mkpath(lock));
+    auto process = start();
+    const bool finished = process->waitForFinished(20000);
+    if (!finished) {
+        stop(*process);
+    }
+    QDir(lock).removeRecursively();
+    QVERIFY(finished);
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 1);
+    const QString sentence = QStringLiteral("Corvala did not start: its lock %1 must be a plain file of yours, not a "
+                                            "folder, a link or another user's file.")
+                                 .arg(lock);
+    const QString stderrText = QString::fromLocal8Bit(process->readAllStandardError());
+    QCOMPARE(stderrText.count(QLatin1Char('\n')), 1);
+    QVERIFY2(stderrText.endsWith(QStringLiteral(" Critical - ") + sentence + QLatin1Char('\n')),
+             qPrintable(stderrText));
+    QVERIFY(QString::fromUtf8(readLog()).contains(sentence));
+    QVERIFY(!readLog().contains("Platform is"));
+}
+
+// Without XDG_RUNTIME_DIR the lock and the socket live in a folder only the user may enter, and a
+// second start still finds the first.
+void TestInstanceGuard::withoutRuntimeFolderRunsFromPrivateFolder()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    m_processes.push_back(start(env));
+    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Info - Application started"), 20000);
+
+    const QString folder = QDir::tempPath() + QStringLiteral("/corvala-%1").arg(::getuid());
+    QFileInfo info(folder);
+    QVERIFY(info.isDir());
+    QVERIFY(!info.isSymLink());
+    QCOMPARE(info.ownerId(), ::getuid());
+    QCOMPARE(info.permissions()
+                 & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                    | QFile::ExeOther),
+             QFile::Permissions());
+    QVERIFY(QFileInfo(folder + QStringLiteral("/Corvala.lock")).isFile());
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Corvala.socket")));
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setProgram(qEnvironmentVariable("CORVALA_EXE"));
+    second.start();
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(readLog().contains("Info - A second start asked to show the window"), 20000);
+    QCOMPARE(m_processes.back()->state(), QProcess::Running);
 }
 
 void TestInstanceGuard::startAgain()

@@ -11,6 +11,8 @@ private slots:
     void build();
     void match_data();
     void match();
+    void quickCheckAgreesWithExpressions_data();
+    void quickCheckAgreesWithExpressions();
     void emptyTextKeepsDefaultState();
     void sameTextLeavesExpressionsUntouched();
     void toStringShowsTextAndExpressions();
@@ -137,6 +139,43 @@ void TestPattern::match_data()
                                           << "https://example.com/blog/" << false << false;
     QTest::newRow("upper case pattern") << "EXAMPLE.com"
                                         << "https://example.COM/" << true << true;
+    QTest::newRow("path in other case") << "example.com/Blog/*"
+                                        << "https://EXAMPLE.com/bLOG/post" << true << true;
+    QTest::newRow("own scheme in other case") << "HTTPS://*.Example.com"
+                                              << "https://www.example.COM/" << true << true;
+    QTest::newRow("runs between wildcards") << "*.a*.b*"
+                                            << "https://x.ab.bc/" << true << true;
+    QTest::newRow("runs between wildcards, one missing") << "*.a*.b*"
+                                                         << "https://x.ab.cc/" << false << false;
+    QTest::newRow("other script in other case")
+        << QString::fromUtf8("пример.испытание") << QString::fromUtf8("https://ПРИМЕР.испытание/") << true << true;
+}
+
+// A link is turned away on a run of text it lacks before any expression is compiled; that must
+// never turn away a link the expressions take, whatever the case and the script.
+void TestPattern::quickCheckAgreesWithExpressions_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Kelvin sign for k") << "kelvin.example" << QString::fromUtf8("https://\u212Aelvin.example/");
+    QTest::newRow("long s for s") << "site.example" << QString::fromUtf8("https://\u017Fite.example/");
+    QTest::newRow("dotted capital I") << "visit.example" << QString::fromUtf8("https://v\u0130sit.example/");
+    QTest::newRow("final sigma") << QString::fromUtf8("σοφία.example") << QString::fromUtf8("https://ΣΟΦΊΑ.example/");
+    QTest::newRow("sharp s") << "strasse.example" << QString::fromUtf8("https://straße.example/");
+    QTest::newRow("wildcard label dot") << "*.example.com"
+                                        << "https://example.com/";
+    QTest::newRow("scheme in capitals") << "https://example.com"
+                                        << "HTTPS://example.com/";
+}
+
+void TestPattern::quickCheckAgreesWithExpressions()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    const Pattern built(pattern);
+    QCOMPARE(built.matches(text, false), built.regExp().match(text).hasMatch());
+    QCOMPARE(built.matches(text, true), built.regExpWithSubdomains().match(text).hasMatch());
 }
 
 void TestPattern::match()

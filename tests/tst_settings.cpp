@@ -36,6 +36,10 @@ private slots:
     void missingTextWarnsAndEmitsNothing();
     void emptyTextIsAnEntry();
     void shorterListLeavesStaleEntriesUnread();
+    void overlongPatternIsSkippedByPosition();
+    void overlongPatternIsRefused_data();
+    void overlongPatternIsRefused();
+    void tenThousandPatternsAllMatch();
     void corruptIniYieldsDefaults_data();
     void corruptIniYieldsDefaults();
     void unwritableStoreKeepsValuesForTheRun_data();
@@ -345,6 +349,106 @@ void TestSettings::shorterListLeavesStaleEntriesUnread()
     QCOMPARE(ini.value("clips/size").toInt(), 2);
     QCOMPARE(ini.value("clips/3/url").toString(), QStringLiteral("c.com"));
     QCOMPARE(Settings().patternStrings(), QStringList({"b.com", "c.com"}));
+}
+
+// A pattern past the limit in the file is left out, and the log names its place, never its text.
+void TestSettings::overlongPatternIsSkippedByPosition()
+{
+    const QByteArray atLimit = "example.com/" + QByteArray(Pattern::MaxLength - 12, 'a');
+    const QByteArray overLimit = "example.org/" + QByteArray(Pattern::MaxLength - 11, 'b');
+    writeIni("[clips]\n1\\url=first.com\n2\\url=" + overLimit + "\n3\\url=" + atLimit + "\n4\\url=last.com\nsize=4\n");
+    LogCapture log;
+    Settings settings;
+    QCOMPARE(settings.patternStrings(),
+             QStringList({QStringLiteral("first.com"), QString::fromLatin1(atLimit), QStringLiteral("last.com")}));
+    QVERIFY(settings.patterns().at(1).matches(QStringLiteral("https://example.com/") + QString(2036, QLatin1Char('a')),
+                                              false));
+    QCOMPARE(log.lines(),
+             QStringList{QStringLiteral("Warning - Pattern skipped, longer than 2048 characters, at position: 2")});
+}
+
+void TestSettings::overlongPatternIsRefused_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("add") << false << "Warning - Pattern not added: longer than 2048 characters.";
+    QTest::newRow("replace") << true << "Warning - Pattern not replaced: longer than 2048 characters.";
+}
+
+void TestSettings::overlongPatternIsRefused()
+{
+    QFETCH(bool, replace);
+    QFETCH(QString, warning);
+    Settings settings;
+    settings.addPattern(QStringLiteral("first.com"));
+    QSignalSpy changed(&settings, &Settings::changed);
+    const QString tooLong = QStringLiteral("example.com/") + QString(Pattern::MaxLength - 11, QLatin1Char('x'));
+    LogCapture log;
+    if (replace) {
+        settings.replacePattern(QStringLiteral("first.com"), tooLong);
+    } else {
+        settings.addPattern(tooLong);
+    }
+    QCOMPARE(log.lines(), QStringList{warning});
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(settings.patternStrings(), QStringList{QStringLiteral("first.com")});
+    QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("clips/size").toInt(), 1);
+
+    // The limit itself is a pattern.
+    const QString atLimit = tooLong.left(Pattern::MaxLength);
+    if (replace) {
+        settings.replacePattern(QStringLiteral("first.com"), atLimit);
+    } else {
+        settings.addPattern(atLimit);
+    }
+    QVERIFY(settings.patternStrings().contains(atLimit));
+}
+
+// A list of ten thousand sites loads whole, in order, and every entry still finds its links, in
+// every instance of the settings.
+void TestSettings::tenThousandPatternsAllMatch()
+{
+    const int count = 10000;
+    QByteArray ini = "[clips]\n";
+    for (int i = 1; i <= count; ++i) {
+        ini += QByteArray::number(i) + "\\url=" + (i % 2 ? "*.site" : "site") + QByteArray::number(i)
+            + ".example.com/path/*\n";
+    }
+    ini += "size=" + QByteArray::number(count) + "\n";
+    writeIni(ini);
+    const auto site = [](int i) {
+        return QStringLiteral("https://%1site%2.example.com/path/page").arg(i % 2 ? "www." : "").arg(i);
+    };
+
+    Settings settings;
+    Settings other;
+    QCOMPARE(settings.patterns().size(), count);
+    QCOMPARE(other.patternStrings(), settings.patternStrings());
+    // The first entry that takes a link is its own one, as the monitor scans them.
+    const auto firstMatch = [](const Settings& from, const QString& link) {
+        const Patterns& patterns = from.patterns();
+        for (int i = 0; i < patterns.size(); ++i) {
+            if (patterns.at(i).matches(link, true)) {
+                return i + 1;
+            }
+        }
+        return 0;
+    };
+    for (int i = 1; i <= count; i += 97) {
+        QCOMPARE(firstMatch(settings, site(i)), i);
+        // An extra label in front: the odd ones name it with "*.", the even ones take it only
+        // with subdomains.
+        const QString extra = QStringLiteral("https://www.site%1.example.com/path/page").arg(i);
+        QVERIFY(settings.patterns().at(i - 1).matches(extra, true));
+        QCOMPARE(settings.patterns().at(i - 1).matches(extra, false), i % 2 == 1);
+    }
+    QCOMPARE(firstMatch(other, site(count)), count);
+    QCOMPARE(firstMatch(settings, QStringLiteral("https://site1.example.com/other/page")), 0);
+    QCOMPARE(firstMatch(settings, QStringLiteral("https://example.com/path/page")), 0);
+    // Each entry matches its own site.
+    for (int i = 1; i <= count; ++i) {
+        QVERIFY(settings.patterns().at(i - 1).matches(site(i), true));
+    }
 }
 
 void TestSettings::corruptIniYieldsDefaults_data()

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.5
+import net.corvala 1.0
 
 // Cancel button, address field and save button of the pattern editor.
 Item {
@@ -30,6 +31,8 @@ Item {
     function problemOf(text) {
         if (text.length === 0)
             return ""
+        if (text.length > Settings.patternMaxLength)
+            return qsTr("A pattern has at most %1 characters").arg(Settings.patternMaxLength)
         if (/\s/.test(text))
             return qsTr("An address has no spaces")
         var parts = /^(\w+:\/\/)?([^\/?#]*)/.exec(text)
@@ -73,7 +76,8 @@ Item {
         font.pixelSize: dp_15
         color: "#575765"
         placeholderTextColor: "#56627a"
-        maximumLength: 2083
+        // One more than a pattern may have, so a paste that is too long is refused, not cut.
+        maximumLength: Settings.patternMaxLength + 1
         onVisibleChanged: {
             if (visible)
                 input.forceActiveFocus()

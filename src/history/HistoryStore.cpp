@@ -1,5 +1,7 @@
 #include "HistoryStore.h"
 
+#include "history/HistoryWriter.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUuid>
 
 #include <cerrno>
@@ -62,10 +63,26 @@ HistoryStore::HistoryStore(const QString& path, QObject* parent)
     if (!open() && !m_refused) {
         startAfresh(QSqlDatabase::database(m_connection, false).lastError().text());
     }
+    if (isOpen()) {
+        startWriter();
+    }
 }
 
 HistoryStore::~HistoryStore()
 {
+    if (m_writer) {
+        // A normal quit writes what waits; a lock held elsewhere holds it up for a bounded time.
+        int left = 0;
+        HistoryWriter* writer = m_writer.get();
+        QMetaObject::invokeMethod(
+            writer, [writer, &left] { left = writer->finish(QuitWaitMs); }, Qt::BlockingQueuedConnection);
+        m_writerThread.quit();
+        m_writerThread.wait();
+        m_writer.reset();
+        if (left > 0) {
+            qWarning() << "History rows not saved at quit, the file stayed locked:" << left;
+        }
+    }
     m_statements.clear();
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
@@ -207,6 +224,12 @@ void HistoryStore::startAfresh(const QString& reason)
                    << QSqlDatabase::database(m_connection, false).lastError().text();
         QSqlDatabase::database(m_connection, false).close();
     }
+    // The writer's connection still points at the file moved aside; waiting rows go to the new one.
+    if (m_writer && isOpen()) {
+        HistoryWriter* writer = m_writer.get();
+        QMetaObject::invokeMethod(
+            writer, [writer] { writer->reopen(); }, Qt::QueuedConnection);
+    }
 }
 
 void HistoryStore::handleError(const QSqlQuery& query)
@@ -249,9 +272,78 @@ bool HistoryStore::exec(QSqlQuery& query)
     return false;
 }
 
+void HistoryStore::startWriter()
+{
+    // The reports come back to this thread; the store outlives the writer, and what is still
+    // posted to it when it goes is discarded with it.
+    HistoryWriter::Reports reports;
+    reports.written = [this](quint64 ticket, const HistoryEntry& stored) {
+        QMetaObject::invokeMethod(
+            this, [this, ticket, stored] { rowWritten(ticket, stored); }, Qt::QueuedConnection);
+    };
+    reports.dropped = [this](quint64 ticket, const QString& nativeCode, const QString& text) {
+        QMetaObject::invokeMethod(
+            this, [this, ticket, nativeCode, text] { rowDropped(ticket, nativeCode, text); }, Qt::QueuedConnection);
+    };
+    reports.damaged = [this](const QString& text) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, text] {
+                startAfresh(text);
+                emit removed();
+                emit changed();
+            },
+            Qt::QueuedConnection);
+    };
+    m_writer = std::make_unique<HistoryWriter>(m_path, MaxRows, std::move(reports));
+    m_writer->moveToThread(&m_writerThread);
+    m_writerThread.setObjectName(QStringLiteral("History writer"));
+    m_writerThread.start();
+    HistoryWriter* writer = m_writer.get();
+    QMetaObject::invokeMethod(
+        writer, [writer] { writer->open(); }, Qt::QueuedConnection);
+}
+
 void HistoryStore::addLater(const HistoryEntry& entry)
 {
-    QTimer::singleShot(0, this, [this, entry] { add(entry); });
+    if (!m_writer) {
+        return;
+    }
+    const quint64 ticket = ++m_lastTicket;
+    m_pending.append({ticket, entry});
+    HistoryWriter* writer = m_writer.get();
+    QMetaObject::invokeMethod(
+        writer, [writer, ticket, entry] { writer->enqueue(ticket, entry); }, Qt::QueuedConnection);
+}
+
+void HistoryStore::forgetPending(quint64 ticket)
+{
+    for (int i = 0; i < m_pending.size(); ++i) {
+        if (m_pending.at(i).ticket == ticket) {
+            m_pending.remove(i);
+            return;
+        }
+    }
+}
+
+void HistoryStore::rowWritten(quint64 ticket, const HistoryEntry& stored)
+{
+    forgetPending(ticket);
+    emit added(stored);
+    emit changed();
+}
+
+void HistoryStore::rowDropped(quint64 ticket, const QString& nativeCode, const QString& text)
+{
+    forgetPending(ticket);
+    if (nativeCode == SqliteFull) {
+        if (!m_diskFullReported) {
+            m_diskFullReported = true;
+            qWarning() << "History row not saved, the disk is full:" << m_path;
+        }
+    } else {
+        qWarning() << "History row not saved:" << text;
+    }
 }
 
 bool HistoryStore::add(const HistoryEntry& entry)
@@ -291,6 +383,12 @@ bool HistoryStore::add(const HistoryEntry& entry)
 
 QString HistoryStore::findShortLink(const QString& longUrl, const QString& service, const QString& origin)
 {
+    // Rows still waiting to be written are the newest.
+    for (auto it = m_pending.crbegin(); it != m_pending.crend(); ++it) {
+        if (it->entry.longUrl == longUrl && it->entry.service == service && it->entry.origin == origin) {
+            return it->entry.shortUrl;
+        }
+    }
     if (!isOpen()) {
         return QString();
     }
@@ -307,6 +405,11 @@ QString HistoryStore::findShortLink(const QString& longUrl, const QString& servi
 
 bool HistoryStore::isShortLink(const QString& link)
 {
+    for (const PendingRow& row : qAsConst(m_pending)) {
+        if (row.entry.shortUrl == link) {
+            return true;
+        }
+    }
     if (!isOpen()) {
         return false;
     }
@@ -319,6 +422,9 @@ bool HistoryStore::isShortLink(const QString& link)
 
 HistoryEntry HistoryStore::latest()
 {
+    if (!m_pending.isEmpty()) {
+        return m_pending.constLast().entry;
+    }
     const QVector<HistoryEntry> rows = page(0, 1);
     return rows.isEmpty() ? HistoryEntry() : rows.constFirst();
 }
@@ -381,6 +487,13 @@ bool HistoryStore::clear()
 {
     if (!isOpen()) {
         return false;
+    }
+    // Rows still waiting go too, or they would come back once written.
+    m_pending.clear();
+    if (m_writer) {
+        HistoryWriter* writer = m_writer.get();
+        QMetaObject::invokeMethod(
+            writer, [writer] { writer->discard(); }, Qt::QueuedConnection);
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(QStringLiteral("DELETE FROM links"));

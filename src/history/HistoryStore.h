@@ -7,11 +7,18 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QThread>
 #include <QVector>
 
+#include <memory>
+
+class HistoryWriter;
+
 // The shortened links, newest first, in an SQLite file of their own. The history only ever helps:
-// a file it cannot use is moved aside and a new one started, a row it cannot write is dropped, and
-// no failure of it reaches the shortening itself.
+// a file it cannot use is moved aside and a new one started, a row the disk refuses is dropped, and
+// no failure of it reaches the shortening itself. New rows are written on a thread of their own;
+// while another program holds the file locked they wait there, and the reads of the copy path see
+// them meanwhile.
 class HistoryStore : public QObject
 {
     Q_OBJECT
@@ -28,17 +35,20 @@ public:
     QString path() const { return m_path; }
     bool isOpen() const;
 
-    // Adds the row once control is back in the event loop, so the caller (the clipboard write)
-    // never waits for the disk.
+    // How long a quit waits for rows that are still to be written.
+    static constexpr int QuitWaitMs = 2000;
+
+    // Hands the row to the writer's thread and returns at once: the caller (the clipboard write)
+    // never waits for the disk. `added` follows once it is written.
     void addLater(const HistoryEntry& entry);
-    // Adds the row now; false when it could not be written.
+    // Adds the row now, on the calling thread; false when it could not be written.
     bool add(const HistoryEntry& entry);
 
     // The stored short link for `longUrl` made by the service `service` at `origin`, or empty.
     QString findShortLink(const QString& longUrl, const QString& service, const QString& origin);
     // True when `link` is a short link the history holds.
     bool isShortLink(const QString& link);
-    // The most recent row; id 0 when there is none.
+    // The most recent row; id 0 when there is none, or while it waits to be written.
     HistoryEntry latest();
     // Up to `limit` rows older than the row `beforeId` (0: from the newest), newest first, whose
     // links contain `filter`.
@@ -67,6 +77,10 @@ private:
     // Looks at a failed statement: a damaged file is replaced, a full disk is reported once.
     void handleError(const QSqlQuery& query);
     bool exec(QSqlQuery& query);
+    void startWriter();
+    void rowWritten(quint64 ticket, const HistoryEntry& stored);
+    void rowDropped(quint64 ticket, const QString& nativeCode, const QString& text);
+    void forgetPending(quint64 ticket);
     // The statements of every shortened link, prepared once: SQLite takes about as long to parse
     // one as to run it.
     QSqlQuery statement(const QString& sql);
@@ -76,4 +90,16 @@ private:
     bool m_diskFullReported = false;
     bool m_refused = false;
     QHash<QString, QSqlQuery> m_statements;
+
+    struct PendingRow
+    {
+        quint64 ticket = 0;
+        HistoryEntry entry;
+    };
+    // Handed to the writer and not yet written, oldest first.
+    QVector<PendingRow> m_pending;
+    quint64 m_lastTicket = 0;
+    QThread m_writerThread;
+    // Lives on m_writerThread; deleted here once that has ended.
+    std::unique_ptr<HistoryWriter> m_writer;
 };

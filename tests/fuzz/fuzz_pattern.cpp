@@ -21,8 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!pattern.regExp().isValid() || !pattern.regExpWithSubdomains().isValid()) {
         std::abort();
     }
-    pattern.matches(candidate, false);
-    pattern.matches(candidate, true);
+    // The quick look for the pattern's literal text never turns away what the expressions take.
+    if (pattern.matches(candidate, false) != pattern.regExp().match(candidate).hasMatch()
+        || pattern.matches(candidate, true) != pattern.regExpWithSubdomains().match(candidate).hasMatch()) {
+        std::abort();
+    }
     // A plain host or path (no wildcard, no scheme) matches itself behind any scheme.
     if (!text.contains(QLatin1Char('*')) && !text.contains(QLatin1String("://"))
         && !pattern.matches(QStringLiteral("https://") + text, false)) {

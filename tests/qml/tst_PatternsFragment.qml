@@ -159,11 +159,29 @@ Item {
             verify(part("editor").acceptable)
         }
 
-        function test_lengthLimit() {
+        // Up to the limit a pattern is taken; past it the editor says why, and Enter saves nothing.
+        function test_lengthLimit_data() {
+            return [
+                { tag: "at the limit", length: 2048, kept: 2048, acceptable: true },
+                { tag: "one past the limit", length: 2049, kept: 2049, acceptable: false },
+                { tag: "a long paste", length: 100000, kept: 2049, acceptable: false }
+            ]
+        }
+
+        function test_lengthLimit(data) {
+            compare(Settings.patternMaxLength, 2048)
             part("actionBar").openForNew()
-            part("editor").text = "example.com/" + new Array(3000).join("x")
-            compare(part("input").text.length, 2083)
-            verify(part("editor").acceptable)
+            var typed = "example.com/" + new Array(data.length - 11).join("x")
+            compare(typed.length, data.length)
+            part("editor").text = typed
+            compare(part("input").text.length, data.kept)
+            compare(part("editor").acceptable, data.acceptable)
+            compare(part("problemText").visible, !data.acceptable)
+            if (!data.acceptable)
+                compare(part("problemText").text, "A pattern has at most 2048 characters")
+            part("input").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(Settings.patternStrings.length, data.acceptable ? 1 : 0)
         }
 
         function test_addWithSaveButton() {
