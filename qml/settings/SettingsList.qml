@@ -10,6 +10,8 @@ Item {
     property bool canCheckUpdates: updateSourceAvailable
     // The desktop-wide shortcut: supported, problem; null where the application publishes none.
     property var hotkey: typeof shortenHotkey !== "undefined" ? shortenHotkey : null
+    // What the desktop keeps from Corvala's sight; empty where it sees every copy.
+    property string clipboardNote: typeof clipboardLimitation !== "undefined" ? clipboardLimitation : ""
 
     signal openService
 
@@ -30,7 +32,7 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             visible: text.length > 0
-            text: typeof clipboardLimitation !== "undefined" ? clipboardLimitation : ""
+            text: list.clipboardNote
             color: "#e2574c"
             wrapMode: Text.WordWrap
             font.family: robotoRegular.name

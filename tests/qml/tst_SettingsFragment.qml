@@ -143,6 +143,21 @@ Item {
             }
         }
 
+        // Where the desktop shows Corvala only X11 copies, the list says so first, inside the window.
+        function test_clipboardNote() {
+            var note = box("clipboardLimitation")
+            verify(!note.visible)
+            var text = "On this desktop Corvala sees only copies made in X11 applications"
+            box("settingsList").clipboardNote = text
+            verify(note.visible)
+            compare(note.text, text)
+            verify(note.lineCount > 1 || note.contentWidth <= note.width)
+            // The column places it once it has laid itself out again.
+            tryVerify(function() { return note.mapToItem(box("startOnLogin"), 0, 0).y < 0 })
+            box("settingsList").clipboardNote = ""
+            verify(!note.visible)
+        }
+
         function test_longLabelWraps() {
             var checkBox = box("useShortenHotkey")
             var label = findChild(checkBox, "label")
