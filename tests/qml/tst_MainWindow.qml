@@ -210,6 +210,8 @@ Item {
         function test_secondaryTextContrast(data) {
             Settings.addPattern("example.com")
             Settings.linkHammerEnabled = false
+            // The screens exist only while the window is shown.
+            showActive()
             var list = part("clipsListView")
             list.forceLayout()
             var item = data.name === "urlText" ? findChild(list.itemAtIndex(0), "urlText") : part(data.name)
