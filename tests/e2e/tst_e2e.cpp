@@ -248,10 +248,12 @@ void TestEndToEnd::silentClipboardOwnerHoldsNothingUp()
     m_session->click(icon->geometry.center());
     QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
 
+    // The window opens while Corvala still waits for the owner's answer.
     QVERIFY(m_session->copyNeverAnswering(QStringLiteral("https://example.com/silent")));
     QVERIFY(openWindow());
     m_session->click(icon->geometry.center());
     QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("The clipboard's owner did not answer within"), 20000);
 
     QVERIFY(m_session->copy(QStringLiteral("https://example.com/after-silent")));
     QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
