@@ -94,8 +94,14 @@ ShadowedWindow {
     // A tray click or the close button hides the window while it is still active: its menus
     // are separate windows and would stay on the desktop.
     onVisibleChanged: {
-        if (!visible)
+        if (!visible) {
             appWnd.closePopup()
+            // A field still being typed in commits its text, as it does when the focus leaves,
+            // before it goes with its screen.
+            if (appWnd.activeFocusItem)
+                appWnd.activeFocusItem.focus = false
+        }
+        screens.active = visible
     }
 
     FontLoader {
@@ -164,7 +170,8 @@ ShadowedWindow {
             anchors.right: parent.right
             anchors.top: logoPanel.bottom
             anchors.bottom: footerBorder.top
-            active: appWnd.visible
+            // Follows the window's visibility, set as it changes (see onVisibleChanged).
+            active: false
 
             sourceComponent: Item {
                 property alias patterns: patternsFragment

@@ -115,6 +115,24 @@ Item {
             return count
         }
 
+        // Hiding the window, which takes its screens away, still commits what a field holds.
+        function test_typedKeyKeptWhenHidden() {
+            wnd.showServiceScreen(Qt.rect(900, 0, 24, 24))
+            wnd.requestActivate()
+            tryCompare(wnd, "active", true)
+            var setup = part("serviceFragment").setup
+            var input = findChild(part("keyField"), "input")
+            input.forceActiveFocus()
+            var typed = "hidden0key"
+            for (var i = 0; i < typed.length; ++i)
+                keyClick(typed[i])
+            compare(input.text, typed)
+            wnd.close()
+            verify(!wnd.visible)
+            compare(setup.key, typed)
+            setup.key = ""
+        }
+
         function test_hiddenWindowHasNoTextField() {
             showActive()
             verify(textInputsIn(wnd.contentItem) > 0)
