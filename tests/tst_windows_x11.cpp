@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -239,7 +240,8 @@ void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
 {
     QVERIFY(showActive());
 
-    QWindow* menu = openRowMenu();
+    // The hidden window drops its screens, the row and its menu with them.
+    const QPointer<QWindow> menu = openRowMenu();
     QVERIFY(menu);
     QCOMPARE(QGuiApplication::focusWindow(), m_root);
 
@@ -249,26 +251,26 @@ void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
     other.requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTRY_VERIFY(!m_root->isVisible());
-    QTRY_VERIFY(!menu->isVisible());
+    QTRY_VERIFY(!menu || !menu->isVisible());
 }
 
 // A tray click closes the active window directly; the window keeps its activation until then.
 void TestWindowsX11::hidingWithMenuOpenHidesBoth()
 {
     QVERIFY(showActive());
-    QWindow* menu = openRowMenu();
+    const QPointer<QWindow> menu = openRowMenu();
     QVERIFY(menu);
 
     m_root->close();
     QVERIFY(!m_root->isVisible());
-    QTRY_VERIFY(!menu->isVisible());
+    QTRY_VERIFY(!menu || !menu->isVisible());
 }
 
 // The menu never has the keyboard here: the main window takes Escape for it.
 void TestWindowsX11::escapeClosesTheMenuThenTheWindow()
 {
     QVERIFY(showActive());
-    QWindow* menu = openRowMenu();
+    const QPointer<QWindow> menu = openRowMenu();
     QVERIFY(menu);
     QCOMPARE(QGuiApplication::focusWindow(), m_root);
 
