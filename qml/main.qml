@@ -11,6 +11,9 @@ ShadowedWindow {
 
     // The popup menu open at the moment; the menus set and clear it themselves.
     property var popupWnd
+    // The screen shown: "patterns", "settings", "service" or "history". It stays while the window
+    // is hidden, though the screens themselves do not (see screens below).
+    property string screen: "patterns"
 
     signal closePopup
 
@@ -22,8 +25,9 @@ ShadowedWindow {
 
     // Escape undoes the innermost thing open: the pattern editor, then a row menu, then the window.
     function undoInnermost() {
-        if (patternsFragment.visible && patternsFragment.editing)
-            patternsFragment.cancelEditing()
+        var patterns = screens.item ? screens.item.patterns : null
+        if (patterns && patterns.visible && patterns.editing)
+            patterns.cancelEditing()
         else if (typeof appWnd.popupWnd === "object")
             appWnd.closePopup()
         else
@@ -49,25 +53,21 @@ ShadowedWindow {
 
     // Opened from the card that says no key is configured.
     function showServiceScreen(trayIconRect) {
-        patternsFragment.visible = false
-        settingsFragment.visible = false
-        historyFragment.visible = false
-        serviceFragment.visible = true
+        appWnd.screen = "service"
         showFromTray(trayIconRect)
     }
 
     function openHistory() {
-        patternsFragment.visible = false
-        settingsFragment.visible = false
-        serviceFragment.visible = false
-        historyFragment.visible = true
-        historyFragment.forceActiveFocus()
+        appWnd.screen = "history"
+        if (screens.item)
+            screens.item.history.forceActiveFocus()
     }
 
     // Asked for from the command line.
     function showHistoryScreen(trayIconRect) {
-        openHistory()
+        appWnd.screen = "history"
         showFromTray(trayIconRect)
+        openHistory()
     }
 
     title: "Corvala"
@@ -94,8 +94,14 @@ ShadowedWindow {
     // A tray click or the close button hides the window while it is still active: its menus
     // are separate windows and would stay on the desktop.
     onVisibleChanged: {
-        if (!visible)
+        if (!visible) {
             appWnd.closePopup()
+            // A field still being typed in commits its text, as it does when the focus leaves,
+            // before it goes with its screen.
+            if (appWnd.activeFocusItem)
+                appWnd.activeFocusItem.focus = false
+        }
+        screens.active = visible
     }
 
     FontLoader {
@@ -153,62 +159,55 @@ ShadowedWindow {
             anchors.right: parent.right
         }
 
-        PatternsFragment {
-            id: patternsFragment
+        // Loaded only while the window is shown. A text field asks the clipboard's owner whether
+        // it may paste at every copy, and an owner that never answers would hold up the whole
+        // application each time, though nobody sees the field.
+        Loader {
+            id: screens
 
-            objectName: "patternsFragment"
+            objectName: "screens"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: logoPanel.bottom
             anchors.bottom: footerBorder.top
-        }
+            // Follows the window's visibility, set as it changes (see onVisibleChanged).
+            active: false
 
-        SettingsFragment {
-            id: settingsFragment
+            sourceComponent: Item {
+                property alias patterns: patternsFragment
+                property alias history: historyFragment
 
-            objectName: "settingsFragment"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: logoPanel.bottom
-            anchors.bottom: footerBorder.top
-            visible: false
-            onBack: {
-                settingsFragment.visible = false
-                patternsFragment.visible = true
-            }
-            onOpenService: {
-                settingsFragment.visible = false
-                serviceFragment.visible = true
-            }
-        }
+                PatternsFragment {
+                    id: patternsFragment
 
-        ServiceFragment {
-            id: serviceFragment
+                    objectName: "patternsFragment"
+                    anchors.fill: parent
+                    visible: appWnd.screen === "patterns"
+                }
 
-            objectName: "serviceFragment"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: logoPanel.bottom
-            anchors.bottom: footerBorder.top
-            visible: false
-            onBack: {
-                serviceFragment.visible = false
-                settingsFragment.visible = true
-            }
-        }
+                SettingsFragment {
+                    objectName: "settingsFragment"
+                    anchors.fill: parent
+                    visible: appWnd.screen === "settings"
+                    onBack: appWnd.screen = "patterns"
+                    onOpenService: appWnd.screen = "service"
+                }
 
-        HistoryFragment {
-            id: historyFragment
+                ServiceFragment {
+                    objectName: "serviceFragment"
+                    anchors.fill: parent
+                    visible: appWnd.screen === "service"
+                    onBack: appWnd.screen = "settings"
+                }
 
-            objectName: "historyFragment"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: logoPanel.bottom
-            anchors.bottom: footerBorder.top
-            visible: false
-            onBack: {
-                historyFragment.visible = false
-                patternsFragment.visible = true
+                HistoryFragment {
+                    id: historyFragment
+
+                    objectName: "historyFragment"
+                    anchors.fill: parent
+                    visible: appWnd.screen === "history"
+                    onBack: appWnd.screen = "patterns"
+                }
             }
         }
 
@@ -232,12 +231,7 @@ ShadowedWindow {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            onOpenSettings: {
-                patternsFragment.visible = false
-                historyFragment.visible = false
-                serviceFragment.visible = false
-                settingsFragment.visible = true
-            }
+            onOpenSettings: appWnd.screen = "settings"
             onOpenHistory: appWnd.openHistory()
             onExitApplication: Qt.quit()
             onDonate: Qt.openUrlExternally(donationPageUrl)

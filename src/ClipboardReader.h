@@ -2,14 +2,15 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
-#include <optional>
 
-// Reads the clipboard's text straight from its owner on a connection of its own, in a handful of
-// round trips made by this thread alone. Qt's reading asks for the owner and the list of formats
-// several times, each answer passing through its event thread, and looks up every image plugin
-// for the list: most of the cost of a copy. Where it cannot read this way (no X server, or this
-// process owns the clipboard and would have to answer itself), it answers nothing, and the caller
+// Reads the clipboard's text straight from its owner on a connection of its own. Qt's reading asks
+// for the owner and the list of formats several times, each answer passing through its event
+// thread, and looks up every image plugin for the list: most of the cost of a copy. The owner's
+// answers arrive as events on that connection while the event loop goes on: an owner that never
+// answers costs a timeout, not a frozen application. Where it cannot read this way (no X server, or
+// this process owns the clipboard and would have to answer itself), it declines, and the caller
 // reads through QClipboard.
 class ClipboardReader
 {
@@ -39,9 +40,12 @@ public:
     ClipboardReader(const ClipboardReader&) = delete;
     ClipboardReader& operator=(const ClipboardReader&) = delete;
 
-    // The text, if at most `maxLength` UTF-16 code units long; nothing when this reader cannot tell.
-    // An owner that does not answer within the timeout counts as a clipboard without text.
-    std::optional<Content> read(int maxLength);
+    // Starts reading the text, if at most `maxLength` UTF-16 code units long, and hands it to
+    // `done` later, from the event loop. False, and `done` is never called, when this reader cannot
+    // read: the caller reads through QClipboard. A later read supersedes one still under way, whose
+    // `done` is then never called. An owner that does not answer within the timeout counts as a
+    // clipboard without text.
+    bool read(int maxLength, std::function<void(const Content&)> done);
     void setTimeout(int milliseconds);
 
 private:

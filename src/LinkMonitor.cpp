@@ -37,11 +37,13 @@ LinkMonitor::LinkMonitor()
     , m_ownerWatch(std::make_unique<ClipboardOwnerWatch>())
     , m_reader(std::make_unique<ClipboardReader>())
 {
-    // A link already on the clipboard at start is not shortened.
-    const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-    if (text.size() <= MaxTextLength) {
-        m_lastClipboardText = text;
-    }
+    // A link already on the clipboard at start is not shortened. Read without waiting on its
+    // owner; a copy made meanwhile supersedes this read and is examined as any other.
+    readClipboardThen([this](const ClipboardReader::Content& content) {
+        if (!content.own && !content.secret && !content.notText && !content.tooLong) {
+            m_lastClipboardText = content.text;
+        }
+    });
 }
 
 LinkMonitor::~LinkMonitor() = default;
@@ -400,7 +402,10 @@ void LinkMonitor::readClipboardThen(std::function<void(const ClipboardReader::Co
                         });
         return;
     }
-    then(readClipboard());
+    // The reader lives and dies with the monitor, and never calls a superseded read back.
+    if (!m_reader->read(MaxTextLength, then)) {
+        then(readClipboardThroughQt());
+    }
 }
 
 void LinkMonitor::markClipboard()
@@ -417,11 +422,8 @@ bool LinkMonitor::clipboardChangedSinceMark()
     return m_wayland ? m_wayland->changedSinceMark() : m_ownerWatch->changedSinceMark();
 }
 
-ClipboardReader::Content LinkMonitor::readClipboard()
+ClipboardReader::Content LinkMonitor::readClipboardThroughQt()
 {
-    if (std::optional<ClipboardReader::Content> content = m_reader->read(MaxTextLength)) {
-        return *content;
-    }
     ClipboardReader::Content content;
     const QMimeData* mimeData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     content.secret = isSecret(mimeData);

@@ -105,10 +105,11 @@ private:
     void examineClipboard(const ClipboardReader::Content& content);
     void shortenContentNow(const ClipboardReader::Content& content);
     // Reads the clipboard and hands its content to `then`: from the Wayland compositor when it is
-    // watched there (later, from the event loop), else at once from the X server or QClipboard.
+    // watched there, else from the X server's owner (both later, from the event loop), else at
+    // once through QClipboard where no owner is waited for.
     void readClipboardThen(std::function<void(const ClipboardReader::Content&)> then);
-    // The clipboard's text, straight from its owner where possible, else through QClipboard.
-    ClipboardReader::Content readClipboard();
+    // Where Qt reads without waiting: this process owns the clipboard, or there is no X server.
+    ClipboardReader::Content readClipboardThroughQt();
     // From now on, another copy counts as a change of the clipboard.
     void markClipboard();
     bool clipboardChangedSinceMark();

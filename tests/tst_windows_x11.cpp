@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -22,6 +23,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <QWindow>
 #include <QX11Info>
@@ -30,6 +32,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <optional>
 
 class TestWindowsX11 : public QObject
 {
@@ -52,6 +55,7 @@ private slots:
     void clipboardReaderLeavesOwnDataToQt();
     void clipboardReaderRefusesWhatIsNotText_data();
     void clipboardReaderRefusesWhatIsNotText();
+    void clipboardReaderDoesNotWaitForASilentOwner();
 
 private:
     // Clicks the first row's menu handle; the menu once it shows, or null.
@@ -236,7 +240,8 @@ void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
 {
     QVERIFY(showActive());
 
-    QWindow* menu = openRowMenu();
+    // The hidden window drops its screens, the row and its menu with them.
+    const QPointer<QWindow> menu = openRowMenu();
     QVERIFY(menu);
     QCOMPARE(QGuiApplication::focusWindow(), m_root);
 
@@ -246,26 +251,26 @@ void TestWindowsX11::deactivationWithMenuOpenHidesBoth()
     other.requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTRY_VERIFY(!m_root->isVisible());
-    QTRY_VERIFY(!menu->isVisible());
+    QTRY_VERIFY(!menu || !menu->isVisible());
 }
 
 // A tray click closes the active window directly; the window keeps its activation until then.
 void TestWindowsX11::hidingWithMenuOpenHidesBoth()
 {
     QVERIFY(showActive());
-    QWindow* menu = openRowMenu();
+    const QPointer<QWindow> menu = openRowMenu();
     QVERIFY(menu);
 
     m_root->close();
     QVERIFY(!m_root->isVisible());
-    QTRY_VERIFY(!menu->isVisible());
+    QTRY_VERIFY(!menu || !menu->isVisible());
 }
 
 // The menu never has the keyboard here: the main window takes Escape for it.
 void TestWindowsX11::escapeClosesTheMenuThenTheWindow()
 {
     QVERIFY(showActive());
-    QWindow* menu = openRowMenu();
+    const QPointer<QWindow> menu = openRowMenu();
     QVERIFY(menu);
     QCOMPARE(QGuiApplication::focusWindow(), m_root);
 
@@ -414,6 +419,22 @@ void TestWindowsX11::clipboardOwnerWatchSeesEveryNewOwner()
 using Formats = QList<QPair<QByteArray, QByteArray>>;
 Q_DECLARE_METATYPE(X11ClipboardOwner::Answer)
 
+namespace {
+
+// Reads through `reader` and lets the event loop run until the answer is there.
+std::optional<ClipboardReader::Content> readAndWait(ClipboardReader& reader, int maxLength)
+{
+    std::optional<ClipboardReader::Content> result;
+    if (!reader.read(maxLength, [&result](const ClipboardReader::Content& content) { result = content; })) {
+        return std::nullopt;
+    }
+    // Longer than any timeout the tests set.
+    QTest::qWaitFor([&result] { return result.has_value(); }, 10000);
+    return result;
+}
+
+} // namespace
+
 void TestWindowsX11::clipboardReaderAsksTheOwner_data()
 {
     QTest::addColumn<Formats>("formats");
@@ -462,14 +483,19 @@ void TestWindowsX11::clipboardReaderAsksTheOwner()
     QTRY_VERIFY(!QGuiApplication::clipboard()->ownsClipboard());
     ClipboardReader reader;
     reader.setTimeout(300);
-    const std::optional<ClipboardReader::Content> content = reader.read(10);
+    if (answer == X11ClipboardOwner::Answer::Never) {
+        QTest::ignoreMessage(QtWarningMsg, "The clipboard's owner did not answer within 300 ms");
+    }
+    const std::optional<ClipboardReader::Content> content = readAndWait(reader, 10);
     QVERIFY(content);
     QCOMPARE(content->text, text);
     QCOMPARE(content->secret, secret);
     QCOMPARE(content->tooLong, tooLong);
     // The same reader reads again: nothing of the last answer lingers.
     if (answer == X11ClipboardOwner::Answer::Data) {
-        QCOMPARE(reader.read(10)->text, text);
+        const std::optional<ClipboardReader::Content> again = readAndWait(reader, 10);
+        QVERIFY(again);
+        QCOMPARE(again->text, text);
     }
 }
 
@@ -483,7 +509,10 @@ void TestWindowsX11::clipboardReaderLeavesOwnDataToQt()
     QGuiApplication::clipboard()->setText(QStringLiteral("https://example.com/"));
     QTRY_VERIFY(QGuiApplication::clipboard()->ownsClipboard());
     ClipboardReader reader;
-    QVERIFY(!reader.read(100));
+    bool called = false;
+    QVERIFY(!reader.read(100, [&called](const ClipboardReader::Content&) { called = true; }));
+    QCoreApplication::processEvents();
+    QVERIFY(!called);
 }
 
 void TestWindowsX11::clipboardReaderRefusesWhatIsNotText_data()
@@ -520,11 +549,59 @@ void TestWindowsX11::clipboardReaderRefusesWhatIsNotText()
     QTRY_VERIFY(!QGuiApplication::clipboard()->ownsClipboard());
     ClipboardReader reader;
     reader.setTimeout(300);
-    const std::optional<ClipboardReader::Content> content = reader.read(100);
+    const std::optional<ClipboardReader::Content> content = readAndWait(reader, 100);
     QVERIFY(content);
     QCOMPARE(content->text, text);
     QCOMPARE(content->notText, notText);
     QVERIFY(!content->tooLong);
+}
+
+// An owner that never answers holds up neither the event loop nor the next copy's read, and its
+// read ends at the limit.
+void TestWindowsX11::clipboardReaderDoesNotWaitForASilentOwner()
+{
+    ClipboardReader reader;
+    reader.setTimeout(1500);
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, &ticker, [&ticks] { ++ticks; });
+    ticker.start(20);
+
+    {
+        X11ClipboardOwner silent(Formats{{"UTF8_STRING", "https://silent.example/"}}, X11ClipboardOwner::Answer::Never);
+        QVERIFY(silent.owns());
+        QTRY_VERIFY(!QGuiApplication::clipboard()->ownsClipboard());
+        int silentCalls = 0;
+        QVERIFY(reader.read(100, [&silentCalls](const ClipboardReader::Content&) { ++silentCalls; }));
+        // The read is under way and the event loop goes on meanwhile.
+        QTRY_VERIFY(ticks >= 5);
+        QCOMPARE(silentCalls, 0);
+
+        // Another application copies: its text is read while the silent owner still has not
+        // answered, and the superseded read is never called back, not even at its limit.
+        X11ClipboardOwner next(Formats{{"UTF8_STRING", "https://next.example/"}});
+        QVERIFY(next.owns());
+        std::optional<ClipboardReader::Content> content;
+        QVERIFY(reader.read(100, [&content](const ClipboardReader::Content& read) { content = read; }));
+        QTRY_VERIFY(content);
+        QCOMPARE(content->text, QStringLiteral("https://next.example/"));
+        QVERIFY(!QTest::qWaitFor([&silentCalls] { return silentCalls > 0; }, 2000));
+    }
+
+    // Alone on the clipboard, the silent owner's read ends at its limit, said in the log, with no
+    // text.
+    X11ClipboardOwner silent(Formats{{"UTF8_STRING", "https://silent.example/"}}, X11ClipboardOwner::Answer::Never);
+    QVERIFY(silent.owns());
+    QTRY_VERIFY(!QGuiApplication::clipboard()->ownsClipboard());
+    QTest::ignoreMessage(QtWarningMsg, "The clipboard's owner did not answer within 1500 ms");
+    std::optional<ClipboardReader::Content> content;
+    const int ticksBefore = ticks;
+    QVERIFY(reader.read(100, [&content](const ClipboardReader::Content& read) { content = read; }));
+    QVERIFY(!content);
+    QTRY_VERIFY_WITH_TIMEOUT(content, 5000);
+    QVERIFY(content->text.isEmpty());
+    QVERIFY(!content->tooLong && !content->secret && !content->own);
+    QVERIFY(ticks > ticksBefore + 5);
 }
 
 QTEST_MAIN(TestWindowsX11)

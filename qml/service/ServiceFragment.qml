@@ -30,12 +30,20 @@ Item {
         fragment.setup.test(fragment.setup.kind, serverField.text, domainField.text, keyField.text)
     }
 
+    function opened() {
+        keyField.revealed = false
+        if (!setup.kindPinned)
+            kindBox.forceActiveFocus()
+    }
+
     onVisibleChanged: {
-        if (visible) {
-            keyField.revealed = false
-            if (!setup.kindPinned)
-                kindBox.forceActiveFocus()
-        }
+        if (visible)
+            opened()
+    }
+    // The window creates its screens as it opens, this one perhaps already shown.
+    Component.onCompleted: {
+        if (visible)
+            opened()
     }
 
     ServiceActionBar {

@@ -549,6 +549,20 @@ bool DesktopSession::copy(const QString& text)
     return QTest::qWaitFor([&] { return xclip->state() == QProcess::NotRunning || clipboard() == text; }, 10000);
 }
 
+bool DesktopSession::copyNeverAnswering(const QString& text)
+{
+    QProcess* owner
+        = spawn(exe("CORVALA_X11_FOCUSED_COPY_EXE"), {QStringLiteral("--never-answer"), text}, m_environment);
+    QByteArray said;
+    return QTest::qWaitFor(
+               [&] {
+                   said += owner->readAllStandardOutput();
+                   return said.contains("owner\n") || owner->state() == QProcess::NotRunning;
+               },
+               20000)
+        && said.contains("owner\n");
+}
+
 QString DesktopSession::clipboard() const
 {
     return runX(QStringLiteral("xclip"),

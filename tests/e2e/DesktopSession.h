@@ -77,6 +77,9 @@ public:
     // Desktop actions, as a user does them.
     // True once the text has taken the clipboard.
     bool copy(const QString& text);
+    // A copy in an application that then hangs: it holds the clipboard but never answers a request
+    // for it. True once it holds the clipboard.
+    bool copyNeverAnswering(const QString& text);
     QString clipboard() const;
     // Button 1 is the left one, 3 the right one.
     void click(QPoint point, int button = 1) const;

@@ -25,6 +25,7 @@ private slots:
     void eachServiceShortensCopiedLink();
     void otherCopiesStayAsTheyWere();
     void trayClickTogglesWindow();
+    void silentClipboardOwnerHoldsNothingUp();
     void iconAppearsInALateTray();
     void statusNotifierItemTogglesWindowAndShowsTheSwitch();
     void iconAppearsInALateStatusNotifierHost();
@@ -234,6 +235,31 @@ void TestEndToEnd::trayClickTogglesWindow()
     m_session->click(icon->geometry.center());
     QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
     QVERIFY(openWindow());
+}
+
+// An application that took the clipboard and hung holds up neither the window nor the next copy,
+// though the window was opened before and its text fields would ask that owner whether to paste.
+void TestEndToEnd::silentClipboardOwnerHoldsNothingUp()
+{
+    QVERIFY(startDesktop());
+    QVERIFY(openWindow());
+    const auto icon = m_session->trayIcon();
+    QVERIFY(icon);
+    m_session->click(icon->geometry.center());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
+
+    // The window opens while Corvala still waits for the owner's answer.
+    QVERIFY(m_session->copyNeverAnswering(QStringLiteral("https://example.com/silent")));
+    QVERIFY(openWindow());
+    m_session->click(icon->geometry.center());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("The clipboard's owner did not answer within"), 20000);
+
+    QVERIFY(m_session->copy(QStringLiteral("https://example.com/after-silent")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
+    const QList<QByteArray> requests = m_session->requests();
+    QCOMPARE(requests.size(), 1);
+    QVERIFY(requests.constFirst().contains("after-silent"));
 }
 
 // The tray host starts after Corvala, as it may when both start with the session.

@@ -47,8 +47,9 @@ Item {
 
         function test_startsHidden() {
             verify(!wnd.visible)
-            verify(part("patternsFragment").visible)
-            verify(!part("settingsFragment").visible)
+            compare(wnd.screen, "patterns")
+            // No text field exists to ask the clipboard's owner at every copy while hidden.
+            verify(!findChild(wnd.contentItem, "patternsFragment"))
             // The card is a window of its own, loaded at the first card.
             verify(!findChild(wnd.contentItem, "notification"))
         }
@@ -103,6 +104,44 @@ Item {
             mouseClick(bar, bar.width / 2, bar.height / 2)
             verify(part("patternsFragment").visible)
             verify(!part("settingsFragment").visible)
+        }
+
+        // The screens, and their text fields, go with the hidden window and come back with it.
+        function textInputsIn(item) {
+            // TextInput and TextEdit, and the controls built on them, are the items that ask.
+            var count = typeof item.canPaste === "boolean" ? 1 : 0
+            for (var i = 0; i < item.children.length; ++i)
+                count += textInputsIn(item.children[i])
+            return count
+        }
+
+        // Hiding the window, which takes its screens away, still commits what a field holds.
+        function test_typedKeyKeptWhenHidden() {
+            wnd.showServiceScreen(Qt.rect(900, 0, 24, 24))
+            wnd.requestActivate()
+            tryCompare(wnd, "active", true)
+            var setup = part("serviceFragment").setup
+            var input = findChild(part("keyField"), "input")
+            input.forceActiveFocus()
+            var typed = "hidden0key"
+            for (var i = 0; i < typed.length; ++i)
+                keyClick(typed[i])
+            compare(input.text, typed)
+            wnd.close()
+            verify(!wnd.visible)
+            compare(setup.key, typed)
+            setup.key = ""
+        }
+
+        function test_hiddenWindowHasNoTextField() {
+            showActive()
+            verify(textInputsIn(wnd.contentItem) > 0)
+            wnd.close()
+            verify(!wnd.visible)
+            compare(textInputsIn(wnd.contentItem), 0)
+            showActive()
+            verify(part("searchField"))
+            verify(textInputsIn(wnd.contentItem) > 0)
         }
 
         // Only close is drawn here: minimise and maximise would do nothing on this desktop.
@@ -189,6 +228,8 @@ Item {
         function test_secondaryTextContrast(data) {
             Settings.addPattern("example.com")
             Settings.linkHammerEnabled = false
+            // The screens exist only while the window is shown.
+            showActive()
             var list = part("clipsListView")
             list.forceLayout()
             var item = data.name === "urlText" ? findChild(list.itemAtIndex(0), "urlText") : part(data.name)
@@ -208,8 +249,7 @@ Item {
         }
 
         function test_showOnScreen(data) {
-            part("patternsFragment").visible = false
-            part("settingsFragment").visible = true
+            wnd.screen = "settings"
             wnd[data.show](Qt.rect(900, 0, 24, 24))
             verify(wnd.visible)
             var screens = ["patternsFragment", "settingsFragment", "serviceFragment", "historyFragment"]

@@ -8,9 +8,9 @@ ClipboardReader::ClipboardReader() = default;
 
 ClipboardReader::~ClipboardReader() = default;
 
-std::optional<ClipboardReader::Content> ClipboardReader::read(int)
+bool ClipboardReader::read(int, std::function<void(const Content&)>)
 {
-    return std::nullopt;
+    return false;
 }
 
 void ClipboardReader::setTimeout(int) { }

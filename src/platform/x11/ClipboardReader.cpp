@@ -3,17 +3,18 @@
 #include "WaylandClipboard.h"
 
 #include <QClipboard>
-#include <QDeadlineTimer>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QTextCodec>
+#include <QTimer>
 #include <QVector>
 
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 
-#include <poll.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -31,11 +32,15 @@ struct Reply
 
 struct ClipboardReader::Private
 {
+    enum class Step { Targets, Hint, Text };
+
     xcb_connection_t* connection = nullptr;
     // Connected at the first read: a start that reads nothing needs nothing.
     bool connectionTried = false;
-    xcb_window_t window = XCB_WINDOW_NONE;
+    xcb_window_t root = XCB_WINDOW_NONE;
     int timeoutMs = DefaultTimeoutMs;
+    std::unique_ptr<QSocketNotifier> notifier;
+    QTimer deadline;
 
     xcb_atom_t clipboard = XCB_ATOM_NONE;
     xcb_atom_t targets = XCB_ATOM_NONE;
@@ -45,21 +50,43 @@ struct ClipboardReader::Private
     xcb_atom_t incr = XCB_ATOM_NONE;
     xcb_atom_t secretHint = XCB_ATOM_NONE;
     xcb_atom_t ownMarker = XCB_ATOM_NONE;
-    // Where owners put their answers, on this reader's window.
+    // Where owners put their answers, on the read's window.
     xcb_atom_t property = XCB_ATOM_NONE;
+
+    // The read under way. Each read asks from a window of its own, so a late answer to one that
+    // was superseded or gave up cannot pass for an answer to the next.
+    std::function<void(const Content&)> done;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    Step step = Step::Targets;
+    xcb_atom_t target = XCB_ATOM_NONE;
+    quint32 maxBytes = 0;
+    int maxLength = 0;
+    QVector<xcb_atom_t> offered;
 
     ~Private()
     {
+        notifier.reset();
         if (connection) {
             xcb_disconnect(connection);
         }
     }
 
     void connect();
-    // Asks the owner for `target` and reads at most `maxBytes` of its answer. Nothing when the
-    // owner refuses, does not answer in time, or there is none.
-    std::optional<Reply> convert(xcb_atom_t target, quint32 maxBytes);
-    bool waitForAnswer(xcb_atom_t target, xcb_atom_t* property);
+    void start(int length, std::function<void(const Content&)> then);
+    // Drops the read under way: its `done` is never called.
+    void abandon();
+    // Asks the owner for `what`, of which at most `bytes` are read once it answers.
+    void ask(Step next, xcb_atom_t what, quint32 bytes);
+    // Handles what arrived on the connection.
+    void dispatch();
+    // The owner's answer, left in `answer` on the read's window.
+    std::optional<Reply> fetch(xcb_atom_t answer);
+    // Goes on from the step under way with its answer: nothing when the owner refused, did not
+    // answer in time, or there is none.
+    void advance(const std::optional<Reply>& reply);
+    void askForText();
+    void decodeText(const std::optional<Reply>& text);
+    void finish(const Content& content);
 };
 
 void ClipboardReader::Private::connect()
@@ -104,11 +131,28 @@ void ClipboardReader::Private::connect()
         qWarning() << "Cannot read the clipboard directly: the X server does not answer";
         return;
     }
-    window = xcb_generate_id(candidate);
-    xcb_create_window(candidate,
+    root = screen->root;
+    connection = candidate;
+    notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this] { dispatch(); });
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &deadline, [this] {
+        qWarning() << "The clipboard's owner did not answer within" << timeoutMs << "ms";
+        advance(std::nullopt);
+    });
+}
+
+void ClipboardReader::Private::start(int length, std::function<void(const Content&)> then)
+{
+    abandon();
+    done = std::move(then);
+    maxLength = length;
+    offered.clear();
+    window = xcb_generate_id(connection);
+    xcb_create_window(connection,
                       XCB_COPY_FROM_PARENT,
                       window,
-                      screen->root,
+                      root,
                       0,
                       0,
                       1,
@@ -118,49 +162,61 @@ void ClipboardReader::Private::connect()
                       XCB_COPY_FROM_PARENT,
                       0,
                       nullptr);
-    connection = candidate;
+    ask(Step::Targets, targets, 64 * 1024);
 }
 
-bool ClipboardReader::Private::waitForAnswer(xcb_atom_t target, xcb_atom_t* answer)
+void ClipboardReader::Private::abandon()
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    for (;;) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
-            const bool ours = (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY && notify->requestor == window
-                && notify->selection == clipboard && notify->target == target;
-            if (ours) {
-                *answer = notify->property;
-            }
-            std::free(event);
-            if (ours) {
-                return true;
-            }
-        }
-        if (xcb_connection_has_error(connection)) {
-            return false;
-        }
-        const qint64 remaining = deadline.remainingTime();
-        if (remaining == 0) {
-            qWarning() << "The clipboard's owner did not answer within" << timeoutMs << "ms";
-            return false;
-        }
-        pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
-        poll(&descriptor, 1, static_cast<int>(remaining));
+    deadline.stop();
+    done = nullptr;
+    if (window != XCB_WINDOW_NONE) {
+        // An owner answering late writes to a window that is gone, not into the next read.
+        xcb_destroy_window(connection, window);
+        xcb_flush(connection);
+        window = XCB_WINDOW_NONE;
     }
 }
 
-std::optional<Reply> ClipboardReader::Private::convert(xcb_atom_t target, quint32 maxBytes)
+void ClipboardReader::Private::ask(Step next, xcb_atom_t what, quint32 bytes)
 {
+    step = next;
+    target = what;
+    maxBytes = bytes;
     xcb_convert_selection(connection, window, clipboard, target, property, XCB_CURRENT_TIME);
     xcb_flush(connection);
-    xcb_atom_t answer = XCB_ATOM_NONE;
-    if (!waitForAnswer(target, &answer) || answer == XCB_ATOM_NONE) {
-        return std::nullopt;
+    deadline.start(timeoutMs);
+}
+
+void ClipboardReader::Private::dispatch()
+{
+    // Replies read by a call of this reader leave events queued that the descriptor no longer
+    // announces: all are taken, before and after each answer is handled.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+        const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
+        const bool ours = done && (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY && notify->requestor == window
+            && notify->selection == clipboard && notify->target == target;
+        const xcb_atom_t answer = notify->property;
+        std::free(event);
+        if (ours) {
+            deadline.stop();
+            advance(answer == XCB_ATOM_NONE ? std::nullopt : fetch(answer));
+        }
     }
+    if (done && xcb_connection_has_error(connection)) {
+        qWarning() << "Cannot read the clipboard directly: the connection to the X server is lost";
+        notifier->setEnabled(false);
+        deadline.stop();
+        window = XCB_WINDOW_NONE;
+        finish(Content());
+    }
+}
+
+std::optional<Reply> ClipboardReader::Private::fetch(xcb_atom_t answer)
+{
     const quint32 longs = maxBytes / 4 + 1;
+    // The X server answers this itself, at once: no owner is waited for.
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, longs), nullptr);
+        connection, xcb_get_property(connection, 0, window, answer, XCB_GET_PROPERTY_TYPE_ANY, 0, longs), nullptr);
     if (!reply) {
         return std::nullopt;
     }
@@ -174,10 +230,110 @@ std::optional<Reply> ClipboardReader::Private::convert(xcb_atom_t target, quint3
     // in parts (INCR), which only a text far longer than a link needs, is left unstarted: its
     // owner would begin at the deletion.
     if (result.type != incr) {
-        xcb_delete_property(connection, window, property);
+        xcb_delete_property(connection, window, answer);
     }
     std::free(reply);
     return result;
+}
+
+void ClipboardReader::Private::advance(const std::optional<Reply>& reply)
+{
+    switch (step) {
+    case Step::Targets:
+        if (reply && reply->format == 32) {
+            const auto* atoms = reinterpret_cast<const xcb_atom_t*>(reply->value.constData());
+            offered = QVector<xcb_atom_t>(atoms, atoms + reply->value.size() / 4);
+        }
+        // The application's own Wayland write, handed on to Xwayland: asking for it would wait on
+        // this very process.
+        if (offered.contains(ownMarker)) {
+            Content content;
+            content.own = true;
+            finish(content);
+            return;
+        }
+        if (offered.contains(secretHint)) {
+            ask(Step::Hint, secretHint, 64);
+            return;
+        }
+        askForText();
+        return;
+    case Step::Hint:
+        if (reply && reply->value == "secret") {
+            Content content;
+            content.secret = true;
+            finish(content);
+            return;
+        }
+        askForText();
+        return;
+    case Step::Text:
+        decodeText(reply);
+        return;
+    }
+}
+
+void ClipboardReader::Private::askForText()
+{
+    // UTF-8 first, as Qt asks; a Latin-1 STRING when that is all there is.
+    for (const xcb_atom_t candidate : {utf8String, textPlainUtf8, xcb_atom_t(XCB_ATOM_STRING), textPlain}) {
+        if (offered.contains(candidate)) {
+            // A UTF-16 code unit takes at most three bytes of UTF-8.
+            ask(Step::Text, candidate, 3 * static_cast<quint32>(maxLength));
+            return;
+        }
+    }
+    finish(Content());
+}
+
+void ClipboardReader::Private::decodeText(const std::optional<Reply>& text)
+{
+    Content content;
+    if (text && (text->cut || text->type == incr)) {
+        content.tooLong = true;
+        finish(content);
+        return;
+    }
+    if (!text || text->format != 8) {
+        finish(content);
+        return;
+    }
+    // Some owners end the text as a C string does.
+    QByteArray bytes = text->value;
+    if (bytes.endsWith('\0')) {
+        bytes.chop(1);
+    }
+    // Decoding would end the text at a NUL or put U+FFFD for what is not UTF-8: not the owner's text.
+    if (bytes.contains('\0')) {
+        content.notText = true;
+        finish(content);
+        return;
+    }
+    if (target == XCB_ATOM_STRING) {
+        content.text = QString::fromLatin1(bytes);
+    } else {
+        QTextCodec::ConverterState state;
+        content.text = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
+        if (state.invalidChars > 0 || state.remainingChars > 0) {
+            content.text.clear();
+            content.notText = true;
+            finish(content);
+            return;
+        }
+    }
+    if (content.text.size() > maxLength) {
+        content.text.clear();
+        content.tooLong = true;
+    }
+    finish(content);
+}
+
+void ClipboardReader::Private::finish(const Content& content)
+{
+    // Taken first: `then` may start the next read.
+    const std::function<void(const Content&)> then = std::move(done);
+    abandon();
+    then(content);
 }
 
 ClipboardReader::ClipboardReader()
@@ -191,84 +347,20 @@ void ClipboardReader::setTimeout(int milliseconds)
     d->timeoutMs = milliseconds;
 }
 
-std::optional<ClipboardReader::Content> ClipboardReader::read(int maxLength)
+bool ClipboardReader::read(int maxLength, std::function<void(const Content&)> done)
 {
-    // This process would have to answer its own request, which its event loop cannot do meanwhile.
+    // This process would have to answer its own request: QClipboard serves it from memory.
     if (QGuiApplication::clipboard()->ownsClipboard()) {
-        return std::nullopt;
+        d->abandon();
+        return false;
     }
     if (!d->connectionTried) {
         d->connect();
     }
     if (!d->connection || xcb_connection_has_error(d->connection)) {
-        return std::nullopt;
+        d->abandon();
+        return false;
     }
-
-    Content content;
-    const std::optional<Reply> targets = d->convert(d->targets, 64 * 1024);
-    QVector<xcb_atom_t> offered;
-    if (targets && targets->format == 32) {
-        const auto* atoms = reinterpret_cast<const xcb_atom_t*>(targets->value.constData());
-        offered = QVector<xcb_atom_t>(atoms, atoms + targets->value.size() / 4);
-    }
-    // The application's own Wayland write, handed on to Xwayland: asking for it would wait on
-    // this very thread.
-    if (offered.contains(d->ownMarker)) {
-        content.own = true;
-        return content;
-    }
-    if (offered.contains(d->secretHint)) {
-        const std::optional<Reply> hint = d->convert(d->secretHint, 64);
-        if (hint && hint->value == "secret") {
-            content.secret = true;
-            return content;
-        }
-    }
-
-    // UTF-8 first, as Qt asks; a Latin-1 STRING when that is all there is.
-    xcb_atom_t target = XCB_ATOM_NONE;
-    for (const xcb_atom_t candidate : {d->utf8String, d->textPlainUtf8, xcb_atom_t(XCB_ATOM_STRING), d->textPlain}) {
-        if (offered.contains(candidate)) {
-            target = candidate;
-            break;
-        }
-    }
-    if (target == XCB_ATOM_NONE) {
-        return content;
-    }
-    // A UTF-16 code unit takes at most three bytes of UTF-8.
-    const std::optional<Reply> text = d->convert(target, 3 * static_cast<quint32>(maxLength));
-    if (text && (text->cut || text->type == d->incr)) {
-        content.tooLong = true;
-        return content;
-    }
-    if (!text || text->format != 8) {
-        return content;
-    }
-    // Some owners end the text as a C string does.
-    QByteArray bytes = text->value;
-    if (bytes.endsWith('\0')) {
-        bytes.chop(1);
-    }
-    // Decoding would end the text at a NUL or put U+FFFD for what is not UTF-8: not the owner's text.
-    if (bytes.contains('\0')) {
-        content.notText = true;
-        return content;
-    }
-    if (target == XCB_ATOM_STRING) {
-        content.text = QString::fromLatin1(bytes);
-    } else {
-        QTextCodec::ConverterState state;
-        content.text = QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
-        if (state.invalidChars > 0 || state.remainingChars > 0) {
-            content.text.clear();
-            content.notText = true;
-            return content;
-        }
-    }
-    if (content.text.size() > maxLength) {
-        content.text.clear();
-        content.tooLong = true;
-    }
-    return content;
+    d->start(maxLength, std::move(done));
+    return true;
 }
