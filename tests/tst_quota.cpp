@@ -2,6 +2,7 @@
 #include "Settings.h"
 #include "TestSupport.h"
 
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -201,6 +202,8 @@ int main(int argc, char** argv)
     setApplicationIdentity();
     if (argc == 3 && qstrcmp(argv[1], "--take-and-die") == 0) {
         // Three requests sent, none over: the process dies before any count is made durable.
+        // Its settings' debug lines would only clutter the parent's output.
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
         Settings settings;
         Quota quota(&settings, QString::fromLocal8Bit(argv[2]), &QDateTime::currentSecsSinceEpoch);
         for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "TrayIcon.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QtTest>
 
@@ -206,5 +207,14 @@ void TestTrayIcon::offStandsApartFromOn()
     QVERIFY2(share > 0.25, qPrintable(QString::number(share)));
 }
 
-QTEST_MAIN(TestTrayIcon)
+int main(int argc, char** argv)
+{
+    // The same on a desktop as in CI: no window of the caller's display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    TestTrayIcon test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_trayicon.moc"
