@@ -4,22 +4,22 @@ import QtQuick 2.12
 Rectangle {
     id: bar
 
-    // The shadow of a pane one pixel wider on each side, dp_2 lower, blurred by dp_8: a nine-patch
+    // The shadow of a pane one pixel wider on each side, 2 lower, blurred by 8: a nine-patch
     // image blurred once in C++ ("image://shadow"), as blur effects do not run on the software
     // renderer. It is cut to the bar's width, so it never shows beside the card.
     Item {
         id: shadowArea
 
-        y: -dp_8
+        y: -8
         width: bar.width
-        height: bar.height + dp_2 + 2 * dp_8
+        height: bar.height + 2 + 2 * 8
         clip: true
 
         BorderImage {
-            readonly property int blur: dp_8
+            readonly property int blur: 8
 
             x: -1 - blur
-            y: dp_2 - blur - shadowArea.y
+            y: 2 - blur - shadowArea.y
             width: bar.width + 2 + 2 * blur
             height: bar.height + 2 * blur
             border.left: 2 * blur

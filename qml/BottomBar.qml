@@ -24,7 +24,7 @@ Rectangle {
 
         objectName: "donateButton"
         anchors.left: parent.left
-        anchors.leftMargin: dp_20
+        anchors.leftMargin: 20
         anchors.verticalCenter: parent.verticalCenter
         onClicked: bar.donate()
     }
@@ -34,12 +34,12 @@ Rectangle {
 
         objectName: "exitButton"
         anchors.right: parent.right
-        anchors.rightMargin: dp_16
+        anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         image: "qrc:/icon/i-exit.png"
         hoveredImage: "qrc:/icon/i-exit_active.png"
-        contentWidth: dp_24
-        contentHeight: dp_24
+        contentWidth: 24
+        contentHeight: 24
         onClicked: bar.exitApplication()
     }
 
@@ -48,12 +48,12 @@ Rectangle {
 
         objectName: "settingsButton"
         anchors.right: exitButton.left
-        anchors.rightMargin: dp_16
+        anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         image: "qrc:/icon/i-settings.png"
         hoveredImage: "qrc:/icon/i-settings_active.png"
-        contentWidth: dp_24
-        contentHeight: dp_24
+        contentWidth: 24
+        contentHeight: 24
         onClicked: bar.openSettings()
     }
 
@@ -62,12 +62,12 @@ Rectangle {
 
         objectName: "historyButton"
         anchors.right: settingsButton.left
-        anchors.rightMargin: dp_16
+        anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         image: "qrc:/icon/i-history.png"
         hoveredImage: "qrc:/icon/i-history_active.png"
-        contentWidth: dp_24
-        contentHeight: dp_24
+        contentWidth: 24
+        contentHeight: 24
         onClicked: bar.openHistory()
     }
 }

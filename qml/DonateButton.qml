@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import "components"
+import "theme"
 
 // The "Donate" link of the bottom bar.
 BasicButton {
@@ -25,7 +26,7 @@ BasicButton {
     Row {
         id: row
 
-        spacing: dp_7
+        spacing: 7
 
         Image {
             id: icon
@@ -38,8 +39,8 @@ BasicButton {
 
             anchors.verticalCenter: icon.verticalCenter
             text: qsTr("Donate")
-            font.family: robotoMedium.name
-            font.pixelSize: dp_15
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
             color: Qt.rgba(56 / 255, 76 / 255, 111 / 255, 0.6)
         }
     }

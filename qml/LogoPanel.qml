@@ -8,8 +8,11 @@ Item {
     // The top corners are rounded by this much: the panel is the top of a card with round corners.
     property int radius: 0
 
-    implicitWidth: dp_300
-    implicitHeight: dp_93
+    // The header was dragged by this much; the window follows.
+    signal dragged(real dx, real dy)
+
+    implicitWidth: 300
+    implicitHeight: 93
 
     Image {
         id: logoBackgroundMac
@@ -138,11 +141,11 @@ Item {
         id: logoImg
 
         anchors.left: parent.left
-        anchors.leftMargin: dp_12
+        anchors.leftMargin: 12
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: dp_15
-        width: dp_166
-        height: dp_40
+        anchors.bottomMargin: 15
+        width: 166
+        height: 40
         source: "qrc:/icon/logo_Corvala.png"
         smooth: false
     }
@@ -152,7 +155,7 @@ Item {
 
         objectName: "onOffSwitch"
         anchors.right: parent.right
-        anchors.rightMargin: dp_24
+        anchors.rightMargin: 24
         anchors.verticalCenter: logoImg.verticalCenter
         z: 1
         checked: Settings.linkHammerEnabled
@@ -172,6 +175,6 @@ Item {
             startPosY = mouse.y
         }
         // Kept on the available area, or it could end up over the tray icon and take its clicks.
-        onPositionChanged: appWnd.keepInside(appWnd.x + mouse.x - startPosX, appWnd.y + mouse.y - startPosY)
+        onPositionChanged: panel.dragged(mouse.x - startPosX, mouse.y - startPosY)
     }
 }

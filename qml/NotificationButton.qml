@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import "theme"
 
 // White pill with a blue label, the action of a notification.
 Rectangle {
@@ -10,9 +11,9 @@ Rectangle {
 
     signal clicked
 
-    implicitHeight: dp_30
-    implicitWidth: Math.ceil(label.width) + 2 * dp_18
-    radius: dp_40
+    implicitHeight: 30
+    implicitWidth: Math.ceil(label.width) + 2 * 18
+    radius: 40
 
     Text {
         id: label
@@ -22,8 +23,8 @@ Rectangle {
         width: Math.ceil(implicitWidth)
         textFormat: Text.PlainText
         color: "#3c83ff"
-        font.family: robotoBold.name
-        font.pixelSize: dp_13
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
         font.bold: true
     }
 

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Window 2.2
+import "theme"
 
 // The notification card near the top right of the desktop. It never takes the focus: the user keeps
 // typing in their own application while it shows.
@@ -29,48 +30,35 @@ ShadowedWindow {
         console.log("Opening notification: message=", message, " action text=", actionText)
         notificationWnd.message = message
         notificationWnd.actionText = actionText
-        var position = windowPlacement.cardPosition(notificationWnd, dp_20, dp_40)
+        var position = windowPlacement.cardPosition(notificationWnd, 20, 40)
         notificationWnd.x = position.x
         notificationWnd.y = position.y
         showNormal()
     }
 
-    radius: dp_5
+    radius: 5
     cropContent: false
     backgroundColor: Qt.rgba(1, 1, 1, 0.9)
     // A window of its own, loaded at the first card: the main window may never have been opened.
     objectName: "notification"
     shadowEnabled: Qt.platform.os !== "osx" && translucent
     shadowColor: Qt.rgba(0, 0, 0, 0.3)
-    shadowBlurRadius: dp_10
-    shadowVerticalOffset: dp_3
+    shadowBlurRadius: 10
+    shadowVerticalOffset: 3
     shadowHorizontalOffset: 0
     flags: recommendedFlags | Qt.Popup | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
     content: wndContent
-
-    FontLoader {
-        id: robotoMedium
-
-        source: "qrc:/font/Roboto-Medium.ttf"
-    }
-
-    // The card loads without the main window; its button takes the bold face from here.
-    FontLoader {
-        id: robotoBold
-
-        source: "qrc:/font/Roboto-Bold.ttf"
-    }
 
     Item {
         id: wndContent
         objectName: "wndContent"
 
-        implicitWidth: dp_328
+        implicitWidth: 328
         HoverHandler {
             id: hover
         }
 
-        implicitHeight: Math.ceil(title.anchors.topMargin + title.height + messageItem.anchors.topMargin + messageItem.height + actionButton.anchors.topMargin + (actionButton.visible ? actionButton.height + dp_23 : 0))
+        implicitHeight: Math.ceil(title.anchors.topMargin + title.height + messageItem.anchors.topMargin + messageItem.height + actionButton.anchors.topMargin + (actionButton.visible ? actionButton.height + 23 : 0))
 
         // Rounded by itself, so the card needs no mask effect, which compiles shaders at its first
         // show. The gradient runs across the card: it ran from a third to two thirds of its
@@ -154,11 +142,11 @@ ShadowedWindow {
             id: logo
 
             anchors.left: parent.left
-            anchors.leftMargin: dp_16
+            anchors.leftMargin: 16
             anchors.top: parent.top
-            anchors.topMargin: dp_16
-            width: dp_32
-            height: dp_32
+            anchors.topMargin: 16
+            width: 32
+            height: 32
             source: "qrc:/icon/logo-notification.png"
             smooth: false
         }
@@ -169,16 +157,16 @@ ShadowedWindow {
             objectName: "title"
 
             anchors.left: logo.right
-            anchors.leftMargin: dp_16
+            anchors.leftMargin: 16
             anchors.top: parent.top
-            anchors.topMargin: dp_16
-            width: Math.min(Math.ceil(implicitWidth), parent.width - x - dp_30)
+            anchors.topMargin: 16
+            width: Math.min(Math.ceil(implicitWidth), parent.width - x - 30)
             text: notificationWnd.heading
             elide: Text.ElideRight
             textFormat: Text.PlainText
             color: "#ffffff"
-            font.family: robotoMedium.name
-            font.pixelSize: dp_14
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
         }
 
         Text {
@@ -187,15 +175,15 @@ ShadowedWindow {
             objectName: "messageItem"
             anchors.left: title.left
             anchors.right: parent.right
-            anchors.rightMargin: dp_24
+            anchors.rightMargin: 24
             anchors.top: title.bottom
-            anchors.topMargin: dp_5
+            anchors.topMargin: 5
             color: "#ffffff"
-            font.family: robotoMedium.name
-            font.pixelSize: dp_13
-            font.letterSpacing: 0.2 * dp_1
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.letterSpacing: 0.2 * 1
             lineHeightMode: Text.FixedHeight
-            lineHeight: dp_16
+            lineHeight: 16
             // Notification texts carry what replies and errors said: never markup, never fetched
             // images, and a few lines at most.
             textFormat: Text.PlainText
@@ -209,13 +197,13 @@ ShadowedWindow {
 
             objectName: "closeBtn"
             anchors.top: parent.top
-            anchors.topMargin: dp_3
+            anchors.topMargin: 3
             anchors.right: parent.right
-            anchors.rightMargin: dp_3
+            anchors.rightMargin: 3
             image: "qrc:/icon/i-cross.png"
-            imageWidth: dp_24
-            imageHeight: dp_24
-            radius: dp_3
+            imageWidth: 24
+            imageHeight: 24
+            radius: 3
             backgroundColor: hovered ? Qt.rgba(0, 0, 0, 0.1) : "transparent"
             onClicked: {
                 notificationWnd.close()
@@ -228,7 +216,7 @@ ShadowedWindow {
 
             objectName: "actionButton"
             anchors.top: messageItem.bottom
-            anchors.topMargin: dp_16
+            anchors.topMargin: 16
             anchors.left: messageItem.left
             visible: text.length > 0
             color: notificationWnd.accentStart

@@ -6,8 +6,8 @@ import "components"
 Switch {
     id: control
 
-    implicitWidth: dp_36
-    implicitHeight: dp_20
+    implicitWidth: 36
+    implicitHeight: 20
     // The groove is the whole control, so no room is kept around it.
     padding: 0
     // Tab reaches it; a click leaves the keyboard where it was.
@@ -20,19 +20,19 @@ Switch {
 
         x: control.leftPadding
         y: control.height / 2 - height / 2
-        width: dp_36
-        height: dp_20
-        radius: dp_40
+        width: 36
+        height: 20
+        radius: 40
         color: control.checked ? "#ffffff" : Qt.rgba(1, 1, 1, 0.6)
 
         Rectangle {
             id: handle
         objectName: "handle"
 
-            y: dp_3
-            x: control.checked ? groove.width - dp_14 - dp_4 : dp_4
-            width: dp_14
-            height: dp_14
+            y: 3
+            x: control.checked ? groove.width - 14 - 4 : 4
+            width: 14
+            height: 14
             radius: width / 2
             color: control.checked ? "#3c83ff" : Qt.rgba(60 / 255, 131 / 255, 1, 0.4)
         }

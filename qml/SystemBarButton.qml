@@ -14,8 +14,8 @@ Rectangle {
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
     Keys.onSpacePressed: button.clicked()
-    implicitWidth: dp_32
-    implicitHeight: dp_24
+    implicitWidth: 32
+    implicitHeight: 24
     color: button.enabled && mouseArea.containsMouse ? Qt.rgba(0, 0, 0, 0.15) : "transparent"
 
     Image {

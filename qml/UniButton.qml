@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import "components"
+import "theme"
 
 // Image button (with an optional hover image) or text on a coloured box, with an optional blurred shadow.
 Item {
@@ -122,7 +123,7 @@ Item {
                 anchors.centerIn: parent
                 width: Math.ceil(implicitWidth)
                 color: d.withOpacity(button.textColor)
-                font.family: robotoMedium.name
+                font.family: Theme.fontFamily
             }
         }
 

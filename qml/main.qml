@@ -1,21 +1,17 @@
 import QtQuick 2.12
 import QtQuick.Window 2.3
-import "history"
-import "patterns"
-import "service"
-import "settings"
+import "components"
+import "theme"
 
 // The application's one panel, opened from the tray and hidden as soon as it loses activation.
 ShadowedWindow {
     id: appWnd
 
-    // The popup menu open at the moment; the menus set and clear it themselves.
-    property var popupWnd
+    // The row menu open at the moment, or null; the menus report it to menuHost themselves.
+    readonly property var popupWnd: menuHost.shown
     // The screen shown: "patterns", "settings", "service" or "history". It stays while the window
-    // is hidden, though the screens themselves do not (see screens below).
-    property string screen: "patterns"
-
-    signal closePopup
+    // is hidden, though the screens themselves do not (see the loaders below).
+    property string currentScreen: "patterns"
 
     function keepInside(x, y) {
         var position = windowPlacement.keptInside(appWnd, Qt.point(x, y))
@@ -23,12 +19,16 @@ ShadowedWindow {
         appWnd.y = position.y
     }
 
+    function closePopup() {
+        menuHost.close()
+    }
+
     // Escape undoes the innermost thing open: the pattern editor, then a row menu, then the window.
     function undoInnermost() {
-        var patterns = screens.item ? screens.item.patterns : null
-        if (patterns && patterns.visible && patterns.editing)
+        var patterns = patternsScreen.item
+        if (patterns && patternsScreen.visible && patterns.editing)
             patterns.cancelEditing()
-        else if (typeof appWnd.popupWnd === "object")
+        else if (appWnd.popupWnd)
             appWnd.closePopup()
         else
             appWnd.close()
@@ -53,19 +53,19 @@ ShadowedWindow {
 
     // Opened from the card that says no key is configured.
     function showServiceScreen(trayIconRect) {
-        appWnd.screen = "service"
+        appWnd.currentScreen = "service"
         showFromTray(trayIconRect)
     }
 
     function openHistory() {
-        appWnd.screen = "history"
-        if (screens.item)
-            screens.item.history.forceActiveFocus()
+        appWnd.currentScreen = "history"
+        if (historyScreen.item)
+            historyScreen.item.forceActiveFocus()
     }
 
     // Asked for from the command line.
     function showHistoryScreen(trayIconRect) {
-        appWnd.screen = "history"
+        appWnd.currentScreen = "history"
         showFromTray(trayIconRect)
         openHistory()
     }
@@ -73,14 +73,14 @@ ShadowedWindow {
     title: "Corvala"
     visible: false
     flags: recommendedFlags | Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
-    radius: dp_3
-    backgroundColor: "#e7e9f2"
+    radius: Theme.windowRadius
+    backgroundColor: Theme.windowColor
     // A transparent window without a compositing manager shows black where the shadow would be;
     // the shadow follows the compositing manager as it comes and goes.
     shadowEnabled: Qt.platform.os !== "osx" && translucent
-    shadowColor: Qt.rgba(0, 0, 0, 0.3)
-    shadowBlurRadius: dp_30
-    shadowVerticalOffset: dp_17
+    shadowColor: Theme.shadowColor
+    shadowBlurRadius: Theme.shadowBlurRadius
+    shadowVerticalOffset: Theme.shadowVerticalOffset
     shadowHorizontalOffset: 0
     content: appContent
     onActiveChanged: {
@@ -101,25 +101,13 @@ ShadowedWindow {
             if (appWnd.activeFocusItem)
                 appWnd.activeFocusItem.focus = false
         }
-        screens.active = visible
+        screens.windowShown = visible
     }
 
-    FontLoader {
-        id: robotoMedium
+    MenuHost {
+        id: menuHost
 
-        source: "qrc:/font/Roboto-Medium.ttf"
-    }
-
-    FontLoader {
-        id: robotoRegular
-
-        source: "qrc:/font/Roboto-Regular.ttf"
-    }
-
-    FontLoader {
-        id: robotoBold
-
-        source: "qrc:/font/Roboto-Bold.ttf"
+        shadowEnabled: appWnd.shadowEnabled
     }
 
     Shortcut {
@@ -131,19 +119,19 @@ ShadowedWindow {
         id: appContent
 
         objectName: "appContent"
-        implicitWidth: dp_300
+        implicitWidth: Theme.windowWidth
         // Never taller than the desktop (a small screen at scale 2); the pattern list scrolls.
-        implicitHeight: Math.min(dp_468, Screen.desktopAvailableHeight - (appWnd.shadowEnabled ? 2 * appWnd.shadowBlurRadius : 0))
+        implicitHeight: Math.min(Theme.windowHeight, Screen.desktopAvailableHeight - (appWnd.shadowEnabled ? 2 * appWnd.shadowBlurRadius : 0))
 
         SystemBar {
             id: systemBar
 
             objectName: "systemBar"
-            height: dp_24
+            height: 24
             anchors.top: parent.top
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.margins: dp_1
+            anchors.margins: 1
             z: 1
             visible: Qt.platform.os !== "osx"
             onClose: appWnd.close()
@@ -157,56 +145,91 @@ ShadowedWindow {
             anchors.top: parent.top
             anchors.left: parent.left
             anchors.right: parent.right
+            onDragged: appWnd.keepInside(appWnd.x + dx, appWnd.y + dy)
         }
 
-        // Loaded only while the window is shown. A text field asks the clipboard's owner whether
-        // it may paste at every copy, and an owner that never answers would hold up the whole
-        // application each time, though nobody sees the field.
-        Loader {
+        // Only the screen shown is built, and only while the window is shown. A text field asks
+        // the clipboard's owner whether it may paste at every copy, and an owner that never
+        // answers would hold up the whole application each time, though nobody sees the field.
+        Item {
             id: screens
+
+            // Follows the window's visibility, set as it changes (see onVisibleChanged).
+            property bool windowShown: false
 
             objectName: "screens"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: logoPanel.bottom
             anchors.bottom: footerBorder.top
-            // Follows the window's visibility, set as it changes (see onVisibleChanged).
-            active: false
 
-            sourceComponent: Item {
-                property alias patterns: patternsFragment
-                property alias history: historyFragment
+            ScreenLoader {
+                id: patternsScreen
 
-                PatternsFragment {
-                    id: patternsFragment
+                anchors.fill: parent
+                windowShown: screens.windowShown
+                shown: appWnd.currentScreen === "patterns"
+                source: "qrc:/qml/patterns/PatternsFragment.qml"
+                onLoaded: {
+                    item.menuHost = menuHost
+                    item.windowActive = Qt.binding(function () {
+                        return appWnd.active
+                    })
+                }
+            }
 
-                    objectName: "patternsFragment"
-                    anchors.fill: parent
-                    visible: appWnd.screen === "patterns"
+            ScreenLoader {
+                id: settingsScreen
+
+                anchors.fill: parent
+                windowShown: screens.windowShown
+                shown: appWnd.currentScreen === "settings"
+                source: "qrc:/qml/settings/SettingsFragment.qml"
+            }
+
+            ScreenLoader {
+                id: serviceScreen
+
+                anchors.fill: parent
+                windowShown: screens.windowShown
+                shown: appWnd.currentScreen === "service"
+                source: "qrc:/qml/service/ServiceFragment.qml"
+            }
+
+            ScreenLoader {
+                id: historyScreen
+
+                anchors.fill: parent
+                windowShown: screens.windowShown
+                shown: appWnd.currentScreen === "history"
+                source: "qrc:/qml/history/HistoryFragment.qml"
+            }
+
+            Connections {
+                target: settingsScreen.item
+
+                function onBack() {
+                    appWnd.currentScreen = "patterns"
                 }
 
-                SettingsFragment {
-                    objectName: "settingsFragment"
-                    anchors.fill: parent
-                    visible: appWnd.screen === "settings"
-                    onBack: appWnd.screen = "patterns"
-                    onOpenService: appWnd.screen = "service"
+                function onOpenService() {
+                    appWnd.currentScreen = "service"
                 }
+            }
 
-                ServiceFragment {
-                    objectName: "serviceFragment"
-                    anchors.fill: parent
-                    visible: appWnd.screen === "service"
-                    onBack: appWnd.screen = "settings"
+            Connections {
+                target: serviceScreen.item
+
+                function onBack() {
+                    appWnd.currentScreen = "settings"
                 }
+            }
 
-                HistoryFragment {
-                    id: historyFragment
+            Connections {
+                target: historyScreen.item
 
-                    objectName: "historyFragment"
-                    anchors.fill: parent
-                    visible: appWnd.screen === "history"
-                    onBack: appWnd.screen = "patterns"
+                function onBack() {
+                    appWnd.currentScreen = "patterns"
                 }
             }
         }
@@ -217,7 +240,7 @@ ShadowedWindow {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: footer.top
-            height: dp_1
+            height: 1
             color: "#000000"
             opacity: 0.06
         }
@@ -227,11 +250,11 @@ ShadowedWindow {
 
             objectName: "footer"
             radius: appWnd.radius
-            height: dp_54
+            height: 54
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            onOpenSettings: appWnd.screen = "settings"
+            onOpenSettings: appWnd.currentScreen = "settings"
             onOpenHistory: appWnd.openHistory()
             onExitApplication: Qt.quit()
             onDonate: Qt.openUrlExternally(donationPageUrl)
@@ -244,7 +267,7 @@ ShadowedWindow {
         objectName: "popupCloseInterceptor"
         anchors.fill: parent
         z: 10
-        enabled: typeof appWnd.popupWnd === "object"
+        enabled: appWnd.popupWnd !== null
         visible: enabled
         onPressed: appWnd.closePopup()
     }
@@ -253,8 +276,8 @@ ShadowedWindow {
     // The content is put back at the top, whichever completion handler ran first.
     Component.onCompleted: {
         if (Qt.platform.os === "osx") {
-            appWnd.backY = appWnd.backY + dp_15
-            appWnd.backHeight = appWnd.backHeight - dp_15
+            appWnd.backY = appWnd.backY + 15
+            appWnd.backHeight = appWnd.backHeight - 15
             appContent.y = 0
         }
     }

@@ -291,9 +291,7 @@ void AppContext::setContextProperties(QQmlContext* context)
     if (engine && !engine->imageProvider(QStringLiteral("shadow"))) {
         engine->addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
     }
-    for (int i = 0; i < 1024; ++i) {
-        context->setContextProperty(QStringLiteral("dp_%1").arg(i), QVariant(i));
-    }
+    QmlEnvironment::registerFonts();
 }
 
 QQmlApplicationEngine* AppContext::qmlEngine()

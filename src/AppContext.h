@@ -68,9 +68,9 @@ public:
     // Takes the action a later start asked for, as the tray menu would.
     InstanceChannel::Outcome takeRequest(InstanceChannel::Request request);
 
-    // Publishes "dp_0" to "dp_1023" (every QML size of N pixels is read from dp_N) and the
-    // desktop values of QmlEnvironment: all a QML document reads from its root context; and the
-    // "shadow" images of ShadowImageProvider.
+    // Publishes the desktop values of QmlEnvironment, all a QML document reads from its root
+    // context; registers the font of the documents' theme and the "shadow" images of
+    // ShadowImageProvider.
     static void setContextProperties(QQmlContext* context);
 
     // Opens the main window beside the tray icon, or raises it.

@@ -7,6 +7,8 @@
 #include "SharedSettingsFactory.h"
 #include "TestSupport.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -22,10 +24,10 @@ class TestQmlEngineHost : public QObject
 
 private slots:
     void initTestCase();
-    void sizeProperties_data();
-    void sizeProperties();
-    void noSizePropertyBeyondTheLast();
-    void documentsReadSizes();
+    void themeFontRegistered_data();
+    void themeFontRegistered();
+    void documentsReadTheTheme();
+    void noSizeContextProperties();
     void everyDocumentSharesTheContextSettings();
     void updateSourceFollowsTheDeployment_data();
     void updateSourceFollowsTheDeployment();
@@ -65,47 +67,46 @@ std::unique_ptr<QObject> TestQmlEngineHost::create(const QByteArray& qml)
     return object;
 }
 
-void TestQmlEngineHost::sizeProperties_data()
+void TestQmlEngineHost::themeFontRegistered_data()
 {
-    QTest::addColumn<int>("index");
-    QTest::newRow("first") << 0;
-    QTest::newRow("one") << 1;
-    QTest::newRow("no leading zeros") << 17;
-    QTest::newRow("middle") << 512;
-    QTest::newRow("last") << 1023;
+    QTest::addColumn<QString>("style");
+    QTest::newRow("regular") << QStringLiteral("Regular");
+    QTest::newRow("medium") << QStringLiteral("Medium");
+    QTest::newRow("bold") << QStringLiteral("Bold");
 }
 
-void TestQmlEngineHost::sizeProperties()
+// The documents name the family only: every weight they use is there, once for the whole run.
+void TestQmlEngineHost::themeFontRegistered()
 {
-    QFETCH(int, index);
-    QQmlExpression expression(m_engine->rootContext(), nullptr, QStringLiteral("dp_%1").arg(index));
-    const QVariant value = expression.evaluate();
-    QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
-    QCOMPARE(value.userType(), int(QMetaType::Int));
-    QCOMPARE(value.toInt(), index);
+    QFETCH(QString, style);
+    QVERIFY2(QFontDatabase().styles(QStringLiteral("Roboto")).contains(style),
+             qPrintable(QFontDatabase().styles(QStringLiteral("Roboto")).join(QLatin1Char(','))));
 }
 
-void TestQmlEngineHost::noSizePropertyBeyondTheLast()
-{
-    for (const QString& name : {QStringLiteral("dp_1024"), QStringLiteral("dp_017")}) {
-        QQmlExpression expression(m_engine->rootContext(), nullptr, QStringLiteral("typeof %1").arg(name));
-        QCOMPARE(expression.evaluate().toString(), QStringLiteral("undefined"));
-    }
-    QVERIFY(!m_engine->rootContext()->contextProperty(QStringLiteral("dp_1024")).isValid());
-}
-
-void TestQmlEngineHost::documentsReadSizes()
+void TestQmlEngineHost::documentsReadTheTheme()
 {
     const std::unique_ptr<QObject> object = create(R"(
 import QtQuick 2.15
-Item {
-    width: dp_17
-    height: dp_1023 - dp_0
+import "theme"
+Text {
+    text: "Shortened"
+    font.family: Theme.fontFamily
+    font.bold: true
+    color: Theme.windowColor
 }
 )");
     QVERIFY(object);
-    QCOMPARE(object->property("width").toInt(), 17);
-    QCOMPARE(object->property("height").toInt(), 1023);
+    const QFont font = object->property("font").value<QFont>();
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Roboto"));
+    QVERIFY(QFontInfo(font).bold());
+    QCOMPARE(object->property("color").value<QColor>(), QColor(QStringLiteral("#e7e9f2")));
+}
+
+// A size is its number in the documents: the engine starts without a property per size.
+void TestQmlEngineHost::noSizeContextProperties()
+{
+    QQmlExpression expression(m_engine->rootContext(), nullptr, QStringLiteral("typeof dp_1"));
+    QCOMPARE(expression.evaluate().toString(), QStringLiteral("undefined"));
 }
 
 void TestQmlEngineHost::everyDocumentSharesTheContextSettings()

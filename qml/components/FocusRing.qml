@@ -4,10 +4,10 @@ import QtQuick 2.12
 Rectangle {
     objectName: "focusRing"
     anchors.fill: parent
-    anchors.margins: -dp_2
+    anchors.margins: -2
     color: "transparent"
-    border.width: dp_2
+    border.width: 2
     border.color: "#1f63c9"
-    radius: dp_3
+    radius: 3
     z: 100
 }

@@ -2,10 +2,13 @@ import QtQuick 2.12
 import QtQuick.Controls 2.12
 import QtQuick.Window 2.2
 import "../patterns" as Patterns
+import "../theme"
 
 // The shortened links, newest first, searchable, each with its own menu.
 Item {
     id: fragment
+
+    objectName: "historyFragment"
 
     // The application's model; a test sets its own.
     property var model: typeof historyModel !== "undefined" ? historyModel : null
@@ -44,7 +47,7 @@ Item {
         id: actionBar
 
         objectName: "historyActionBar"
-        height: dp_50
+        height: 50
         z: 1
         anchors.top: parent.top
         anchors.left: parent.left
@@ -61,14 +64,14 @@ Item {
         anchors.top: actionBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.leftMargin: dp_24
-        anchors.rightMargin: dp_24
-        height: dp_32
+        anchors.leftMargin: 24
+        anchors.rightMargin: 24
+        height: 32
         placeholderText: qsTr("Search links")
         selectByMouse: true
         color: "#394c6d"
-        font.family: robotoRegular.name
-        font.pixelSize: dp_13
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
         onTextChanged: {
             if (fragment.model)
                 fragment.model.filter = text
@@ -76,9 +79,9 @@ Item {
         Keys.onDownPressed: list.forceActiveFocus()
 
         background: Rectangle {
-            radius: dp_3
+            radius: 3
             color: "#ffffff"
-            border.width: dp_1
+            border.width: 1
             border.color: searchField.activeFocus ? "#3c83ff" : Qt.rgba(0, 0, 0, 0.11)
         }
     }
@@ -88,7 +91,7 @@ Item {
 
         objectName: "historyList"
         anchors.top: searchField.bottom
-        anchors.topMargin: dp_8
+        anchors.topMargin: 8
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -124,18 +127,18 @@ Item {
 
         objectName: "emptyText"
         anchors.top: searchField.bottom
-        anchors.topMargin: dp_40
+        anchors.topMargin: 40
         anchors.horizontalCenter: parent.horizontalCenter
-        width: dp_218
+        width: 218
         visible: fragment.model === null || fragment.model.empty
         text: searchField.text.length > 0 ? qsTr("No shortened link contains these words.") : qsTr("No links yet. Every link Corvala shortens appears here, newest first, to copy again.")
         wrapMode: Text.WordWrap
         lineHeightMode: Text.FixedHeight
-        lineHeight: dp_20
+        lineHeight: 20
         horizontalAlignment: Text.AlignHCenter
         color: Qt.rgba(56 / 255, 76 / 255, 111 / 255, 0.6)
-        font.family: robotoMedium.name
-        font.pixelSize: dp_13
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
     }
 
     // A press anywhere else closes what is open above the list.
@@ -153,10 +156,10 @@ Item {
         objectName: "rowMenu"
         z: 3
         visible: false
-        radius: dp_4
+        radius: 4
         color: "#3c83ff"
         width: Math.ceil(entries.width)
-        height: Math.ceil(entries.height) + 2 * dp_10
+        height: Math.ceil(entries.height) + 2 * 10
         Keys.onEscapePressed: fragment.closeOverlays()
 
         Column {
@@ -235,21 +238,21 @@ Item {
         z: 3
         visible: false
         anchors.centerIn: parent
-        width: qrImage.width + 2 * dp_16
-        height: qrImage.height + qrCaption.height + 3 * dp_16
-        radius: dp_4
+        width: qrImage.width + 2 * 16
+        height: qrImage.height + qrCaption.height + 3 * 16
+        radius: 4
         color: "#ffffff"
-        border.width: dp_1
+        border.width: 1
         border.color: Qt.rgba(0, 0, 0, 0.11)
 
         Image {
             id: qrImage
 
             objectName: "qrImage"
-            x: dp_16
-            y: dp_16
-            width: dp_180
-            height: dp_180
+            x: 16
+            y: 16
+            width: 180
+            height: 180
             // Drawn for the screen's pixels and never scaled smooth, so each module stays sharp.
             sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
             smooth: false
@@ -261,15 +264,15 @@ Item {
             id: qrCaption
 
             anchors.top: qrImage.bottom
-            anchors.topMargin: dp_16
+            anchors.topMargin: 16
             anchors.horizontalCenter: parent.horizontalCenter
             width: qrImage.width
             text: fragment.menuShortUrl
             elide: Text.ElideMiddle
             horizontalAlignment: Text.AlignHCenter
             color: "#394c6d"
-            font.family: robotoMedium.name
-            font.pixelSize: dp_13
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
         }
     }
 
@@ -280,24 +283,24 @@ Item {
         z: 3
         visible: false
         anchors.centerIn: parent
-        width: dp_240
-        height: question.height + confirmButton.height + 3 * dp_16
-        radius: dp_4
+        width: 240
+        height: question.height + confirmButton.height + 3 * 16
+        radius: 4
         color: "#ffffff"
-        border.width: dp_1
+        border.width: 1
         border.color: Qt.rgba(0, 0, 0, 0.11)
 
         Text {
             id: question
 
-            x: dp_16
-            y: dp_16
-            width: parent.width - 2 * dp_16
+            x: 16
+            y: 16
+            width: parent.width - 2 * 16
             text: qsTr("Clear the whole history? The short links keep working.")
             wrapMode: Text.WordWrap
             color: "#394c6d"
-            font.family: robotoRegular.name
-            font.pixelSize: dp_13
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
         }
 
         Text {
@@ -305,16 +308,16 @@ Item {
 
             objectName: "cancelClearButton"
             anchors.right: confirmButton.left
-            anchors.rightMargin: dp_24
+            anchors.rightMargin: 24
             anchors.baseline: confirmButton.baseline
             text: qsTr("Cancel")
             color: "#8a94a8"
-            font.family: robotoMedium.name
-            font.pixelSize: dp_13
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
 
             MouseArea {
                 anchors.fill: parent
-                anchors.margins: -dp_8
+                anchors.margins: -8
                 cursorShape: Qt.PointingHandCursor
                 onClicked: fragment.closeOverlays()
             }
@@ -325,18 +328,18 @@ Item {
 
             objectName: "confirmClearButton"
             anchors.right: parent.right
-            anchors.rightMargin: dp_16
+            anchors.rightMargin: 16
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: dp_16
+            anchors.bottomMargin: 16
             text: qsTr("Clear")
             color: "#e2574c"
-            font.family: robotoBold.name
+            font.family: Theme.fontFamily
             font.weight: Font.Bold
-            font.pixelSize: dp_13
+            font.pixelSize: 13
 
             MouseArea {
                 anchors.fill: parent
-                anchors.margins: -dp_8
+                anchors.margins: -8
                 cursorShape: Qt.PointingHandCursor
                 onClicked: {
                     fragment.model.clear()

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import "../theme"
 
 // One shortening: the short link, the long one elided in the middle, when, and a menu handle.
 Rectangle {
@@ -9,7 +10,7 @@ Rectangle {
 
     signal openMenu(var handle)
 
-    implicitHeight: dp_54
+    implicitHeight: 54
     color: current || hoverArea.containsMouse ? "#14295cb5" : "transparent"
 
     MouseArea {
@@ -25,15 +26,15 @@ Rectangle {
 
         objectName: "shortText"
         anchors.left: parent.left
-        anchors.leftMargin: dp_24
+        anchors.leftMargin: 24
         anchors.right: timeText.left
-        anchors.rightMargin: dp_8
-        y: dp_9
+        anchors.rightMargin: 8
+        y: 9
         text: shortUrl
         elide: Text.ElideRight
         color: "#394c6d"
-        font.family: robotoMedium.name
-        font.pixelSize: dp_15
+        font.family: Theme.fontFamily
+        font.pixelSize: 15
     }
 
     Text {
@@ -41,12 +42,12 @@ Rectangle {
 
         objectName: "timeText"
         anchors.right: menuHandle.left
-        anchors.rightMargin: dp_4
+        anchors.rightMargin: 4
         anchors.baseline: shortText.baseline
         text: model.timeText
         color: Qt.rgba(56 / 255, 76 / 255, 111 / 255, 0.6)
-        font.family: robotoRegular.name
-        font.pixelSize: dp_11
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
     }
 
     Text {
@@ -55,14 +56,14 @@ Rectangle {
         objectName: "longText"
         anchors.left: shortText.left
         anchors.right: menuHandle.left
-        anchors.rightMargin: dp_4
+        anchors.rightMargin: 4
         anchors.top: shortText.bottom
-        anchors.topMargin: dp_3
+        anchors.topMargin: 3
         text: longUrl
         elide: Text.ElideMiddle
         color: Qt.rgba(56 / 255, 76 / 255, 111 / 255, 0.6)
-        font.family: robotoRegular.name
-        font.pixelSize: dp_13
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
     }
 
     Image {
@@ -70,10 +71,10 @@ Rectangle {
 
         objectName: "menuHandle"
         anchors.right: parent.right
-        anchors.rightMargin: dp_8
+        anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        width: dp_24
-        height: dp_24
+        width: 24
+        height: 24
         smooth: false
         source: handleArea.containsMouse ? "qrc:/icon/i-drop-menu-hover.png" : "qrc:/icon/i-drop-menu.png"
 
@@ -91,8 +92,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.leftMargin: dp_24
-        height: dp_1
+        anchors.leftMargin: 24
+        height: 1
         color: Qt.rgba(0, 0, 0, 0.06)
     }
 }

@@ -1,12 +1,15 @@
 import QtQuick 2.12
 import ".." as Base
 import "../components"
+import "../theme"
 
 // "Add website" button, or the editor while a pattern is being added or edited.
 Base.ActionBar {
     id: bar
 
     property bool isEditorVisible: false
+    // Whether the window is active: losing or regaining the activation abandons the edit.
+    property bool windowActive: true
 
     signal addPattern(var pattern)
     signal replacePattern(var pattern, var prev)
@@ -23,6 +26,8 @@ Base.ActionBar {
         editor.text = pattern
         isEditorVisible = true
     }
+
+    onWindowActiveChanged: editor.cancelled()
 
     function closeEditor() {
         isEditorVisible = false
@@ -45,7 +50,7 @@ Base.ActionBar {
         Keys.onSpacePressed: bar.openForNew()
 
         FocusRing {
-            anchors.margins: dp_4
+            anchors.margins: 4
             visible: addButtonNormal.activeFocus
         }
 
@@ -53,24 +58,24 @@ Base.ActionBar {
             id: addIcon
 
             anchors.left: parent.left
-            anchors.leftMargin: dp_24
+            anchors.leftMargin: 24
             anchors.verticalCenter: parent.verticalCenter
-            width: dp_16
-            height: dp_16
+            width: 16
+            height: 16
             source: "qrc:/icon/i-add.png"
             smooth: false
         }
 
         Text {
             anchors.left: addIcon.right
-            anchors.leftMargin: dp_11
+            anchors.leftMargin: 11
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Add website")
             color: "#3c83ff"
-            font.family: robotoBold.name
+            font.family: Theme.fontFamily
             font.weight: Font.Bold
-            font.pixelSize: dp_15
-            font.letterSpacing: 0.4 * dp_1
+            font.pixelSize: 15
+            font.letterSpacing: 0.4 * 1
             font.capitalization: Font.AllUppercase
         }
 
@@ -85,8 +90,8 @@ Base.ActionBar {
         id: inputFocusScope
 
         anchors.fill: parent
-        anchors.leftMargin: dp_24
-        anchors.rightMargin: dp_24
+        anchors.leftMargin: 24
+        anchors.rightMargin: 24
 
         ActionBarUrlEditor {
             id: editor
@@ -105,15 +110,6 @@ Base.ActionBar {
             onCancelled: {
                 bar.closeEditor()
                 bar.cancelled()
-            }
-
-            // Losing or regaining the window's activation abandons the edit.
-            Connections {
-                target: appWnd
-
-                function onActiveChanged() {
-                    editor.cancelled()
-                }
             }
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.5
 import net.corvala 1.0
+import "../theme"
 
 // Cancel button, address field and save button of the pattern editor.
 Item {
@@ -63,17 +64,17 @@ Item {
 
         objectName: "input"
         anchors.left: cancelButton.right
-        anchors.leftMargin: dp_5
+        anchors.leftMargin: 5
         anchors.right: saveButton.left
-        anchors.rightMargin: dp_22
+        anchors.rightMargin: 22
         anchors.verticalCenter: parent.verticalCenter
         focus: true
         activeFocusOnPress: true
         placeholderText: qsTr("Address")
         background: Item {}
         echoMode: TextInput.Normal
-        font.family: robotoRegular.name
-        font.pixelSize: dp_15
+        font.family: Theme.fontFamily
+        font.pixelSize: 15
         color: "#575765"
         placeholderTextColor: "#56627a"
         // One more than a pattern may have, so a paste that is too long is refused, not cut.
@@ -93,13 +94,13 @@ Item {
         anchors.leftMargin: input.leftPadding
         anchors.right: saveButton.right
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: dp_1
+        anchors.bottomMargin: 1
         visible: editor.problem.length > 0
         text: editor.problem
         elide: Text.ElideRight
         color: "#b3261e"
-        font.family: robotoRegular.name
-        font.pixelSize: dp_11
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
     }
 
     SaveButton {

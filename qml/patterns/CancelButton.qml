@@ -6,8 +6,8 @@ BasicButton {
     id: button
 
     Image {
-        width: dp_16
-        height: dp_16
+        width: 16
+        height: 16
         source: "qrc:/icon/i-cancel.png"
         smooth: false
         opacity: button.hovered ? 1 : 0.8

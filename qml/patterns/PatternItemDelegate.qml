@@ -1,44 +1,47 @@
 import QtQuick 2.12
+import "../components"
+import "../theme"
 
 // One pattern row: link glyph, the pattern, and a menu handle shown while hovered.
 Rectangle {
     id: row
 
     readonly property string pattern: modelData
+    property MenuHost menuHost: null
 
     signal editMe(var pattern)
     signal deleteMe(var pattern)
 
     // The menu's top-right corner lands on the handle's top-right corner on screen.
     function openMenu() {
-        var p = itemMenuMouseArea.mapToItem(appWnd.contentItem, 0, 0)
-        popupMenu.x = appWnd.x + p.x + itemMenuMouseArea.width - popupMenu.width
-        popupMenu.y = appWnd.y + p.y
+        var p = itemMenuMouseArea.mapToGlobal(0, 0)
+        popupMenu.x = p.x + itemMenuMouseArea.width - popupMenu.width
+        popupMenu.y = p.y
         popupMenu.show()
     }
 
-    implicitHeight: dp_40
+    implicitHeight: 40
     color: hoverInterceptor.containsMouse || itemMenuMouseArea.containsMouse ? "#14295cb5" : "transparent"
 
     // The keyboard's place in the list.
     Rectangle {
         objectName: "focusRing"
         anchors.fill: parent
-        anchors.margins: dp_2
+        anchors.margins: 2
         visible: row.ListView.isCurrentItem && row.ListView.view.activeFocus
         color: "transparent"
-        border.width: dp_2
+        border.width: 2
         border.color: "#1f63c9"
-        radius: dp_3
+        radius: 3
     }
 
     Image {
         id: favicon
 
-        x: dp_24
+        x: 24
         anchors.verticalCenter: parent.verticalCenter
-        width: dp_16
-        height: dp_16
+        width: 16
+        height: 16
         source: "qrc:/icon/placeholder-link.png"
         smooth: false
     }
@@ -49,26 +52,26 @@ Rectangle {
         objectName: "urlText"
 
         anchors.left: favicon.right
-        anchors.leftMargin: dp_11
+        anchors.leftMargin: 11
         anchors.right: itemMenu.right
-        anchors.rightMargin: dp_31
+        anchors.rightMargin: 31
         anchors.verticalCenter: parent.verticalCenter
         z: 1
         text: modelData
         elide: Text.ElideRight
         color: "#394c6d"
-        font.family: robotoRegular.name
-        font.pixelSize: dp_15
+        font.family: Theme.fontFamily
+        font.pixelSize: 15
     }
 
     Image {
         id: itemMenu
 
         anchors.right: parent.right
-        anchors.rightMargin: dp_8
+        anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        width: dp_24
-        height: dp_24
+        width: 24
+        height: 24
         z: 1
         smooth: false
         source: itemMenuMouseArea.containsMouse ? "qrc:/icon/i-drop-menu-hover.png" : "qrc:/icon/i-drop-menu.png"
@@ -100,6 +103,7 @@ Rectangle {
         id: popupMenu
 
         objectName: "popupMenu"
+        host: row.menuHost
         onEditLink: row.editMe(modelData)
         onDeleteItem: row.deleteMe(modelData)
     }

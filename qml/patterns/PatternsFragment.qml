@@ -1,11 +1,18 @@
 import QtQuick 2.12
 import net.corvala 1.0
+import "../components"
 
 // The patterns screen: add button or editor above the list of patterns.
 Item {
     id: fragment
 
+    objectName: "patternsFragment"
+
     readonly property bool editing: actionBar.isEditorVisible
+    // Where the row menus say they are open.
+    property MenuHost menuHost: null
+    // Whether the window is active: losing or regaining the activation abandons an edit.
+    property bool windowActive: true
 
     function cancelEditing() {
         actionBar.closeEditor()
@@ -16,11 +23,12 @@ Item {
         id: actionBar
 
         objectName: "actionBar"
-        height: dp_50
+        height: 50
         z: 1
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
+        windowActive: fragment.windowActive
         onAddPattern: Settings.addPattern(pattern)
         onReplacePattern: Settings.replacePattern(prev, pattern)
     }
@@ -33,8 +41,9 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.top: actionBar.bottom
-        anchors.topMargin: dp_10
+        anchors.topMargin: 10
         patterns: Settings.patternStrings
+        menuHost: fragment.menuHost
         enabled: !actionBar.isEditorVisible && Settings.linkHammerEnabled
         onEditPattern: actionBar.openForEdit(pattern)
         onDeletePattern: Settings.removePattern(pattern)

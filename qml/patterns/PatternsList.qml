@@ -1,11 +1,12 @@
 import QtQuick 2.12
-import QtQuick.Controls 2.2
+import "../components"
 
 // The pattern rows, or the placeholder while there are none.
 Item {
     id: list
 
     property var patterns
+    property MenuHost menuHost: null
 
     signal editPattern(var pattern)
     signal deletePattern(var pattern)
@@ -24,8 +25,6 @@ Item {
         visible: list.patterns.length > 0
         // Dimmed while shortening is off, but still readable.
         opacity: enabled ? 1 : 0.85
-        ScrollBar.vertical: null
-        ScrollBar.horizontal: null
         activeFocusOnTab: true
         keyNavigationEnabled: true
         Keys.onPressed: {
@@ -49,6 +48,7 @@ Item {
 
         delegate: PatternItemDelegate {
             width: clipsListView.width
+            menuHost: list.menuHost
             onEditMe: list.editPattern(pattern)
             onDeleteMe: list.deletePattern(pattern)
         }

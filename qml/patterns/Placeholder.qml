@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import "../theme"
 
 // Shown instead of the empty list: the arrow points up at the add button.
 Item {
@@ -7,9 +8,9 @@ Item {
 
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
-        anchors.topMargin: dp_65
-        width: dp_46
-        height: dp_46
+        anchors.topMargin: 65
+        width: 46
+        height: 46
         source: "qrc:/icon/placeholder-link.png"
         smooth: false
     }
@@ -18,11 +19,11 @@ Item {
         id: arrowImg
 
         anchors.right: logoImg.left
-        anchors.rightMargin: dp_11
+        anchors.rightMargin: 11
         anchors.top: parent.top
-        anchors.topMargin: dp_9
-        width: dp_40
-        height: dp_70
+        anchors.topMargin: 9
+        width: 40
+        height: 70
         source: "qrc:/icon/img-arrow.png"
         smooth: false
     }
@@ -31,16 +32,16 @@ Item {
         objectName: "placeholderText"
         anchors.horizontalCenter: logoImg.horizontalCenter
         anchors.top: logoImg.bottom
-        anchors.topMargin: dp_16
-        width: dp_218
+        anchors.topMargin: 16
+        width: 218
         text: qsTr("Please add the website, which links you want to shorten.")
         wrapMode: Text.WordWrap
         lineHeightMode: Text.FixedHeight
-        lineHeight: dp_20
+        lineHeight: 20
         horizontalAlignment: Text.AlignHCenter
         // Opaque and dark enough to read (4.5:1 on the window's background).
         color: "#56627a"
-        font.family: robotoMedium.name
-        font.pixelSize: dp_13
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
     }
 }

@@ -1,44 +1,43 @@
 import QtQuick 2.12
 import QtQuick.Window 2.2
 import ".."
+import "../components"
 
 // The row's menu: "Edit link" and "Delete" on a blue card.
 ShadowedWindow {
     id: menuWnd
 
-    property int contentVPadding: dp_10
+    property int contentVPadding: 10
+    // Where the window keeps track of its open menu; none in a screen shown alone.
+    property MenuHost host: null
 
     signal editLink
     signal deleteItem
 
-    radius: dp_4
+    radius: 4
     backgroundColor: "#3c83ff"
     modality: Qt.NonModal
-    shadowEnabled: appWnd.shadowEnabled
-    shadowVerticalOffset: dp_10
-    shadowHorizontalOffset: dp_5
-    shadowBlurRadius: dp_8
+    shadowEnabled: host ? host.shadowEnabled : false
+    shadowVerticalOffset: 10
+    shadowHorizontalOffset: 5
+    shadowBlurRadius: 8
     shadowColor: Qt.rgba(60 / 255, 131 / 255, 1, 0.4)
     flags: recommendedFlags | Qt.Popup | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     content: wndContent
     // The main window covers itself while a menu is open, so a press there only closes the menu.
     onVisibleChanged: {
-        if (typeof appWnd === "object")
-            appWnd.popupWnd = visible ? menuWnd : undefined
+        if (!host)
+            return
+        if (visible)
+            host.shown = menuWnd
+        else if (host.shown === menuWnd)
+            host.shown = null
     }
 
     // For window systems that give the menu the keyboard.
     Shortcut {
         sequence: "Esc"
         onActivated: menuWnd.close()
-    }
-
-    Connections {
-        target: appWnd
-
-        function onClosePopup() {
-            menuWnd.close()
-        }
     }
 
     Item {

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import "../theme"
 
 // One entry of the row menu: icon and label.
 Rectangle {
@@ -7,11 +8,11 @@ Rectangle {
     property url icon
     property url iconHovered
     property string label
-    property int paddingTop: dp_8
-    property int paddingBottom: dp_8
-    property int paddingLeft: dp_16
-    property int paddingRight: dp_40
-    property int spacing: dp_12
+    property int paddingTop: 8
+    property int paddingBottom: 8
+    property int paddingLeft: 16
+    property int paddingRight: 40
+    property int spacing: 12
     readonly property alias hovered: mouseArea.containsMouse
 
     signal clicked
@@ -25,8 +26,8 @@ Rectangle {
 
         x: entry.paddingLeft
         y: entry.paddingTop
-        width: dp_24
-        height: dp_24
+        width: 24
+        height: 24
         smooth: false
         source: entry.hovered && entry.iconHovered.toString().length > 0 ? entry.iconHovered : entry.icon
     }
@@ -40,8 +41,8 @@ Rectangle {
         text: entry.label
         color: "#ffffff"
         horizontalAlignment: Text.AlignLeft
-        font.family: robotoMedium.name
-        font.pixelSize: dp_15
+        font.family: Theme.fontFamily
+        font.pixelSize: 15
     }
 
     MouseArea {

@@ -1,12 +1,13 @@
 import QtQuick 2.12
 import "../components"
+import "../theme"
 
 // "Add"/"Save" pill that fills with blue while hovered.
 BasicButton {
     id: button
 
     property string text
-    property int horizontalMargin: dp_10
+    property int horizontalMargin: 10
     property real hoverFactor: 0
 
     opacity: enabled ? 1 : 0.4
@@ -27,10 +28,10 @@ BasicButton {
     }
 
     Rectangle {
-        height: dp_24
+        height: 24
         width: label.width + 2 * button.horizontalMargin
-        radius: dp_40
-        border.width: dp_2
+        radius: 40
+        border.width: 2
         border.color: Qt.rgba(60 / 255, 131 / 255, 1, 1)
         color: Qt.rgba(60 / 255, 131 / 255, 1, button.hoverFactor)
 
@@ -40,9 +41,9 @@ BasicButton {
             anchors.centerIn: parent
             width: Math.ceil(implicitWidth)
             text: button.text
-            font.family: robotoBold.name
+            font.family: Theme.fontFamily
             font.weight: Font.Bold
-            font.pixelSize: dp_13
+            font.pixelSize: 13
             color: Qt.rgba((60 + 195 * button.hoverFactor) / 255, (131 + 124 * button.hoverFactor) / 255, 1, 1)
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import "../theme"
 
 // A pill with a label that a click, Enter, Return or Space presses; filled while hovered or focused.
 Rectangle {
@@ -9,10 +10,10 @@ Rectangle {
 
     signal clicked
 
-    implicitWidth: Math.ceil(label.implicitWidth) + 2 * dp_12
-    implicitHeight: dp_24
-    radius: dp_40
-    border.width: dp_2
+    implicitWidth: Math.ceil(label.implicitWidth) + 2 * 12
+    implicitHeight: 24
+    radius: 40
+    border.width: 2
     border.color: "#3c83ff"
     color: lit ? "#3c83ff" : "transparent"
     opacity: enabled ? 1 : 0.4
@@ -25,9 +26,9 @@ Rectangle {
         id: label
 
         anchors.centerIn: parent
-        font.family: robotoBold.name
+        font.family: Theme.fontFamily
         font.weight: Font.Bold
-        font.pixelSize: dp_13
+        font.pixelSize: 13
         color: button.lit ? "#ffffff" : "#3c83ff"
     }
 

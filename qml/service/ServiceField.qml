@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.2
+import "../theme"
 
 // A caption above a text field, with lines under it for a problem, a note, or the words that the
 // system administrator set the value. A pinned field is read-only and left out of the Tab order.
@@ -23,15 +24,15 @@ Column {
     // The user has finished editing: Enter, Return or the focus leaving.
     signal edited
 
-    spacing: dp_4
+    spacing: 4
     onValueChanged: input.text = value
     Component.onCompleted: input.text = value
 
     Text {
         id: captionItem
 
-        font.family: robotoMedium.name
-        font.pixelSize: dp_12
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
         color: "#384c6f"
     }
 
@@ -40,9 +41,9 @@ Column {
 
         objectName: "input"
         width: parent.width
-        height: dp_30
-        leftPadding: dp_8
-        rightPadding: revealButton.visible ? revealButton.width + dp_8 : dp_8
+        height: 30
+        leftPadding: 8
+        rightPadding: revealButton.visible ? revealButton.width + 8 : 8
         topPadding: 0
         bottomPadding: 0
         verticalAlignment: TextInput.AlignVCenter
@@ -50,16 +51,16 @@ Column {
         activeFocusOnTab: !field.pinned
         selectByMouse: true
         echoMode: field.masked && !field.revealed ? TextInput.Password : TextInput.Normal
-        font.family: robotoRegular.name
-        font.pixelSize: dp_13
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
         color: "#575765"
         placeholderTextColor: Qt.rgba(87 / 255, 87 / 255, 101 / 255, 0.4)
         onEditingFinished: field.edited()
 
         background: Rectangle {
-            radius: dp_3
+            radius: 3
             color: field.pinned ? "transparent" : "#ffffff"
-            border.width: input.activeFocus ? dp_2 : dp_1
+            border.width: input.activeFocus ? 2 : 1
             border.color: input.activeFocus ? "#3c83ff" : Qt.rgba(0, 0, 0, 0.11)
         }
 
@@ -68,7 +69,7 @@ Column {
 
             objectName: "revealButton"
             anchors.right: parent.right
-            anchors.rightMargin: dp_3
+            anchors.rightMargin: 3
             anchors.verticalCenter: parent.verticalCenter
             visible: field.masked && !field.pinned
             text: field.revealed ? qsTr("Hide") : qsTr("Show")
@@ -82,8 +83,8 @@ Column {
         visible: field.pinned
         width: parent.width
         text: qsTr("Set by the system administrator")
-        font.family: robotoRegular.name
-        font.pixelSize: dp_11
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
         color: "#384c6f"
         wrapMode: Text.WordWrap
     }
@@ -94,8 +95,8 @@ Column {
         visible: text.length > 0
         width: parent.width
         text: field.problem
-        font.family: robotoRegular.name
-        font.pixelSize: dp_11
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
         color: "#e0474c"
         wrapMode: Text.WordWrap
     }
@@ -106,8 +107,8 @@ Column {
         visible: text.length > 0
         width: parent.width
         text: field.note
-        font.family: robotoRegular.name
-        font.pixelSize: dp_11
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
         color: "#384c6f"
         wrapMode: Text.WordWrap
     }

@@ -1,10 +1,14 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.2
+import "../theme"
+import ".." as Base
 
 // The Service screen: which shortening service, its server, key and domain, and a test. A
 // committed field takes effect at once; what the deployment pins is shown read-only.
 Item {
     id: fragment
+
+    objectName: "serviceFragment"
 
     // The set-up object; the application publishes it as "serviceSetup".
     property var setup: serviceSetup
@@ -46,11 +50,12 @@ Item {
             opened()
     }
 
-    ServiceActionBar {
+    Base.BackBar {
         id: actionBar
 
         objectName: "serviceActionBar"
-        height: dp_50
+        title: qsTr("Service")
+        height: 50
         z: 1
         anchors.top: parent.top
         anchors.left: parent.left
@@ -73,26 +78,26 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        contentHeight: content.height + 2 * dp_12
+        contentHeight: content.height + 2 * 12
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
         Column {
             id: content
 
-            y: dp_12
-            x: dp_24
-            width: flickable.width - 2 * dp_24
-            spacing: dp_10
+            y: 12
+            x: 24
+            width: flickable.width - 2 * 24
+            spacing: 10
 
             Column {
                 width: parent.width
-                spacing: dp_4
+                spacing: 4
 
                 Text {
                     text: qsTr("Service")
-                    font.family: robotoMedium.name
-                    font.pixelSize: dp_12
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
                     color: "#384c6f"
                 }
 
@@ -101,14 +106,14 @@ Item {
 
                     objectName: "kindBox"
                     width: parent.width
-                    height: dp_30
+                    height: 30
                     model: fragment.services
                     textRole: "name"
                     currentIndex: fragment.kindIndex
                     displayText: fragment.setup.serviceName(fragment.setup.kind)
                     enabled: !fragment.setup.kindPinned
-                    font.family: robotoRegular.name
-                    font.pixelSize: dp_13
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
                     onActivated: fragment.setup.kind = fragment.services[index].kind
                     onActiveFocusChanged: {
                         if (activeFocus)
@@ -118,14 +123,14 @@ Item {
                     Keys.onEnterPressed: popup.open()
 
                     background: Rectangle {
-                        radius: dp_3
+                        radius: 3
                         color: kindBox.enabled ? "#ffffff" : "transparent"
-                        border.width: kindBox.activeFocus ? dp_2 : dp_1
+                        border.width: kindBox.activeFocus ? 2 : 1
                         border.color: kindBox.activeFocus ? "#3c83ff" : Qt.rgba(0, 0, 0, 0.11)
                     }
 
                     contentItem: Text {
-                        leftPadding: dp_8
+                        leftPadding: 8
                         text: kindBox.displayText
                         font: kindBox.font
                         color: "#575765"
@@ -138,8 +143,8 @@ Item {
 
                     visible: fragment.setup.kindPinned
                     text: qsTr("Set by the system administrator")
-                    font.family: robotoRegular.name
-                    font.pixelSize: dp_11
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
                     color: "#384c6f"
                 }
             }
@@ -224,8 +229,8 @@ Item {
                 selectByMouse: true
                 activeFocusOnPress: false
                 text: fragment.setup.testing ? qsTr("Testing…") : fragment.setup.testResult
-                font.family: robotoRegular.name
-                font.pixelSize: dp_13
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
                 color: fragment.setup.testing || fragment.setup.testSucceeded ? "#384c6f" : "#e0474c"
                 wrapMode: TextEdit.Wrap
                 onTextChanged: flickable.ensureVisible(testResult)

@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.2
 import "../components"
+import "../theme"
 
 // A check box whose label wraps at the row's width, the indicator aligned with its first line.
 CheckBox {
@@ -10,9 +11,9 @@ CheckBox {
     rightPadding: 0
     topPadding: 0
     bottomPadding: 0
-    spacing: dp_8
-    font.family: robotoRegular.name
-    font.pixelSize: dp_15
+    spacing: 8
+    font.family: Theme.fontFamily
+    font.pixelSize: 15
     opacity: enabled ? 1 : 0.85
     implicitWidth: Math.ceil(indicator.width + contentItem.implicitWidth + spacing)
     implicitHeight: Math.ceil(Math.max(indicator.height, contentItem.implicitHeight))
@@ -20,8 +21,8 @@ CheckBox {
     indicator: Image {
         x: control.leftPadding
         y: control.topPadding
-        width: dp_16
-        height: dp_16
+        width: 16
+        height: 16
         smooth: false
         source: control.checked ? "qrc:/icon/i-check-on.png" : "qrc:/icon/i-check-off.png"
 

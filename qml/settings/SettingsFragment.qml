@@ -1,18 +1,22 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
+import ".." as Base
 
 // The settings screen: title bar (which is also the back button) above the list of options.
 Item {
     id: fragment
 
+    objectName: "settingsFragment"
+
     signal back
     signal openService
 
-    SettingsActionBar {
+    Base.BackBar {
         id: actionBar
 
         objectName: "settingsActionBar"
-        height: dp_50
+        title: qsTr("Settings")
+        height: 50
         z: 1
         anchors.top: parent.top
         anchors.left: parent.left
@@ -29,7 +33,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.top: actionBar.bottom
-        contentHeight: settingsList.implicitHeight + 2 * dp_24
+        contentHeight: settingsList.implicitHeight + 2 * 24
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import net.corvala 1.0
+import "../theme"
 
 // One check box per option, each bound both ways to its setting, and the row that opens the
 // Service screen.
@@ -23,8 +24,8 @@ Item {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.margins: dp_24
-        spacing: dp_12
+        anchors.margins: 24
+        spacing: 12
 
         // Where the desktop hides copies made in Wayland applications, it says so first.
         Text {
@@ -35,8 +36,8 @@ Item {
             text: list.clipboardNote
             color: "#e2574c"
             wrapMode: Text.WordWrap
-            font.family: robotoRegular.name
-            font.pixelSize: dp_13
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
         }
 
         SettingsCheckBox {
@@ -80,8 +81,8 @@ Item {
             visible: !canCheckUpdates
             text: qsTr("This build has no update source.")
             color: "#56627a"
-            font.family: robotoRegular.name
-            font.pixelSize: dp_12
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
             wrapMode: Text.WordWrap
         }
 
@@ -105,13 +106,13 @@ Item {
             objectName: "hotkeyProblem"
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.leftMargin: dp_24
+            anchors.leftMargin: 24
             visible: text.length > 0
             text: hotkey !== null ? hotkey.problem : ""
             color: "#e2574c"
             wrapMode: Text.WordWrap
-            font.family: robotoRegular.name
-            font.pixelSize: dp_13
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
         }
 
         SettingsCheckBox {
@@ -129,7 +130,7 @@ Item {
             id: separator
 
             width: content.width
-            height: dp_1
+            height: 1
             color: Qt.rgba(0, 0, 0, 0.11)
         }
 
@@ -138,7 +139,7 @@ Item {
 
             objectName: "serviceRow"
             width: content.width
-            height: serviceLabel.height + serviceSummary.height + dp_2
+            height: serviceLabel.height + serviceSummary.height + 2
             activeFocusOnTab: true
             Keys.onReturnPressed: list.openService()
             Keys.onEnterPressed: list.openService()
@@ -150,8 +151,8 @@ Item {
                 anchors.left: parent.left
                 anchors.right: chevron.left
                 text: qsTr("Shortening service")
-                font.family: robotoRegular.name
-                font.pixelSize: dp_15
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
                 font.underline: serviceRow.activeFocus
                 color: Qt.rgba(57 / 255, 76 / 255, 109 / 255, 1)
             }
@@ -161,13 +162,13 @@ Item {
 
                 objectName: "serviceSummary"
                 anchors.top: serviceLabel.bottom
-                anchors.topMargin: dp_2
+                anchors.topMargin: 2
                 anchors.left: parent.left
                 anchors.right: chevron.left
                 text: serviceSetup.summary
                 elide: Text.ElideRight
-                font.family: robotoRegular.name
-                font.pixelSize: dp_13
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
                 color: "#575765"
             }
 
@@ -176,8 +177,8 @@ Item {
 
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: dp_16
-                height: dp_16
+                width: 16
+                height: 16
                 rotation: 180
                 source: "qrc:/icon/i-back.png"
                 smooth: false

@@ -6,6 +6,8 @@
 #include "WindowInputShape.h"
 #include "WindowPlacement.h"
 
+#include <QDebug>
+#include <QFontDatabase>
 #include <QQmlContext>
 
 void QmlEnvironment::publish(QQmlContext* context)
@@ -17,4 +19,19 @@ void QmlEnvironment::publish(QQmlContext* context)
                                 !DeploymentConfig::current().appcastUrl.isEmpty());
     context->setContextProperty(QStringLiteral("windowInputShape"), new WindowInputShape(context));
     context->setContextProperty(QStringLiteral("windowPlacement"), new WindowPlacement(context));
+}
+
+void QmlEnvironment::registerFonts()
+{
+    static const bool registered = [] {
+        bool all = true;
+        for (const char* file : {":/font/Roboto-Regular.ttf", ":/font/Roboto-Medium.ttf", ":/font/Roboto-Bold.ttf"}) {
+            if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0) {
+                qWarning() << "Cannot register the font" << file;
+                all = false;
+            }
+        }
+        return all;
+    }();
+    Q_UNUSED(registered)
 }

@@ -2,7 +2,7 @@
 
 class QQmlContext;
 
-// Values the QML documents read as context properties, besides the dp_N sizes.
+// Values the QML documents read as context properties, and the font their theme names.
 class QmlEnvironment
 {
 public:
@@ -12,4 +12,7 @@ public:
     // "windowInputShape" (WindowInputShape): limits a window's clicks to its card.
     // "windowPlacement" (WindowPlacement): where the windows go on the desktop.
     static void publish(QQmlContext* context);
+    // Registers the three weights of the theme's font (Roboto Regular, Medium and Bold) with the
+    // application, once however often it is called; the documents then name the family only.
+    static void registerFonts();
 };

@@ -1,4 +1,4 @@
-// Runs the tst_*.qml files with the engine set up as the application sets it up: the dp_N sizes,
+// Runs the tst_*.qml files with the engine set up as the application sets it up: the theme's font,
 // the desktop values, the singleton Settings, here on the test's temporary store, and the Service
 // screen's set-up object with the network left out.
 

@@ -8,12 +8,6 @@ Item {
     width: 200
     height: 100
 
-    FontLoader {
-        id: robotoMedium
-
-        source: "qrc:/font/Roboto-Medium.ttf"
-    }
-
     Component {
         id: buttonComponent
 

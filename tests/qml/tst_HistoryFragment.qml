@@ -8,24 +8,6 @@ Item {
     width: 300
     height: 364
 
-    FontLoader {
-        id: robotoRegular
-
-        source: "qrc:/font/Roboto-Regular.ttf"
-    }
-
-    FontLoader {
-        id: robotoMedium
-
-        source: "qrc:/font/Roboto-Medium.ttf"
-    }
-
-    FontLoader {
-        id: robotoBold
-
-        source: "qrc:/font/Roboto-Bold.ttf"
-    }
-
     Component {
         id: fragmentComponent
 

@@ -47,7 +47,7 @@ Item {
 
         function test_startsHidden() {
             verify(!wnd.visible)
-            compare(wnd.screen, "patterns")
+            compare(wnd.currentScreen, "patterns")
             // No text field exists to ask the clipboard's owner at every copy while hidden.
             verify(!findChild(wnd.contentItem, "patternsFragment"))
             // The card is a window of its own, loaded at the first card.
@@ -99,11 +99,33 @@ Item {
             verify(!wnd.visible)
             showActive()
             verify(part("settingsFragment").visible)
-            verify(!part("patternsFragment").visible)
+            verify(!findChild(wnd.contentItem, "patternsFragment"))
             var bar = part("settingsActionBar")
             mouseClick(bar, bar.width / 2, bar.height / 2)
             verify(part("patternsFragment").visible)
             verify(!part("settingsFragment").visible)
+        }
+
+        function built() {
+            var names = ["patternsFragment", "settingsFragment", "serviceFragment", "historyFragment"]
+            return names.filter(function (name) {
+                return findChild(wnd.contentItem, name) !== null
+            })
+        }
+
+        // A screen is built when it first shows and kept while the window is; the hidden window
+        // drops them all, and shows again with the one it showed last.
+        function test_screensBuiltWhenFirstShown() {
+            showActive()
+            compare(built(), ["patternsFragment"])
+            clickAt("settingsButton")
+            compare(built(), ["patternsFragment", "settingsFragment"])
+            verify(!part("patternsFragment").visible)
+            wnd.close()
+            compare(built(), [])
+            showActive()
+            compare(built(), ["settingsFragment"])
+            verify(part("settingsFragment").visible)
         }
 
         // The screens, and their text fields, go with the hidden window and come back with it.
@@ -140,7 +162,7 @@ Item {
             verify(!wnd.visible)
             compare(textInputsIn(wnd.contentItem), 0)
             showActive()
-            verify(part("searchField"))
+            verify(part("input"))
             verify(textInputsIn(wnd.contentItem) > 0)
         }
 
@@ -172,7 +194,7 @@ Item {
             verify(part("popupCloseInterceptor").enabled)
             clickAt("settingsButton")
             tryCompare(menu, "visible", false)
-            compare(wnd.popupWnd, undefined)
+            compare(wnd.popupWnd, null)
             verify(!part("popupCloseInterceptor").enabled)
             verify(part("patternsFragment").visible)
             // With the menu gone, the same press reaches the button.
@@ -220,19 +242,25 @@ Item {
                 { tag: "address placeholder", name: "input", property: "placeholderTextColor" },
                 { tag: "address problem", name: "problemText", property: "color" },
                 { tag: "row while shortening is off", name: "urlText", property: "color" },
-                { tag: "inert setting", name: "useShortenHotkey", child: "label", property: "color" },
-                { tag: "no update source note", name: "noUpdateSourceNote", property: "color" }
+                { tag: "inert setting", screen: "settings", name: "useShortenHotkey", child: "label", property: "color" },
+                { tag: "no update source note", screen: "settings", name: "noUpdateSourceNote", property: "color" }
             ]
         }
 
         function test_secondaryTextContrast(data) {
             Settings.addPattern("example.com")
             Settings.linkHammerEnabled = false
-            // The screens exist only while the window is shown.
+            // The screens exist only while the window is shown, and only the one shown.
+            wnd.currentScreen = data.screen || "patterns"
             showActive()
-            var list = part("clipsListView")
-            list.forceLayout()
-            var item = data.name === "urlText" ? findChild(list.itemAtIndex(0), "urlText") : part(data.name)
+            var item
+            if (data.name === "urlText") {
+                var list = part("clipsListView")
+                list.forceLayout()
+                item = findChild(list.itemAtIndex(0), "urlText")
+            } else {
+                item = part(data.name)
+            }
             if (data.child)
                 item = findChild(item, data.child)
             verify(item)
@@ -249,12 +277,18 @@ Item {
         }
 
         function test_showOnScreen(data) {
-            wnd.screen = "settings"
+            wnd.currentScreen = "settings"
             wnd[data.show](Qt.rect(900, 0, 24, 24))
             verify(wnd.visible)
+            // Only the screen shown is built.
             var screens = ["patternsFragment", "settingsFragment", "serviceFragment", "historyFragment"]
-            for (var i = 0; i < screens.length; ++i)
-                compare(part(screens[i]).visible, screens[i] === data.screen, screens[i])
+            for (var i = 0; i < screens.length; ++i) {
+                var screen = findChild(wnd.contentItem, screens[i])
+                if (screens[i] === data.screen)
+                    verify(screen && screen.visible, screens[i])
+                else
+                    verify(!screen, screens[i])
+            }
             if (data.focused) {
                 tryCompare(wnd, "active", true)
                 tryCompare(part(data.screen), "activeFocus", true)

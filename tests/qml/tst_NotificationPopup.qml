@@ -11,18 +11,6 @@ Item {
     width: 100
     height: 100
 
-    FontLoader {
-        id: robotoMedium
-
-        source: "qrc:/font/Roboto-Medium.ttf"
-    }
-
-    FontLoader {
-        id: robotoBold
-
-        source: "qrc:/font/Roboto-Bold.ttf"
-    }
-
     Component {
         id: popupComponent
 

@@ -2,6 +2,7 @@ import QtQuick 2.12
 import QtQuick.Window 2.2
 import QtTest 1.2
 import net.corvala 1.0
+import "qrc:/qml/components"
 import "qrc:/qml/patterns"
 
 Item {
@@ -10,37 +11,9 @@ Item {
     width: 300
     height: 400
 
-    // Stand-in for the main window: the names the patterns screen reaches through its context.
-    QtObject {
-        id: appWnd
-
-        property var popupWnd
-        property bool active: true
-        property bool shadowEnabled: false
-        // Where the main window would be on the screen.
-        readonly property int x: 40
-        readonly property int y: 60
-        readonly property Item contentItem: scene.Window.window ? scene.Window.window.contentItem : null
-
-        signal closePopup
-    }
-
-    FontLoader {
-        id: robotoMedium
-
-        source: "qrc:/font/Roboto-Medium.ttf"
-    }
-
-    FontLoader {
-        id: robotoRegular
-
-        source: "qrc:/font/Roboto-Regular.ttf"
-    }
-
-    FontLoader {
-        id: robotoBold
-
-        source: "qrc:/font/Roboto-Bold.ttf"
+    // Where the main window keeps track of the open row menu.
+    MenuHost {
+        id: windowMenus
     }
 
     Component {
@@ -48,6 +21,7 @@ Item {
 
         PatternsFragment {
             anchors.fill: parent
+            menuHost: windowMenus
         }
     }
 
@@ -233,10 +207,10 @@ Item {
             Settings.addPattern("first.com")
             Settings.addPattern("second.com")
             var menu = openRowMenu(1)
-            compare(appWnd.popupWnd, menu)
+            compare(windowMenus.shown, menu)
             mouseClick(findChild(menu, "deleteMenuItem"))
             verify(!menu.visible)
-            compare(appWnd.popupWnd, undefined)
+            compare(windowMenus.shown, null)
             compare(Settings.patternStrings, ["first.com"])
         }
 
@@ -251,9 +225,9 @@ Item {
 
         function test_activationChangeClosesEditor() {
             mouseClick(part("addButtonNormal"))
-            appWnd.active = false
+            fragment.windowActive = false
             verify(!part("actionBar").isEditorVisible)
-            appWnd.active = true
+            fragment.windowActive = true
         }
 
         function test_placeholder() {
@@ -288,7 +262,7 @@ Item {
             compare(Qt.colorEqual(row.color, "transparent"), !data.enabled)
             mouseClick(findChild(row, "itemMenuMouseArea"))
             compare(findChild(row, "popupMenu").visible, data.enabled)
-            appWnd.closePopup()
+            windowMenus.close()
             // "Add website" still works with the switch off.
             if (!data.editor) {
                 mouseClick(part("addButtonNormal"))
@@ -303,10 +277,11 @@ Item {
             var list = part("clipsListView")
             var menu = openRowMenu(1)
             var handle = findChild(list.itemAtIndex(1), "itemMenuMouseArea")
+            var window = handle.Window.window
             var topLeft = handle.mapToItem(null, 0, 0)
-            compare(menu.x + menu.width, 40 + topLeft.x + handle.width)
-            compare(menu.y, 60 + topLeft.y)
-            appWnd.closePopup()
+            compare(menu.x + menu.width, window.x + topLeft.x + handle.width)
+            compare(menu.y, window.y + topLeft.y)
+            windowMenus.close()
             tryCompare(menu, "visible", false)
         }
     }

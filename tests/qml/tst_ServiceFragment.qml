@@ -11,24 +11,6 @@ Item {
     width: 300
     height: 320
 
-    FontLoader {
-        id: robotoRegular
-
-        source: "qrc:/font/Roboto-Regular.ttf"
-    }
-
-    FontLoader {
-        id: robotoMedium
-
-        source: "qrc:/font/Roboto-Medium.ttf"
-    }
-
-    FontLoader {
-        id: robotoBold
-
-        source: "qrc:/font/Roboto-Bold.ttf"
-    }
-
     Component {
         id: setupComponent
 

@@ -9,18 +9,6 @@ Item {
     width: 300
     height: 400
 
-    FontLoader {
-        id: robotoRegular
-
-        source: "qrc:/font/Roboto-Regular.ttf"
-    }
-
-    FontLoader {
-        id: robotoBold
-
-        source: "qrc:/font/Roboto-Bold.ttf"
-    }
-
     Component {
         id: fragmentComponent
 

@@ -17,12 +17,6 @@ Item {
         height: 200
         when: windowShown
 
-        FontLoader {
-            id: robotoMedium
-
-            source: "qrc:/font/Roboto-Medium.ttf"
-        }
-
         Component {
             id: buttonComponent
 

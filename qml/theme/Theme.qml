@@ -1,0 +1,17 @@
+pragma Singleton
+import QtQml 2.12
+
+// The values every document shares: the font, the window's colours and its sizes, in pixels at
+// scale 1. The application registers the font's three weights (Regular, Medium, Bold) at start.
+QtObject {
+    readonly property string fontFamily: "Roboto"
+
+    readonly property color windowColor: "#e7e9f2"
+    readonly property int windowRadius: 3
+    readonly property int windowWidth: 300
+    readonly property int windowHeight: 468
+
+    readonly property color shadowColor: Qt.rgba(0, 0, 0, 0.3)
+    readonly property int shadowBlurRadius: 30
+    readonly property int shadowVerticalOffset: 17
+}
