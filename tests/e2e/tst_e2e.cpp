@@ -1,4 +1,5 @@
 #include "DesktopSession.h"
+#include "QmlWarnings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -82,8 +83,11 @@ void TestEndToEnd::init()
 void TestEndToEnd::cleanup()
 {
     if (m_session) {
-        // Whatever happened, the token never reaches the log.
-        QVERIFY(!m_session->appLog().contains(DesktopSession::Token));
+        // Whatever happened, the token never reaches the log, nor does a QML warning.
+        const QByteArray log = m_session->appLog();
+        QVERIFY(!log.contains(DesktopSession::Token));
+        const QByteArrayList warnings = qmlWarnings(log);
+        QVERIFY2(warnings.isEmpty(), warnings.join('\n').constData());
     }
     m_session.reset();
     m_app = nullptr;
@@ -704,14 +708,6 @@ void TestEndToEnd::commandLineActsOnTheRunningInstance()
     QCOMPARE(m_app->state(), QProcess::Running);
     const QByteArray log = m_session->appLog();
     QCOMPARE(log.count("Info - Application started"), 1);
-    // No warning of the QML documents.
-    QByteArrayList qmlWarnings;
-    for (const QByteArray& line : log.split('\n')) {
-        if (line.contains("Warning - qrc:/")) {
-            qmlWarnings.append(line);
-        }
-    }
-    QVERIFY2(qmlWarnings.isEmpty(), qmlWarnings.join('\n').constData());
     QCOMPARE(m_session->requests().size(), 1);
 }
 

@@ -1,3 +1,4 @@
+#include "QmlWarnings.h"
 #include "WaylandSession.h"
 
 #include <QJsonDocument>
@@ -166,9 +167,8 @@ void TestWaylandEndToEnd::cleanup()
     // Whatever happened, the token never reaches the log, no QML warning does, and nothing the
     // session started runs on.
     QVERIFY(!log.contains(DesktopSession::Token));
-    for (const QByteArray& line : log.split('\n')) {
-        QVERIFY2(!(line.contains("Warning - ") && line.contains(".qml")), line.constData());
-    }
+    const QByteArrayList warnings = qmlWarnings(log);
+    QVERIFY2(warnings.isEmpty(), warnings.join('\n').constData());
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
 }
 
