@@ -1,50 +1,55 @@
 import QtQuick 2.12
-import QtQuick.Templates 2.1 as T
 import "components"
 
-// A template button that shows one image over a coloured background.
-T.Button {
+// A button that shows one image over a coloured background. Plain items: the card, which shows
+// it, then loads no control module at its first show.
+Item {
     id: button
 
     property int radius: 0
     property alias image: img.source
     property alias imageWidth: img.width
     property alias imageHeight: img.height
-    property alias cursorShape: cursorArea.cursorShape
+    property alias cursorShape: area.cursorShape
     property alias backgroundColor: backgroundRect.color
+    readonly property alias hovered: area.containsMouse
+    readonly property alias pressed: area.pressed
+
+    signal clicked
 
     implicitWidth: img.implicitWidth
     implicitHeight: img.implicitHeight
+    activeFocusOnTab: true
+    Keys.onReturnPressed: clicked()
+    Keys.onSpacePressed: clicked()
 
-    contentItem: Item {
-        Image {
-            id: img
-
-            anchors.centerIn: parent
-            smooth: false
-        }
-    }
-
-    background: Rectangle {
+    // The images have clear corners: rounding the background alone gives the rounded button
+    // without a mask effect, which compiles shaders at the first show.
+    Rectangle {
         id: backgroundRect
 
-        // The images have clear corners: rounding the background alone gives the rounded button
-        // without a mask effect, which compiles shaders at the first show.
+        anchors.fill: parent
         radius: button.radius
         color: "transparent"
-
-        MouseArea {
-            id: cursorArea
-
-            anchors.fill: parent
-            acceptedButtons: Qt.NoButton
-            cursorShape: Qt.PointingHandCursor
-        }
     }
 
-    Keys.onReturnPressed: clicked()
+    Image {
+        id: img
+
+        anchors.centerIn: parent
+        smooth: false
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
 
     FocusRing {
-        visible: parent.activeFocus
+        visible: button.activeFocus
     }
 }

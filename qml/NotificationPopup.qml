@@ -181,7 +181,7 @@ ShadowedWindow {
             color: "#ffffff"
             font.family: Theme.fontFamily
             font.pixelSize: 13
-            font.letterSpacing: 0.2 * 1
+            font.letterSpacing: 0.2
             lineHeightMode: Text.FixedHeight
             lineHeight: 16
             // Notification texts carry what replies and errors said: never markup, never fetched

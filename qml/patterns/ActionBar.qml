@@ -75,7 +75,7 @@ Base.ActionBar {
             font.family: Theme.fontFamily
             font.weight: Font.Bold
             font.pixelSize: 15
-            font.letterSpacing: 0.4 * 1
+            font.letterSpacing: 0.4
             font.capitalization: Font.AllUppercase
         }
 
