@@ -8,8 +8,6 @@ import "../theme"
 Item {
     id: fragment
 
-    objectName: "historyFragment"
-
     // The application's model; a test sets its own.
     property var model: typeof historyModel !== "undefined" ? historyModel : null
     // The row whose menu or code is shown.
@@ -36,6 +34,7 @@ Item {
         list.forceActiveFocus()
     }
 
+    objectName: "historyFragment"
     onVisibleChanged: {
         if (!visible) {
             closeOverlays()

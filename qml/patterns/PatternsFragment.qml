@@ -6,8 +6,6 @@ import "../components"
 Item {
     id: fragment
 
-    objectName: "patternsFragment"
-
     readonly property bool editing: actionBar.isEditorVisible
     // Where the row menus say they are open.
     property MenuHost menuHost: null
@@ -18,6 +16,8 @@ Item {
         actionBar.closeEditor()
         patternsList.focusRows()
     }
+
+    objectName: "patternsFragment"
 
     ActionBar {
         id: actionBar

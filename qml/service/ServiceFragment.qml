@@ -8,8 +8,6 @@ import ".." as Base
 Item {
     id: fragment
 
-    objectName: "serviceFragment"
-
     // The set-up object; the application publishes it as "serviceSetup".
     property var setup: serviceSetup
     readonly property var services: setup.services
@@ -40,6 +38,7 @@ Item {
             kindBox.forceActiveFocus()
     }
 
+    objectName: "serviceFragment"
     onVisibleChanged: {
         if (visible)
             opened()

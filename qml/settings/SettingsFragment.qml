@@ -6,10 +6,10 @@ import ".." as Base
 Item {
     id: fragment
 
-    objectName: "settingsFragment"
-
     signal back
     signal openService
+
+    objectName: "settingsFragment"
 
     Base.BackBar {
         id: actionBar
