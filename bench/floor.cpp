@@ -20,12 +20,17 @@ namespace {
 
 const char* const HiddenWindow = "import QtQuick 2.15\nimport QtQuick.Window 2.2\n"
                                  "Window { width: 300; height: 468; visible: false; color: \"#e7e9f2\" }";
+// Shown at the first click; a gradient and a line of text, so the measure sees it painted.
 const char* const ShownWindow = "import QtQuick 2.15\nimport QtQuick.Window 2.2\n"
                                 "Window { width: 300; height: 468; visible: true; color: \"#e7e9f2\"\n"
-                                "    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint }";
+                                "    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint\n"
+                                "    Rectangle { width: 300; height: 93; gradient: Gradient {\n"
+                                "        GradientStop { position: 0; color: \"#6cb0ff\" }\n"
+                                "        GradientStop { position: 1; color: \"#5d7aff\" } } }\n"
+                                "    Text { x: 24; y: 120; font.pixelSize: 15; text: \"example.com\" } }";
 // A card as plain as Corvala's: a message in a frameless window that takes no focus.
 const char* const Card = "import QtQuick 2.15\nimport QtQuick.Window 2.2\n"
-                         "Window { width: 328; height: 90; visible: true; color: \"#ffffff\"\n"
+                         "Window { width: 328; height: 90; visible: true; color: \"#6cb0ff\"\n"
                          "    flags: Qt.Popup | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint"
                          " | Qt.WindowDoesNotAcceptFocus\n"
                          "    Text { x: 16; y: 16; width: 296; wrapMode: Text.Wrap; font.pixelSize: 14\n"
