@@ -128,6 +128,27 @@ Item {
             verify(part("settingsFragment").visible)
         }
 
+        // Each screen's way back is one bar: Tab reaches it, it shows the focus ring, Enter goes back.
+        function test_backBar_data() {
+            return [
+                { tag: "settings", screen: "settings", bar: "settingsActionBar", back: "patterns" },
+                { tag: "service", screen: "service", bar: "serviceActionBar", back: "settings" },
+                { tag: "history", screen: "history", bar: "historyActionBar", back: "patterns" }
+            ]
+        }
+
+        function test_backBar(data) {
+            wnd.currentScreen = data.screen
+            showActive()
+            var bar = part(data.bar)
+            for (var i = 0; i < 20 && !bar.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(bar.activeFocus, "Tab never reached " + data.bar)
+            verify(findChild(bar, "focusRing").visible)
+            keyClick(Qt.Key_Return)
+            compare(wnd.currentScreen, data.back)
+        }
+
         // The screens, and their text fields, go with the hidden window and come back with it.
         function textInputsIn(item) {
             // TextInput and TextEdit, and the controls built on them, are the items that ask.
