@@ -28,6 +28,10 @@ Base.ActionBar {
         isEditorVisible = false
     }
 
+    function focusAddButton() {
+        addButtonNormal.forceActiveFocus()
+    }
+
     onIsEditorVisibleChanged: {
         if (isEditorVisible)
             inputFocusScope.forceActiveFocus()

@@ -50,6 +50,7 @@ Item {
         id: cancelButton
 
         objectName: "cancelButton"
+        toolTip: qsTr("Cancel")
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         onClicked: {

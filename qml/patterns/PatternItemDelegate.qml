@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Controls 2.12
 
 // One pattern row: link glyph, the pattern, and a menu handle shown while hovered.
 Rectangle {
@@ -9,8 +10,13 @@ Rectangle {
     signal editMe(var pattern)
     signal deleteMe(var pattern)
 
-    // The menu's top-right corner lands on the handle's top-right corner on screen.
-    function openMenu() {
+    readonly property bool menuOpen: popupMenu.visible
+    readonly property alias menu: popupMenu
+
+    // The menu's top-right corner lands on the handle's top-right corner on screen. Opened from
+    // the keyboard, its first entry is chosen.
+    function openMenu(fromKeyboard) {
+        popupMenu.currentIndex = fromKeyboard ? 0 : -1
         var p = itemMenuMouseArea.mapToItem(appWnd.contentItem, 0, 0)
         popupMenu.x = appWnd.x + p.x + itemMenuMouseArea.width - popupMenu.width
         popupMenu.y = appWnd.y + p.y
@@ -93,7 +99,10 @@ Rectangle {
         z: 2
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: row.openMenu()
+        ToolTip.text: qsTr("Edit or delete")
+        ToolTip.visible: containsMouse
+        ToolTip.delay: 600
+        onClicked: row.openMenu(false)
     }
 
     PopupMenu {

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import net.corvala 1.0
+import "../service" as Service
 
 // The patterns screen: add button or editor above the list of patterns.
 Item {
@@ -9,7 +10,33 @@ Item {
 
     function cancelEditing() {
         actionBar.closeEditor()
-        patternsList.focusRows()
+        focusAfterEdit()
+    }
+
+    // The keyboard goes back to the rows once the editor closes; without rows, to "Add website".
+    function focusAfterEdit() {
+        if (!patternsList.focusRows())
+            actionBar.focusAddButton()
+    }
+
+    function deletePattern(pattern) {
+        var index = Settings.patternStrings.indexOf(pattern)
+        if (index < 0)
+            return
+        Settings.removePattern(pattern)
+        undoBar.pattern = pattern
+        undoBar.index = index
+        undoTimer.restart()
+        focusAfterEdit()
+    }
+
+    function undoDelete() {
+        if (undoBar.pattern.length === 0)
+            return
+        Settings.insertPattern(undoBar.index, undoBar.pattern)
+        undoBar.pattern = ""
+        undoTimer.stop()
+        focusAfterEdit()
     }
 
     ActionBar {
@@ -21,8 +48,15 @@ Item {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        onAddPattern: Settings.addPattern(pattern)
-        onReplacePattern: Settings.replacePattern(prev, pattern)
+        onAddPattern: {
+            Settings.addPattern(pattern)
+            fragment.focusAfterEdit()
+        }
+        onReplacePattern: {
+            Settings.replacePattern(prev, pattern)
+            fragment.focusAfterEdit()
+        }
+        onCancelled: fragment.focusAfterEdit()
     }
 
     PatternsList {
@@ -31,12 +65,67 @@ Item {
         objectName: "patternsList"
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.bottom: undoBar.visible ? undoBar.top : parent.bottom
         anchors.top: actionBar.bottom
         anchors.topMargin: dp_10
         patterns: Settings.patternStrings
         enabled: !actionBar.isEditorVisible && Settings.linkHammerEnabled
         onEditPattern: actionBar.openForEdit(pattern)
-        onDeletePattern: Settings.removePattern(pattern)
+        onDeletePattern: fragment.deletePattern(pattern)
+    }
+
+    // The last deletion can be undone for a while, by the button or Ctrl+Z.
+    Timer {
+        id: undoTimer
+
+        interval: 10000
+        onTriggered: undoBar.pattern = ""
+    }
+
+    Shortcut {
+        sequence: StandardKey.Undo
+        enabled: fragment.visible && undoBar.visible
+        onActivated: fragment.undoDelete()
+    }
+
+    Rectangle {
+        id: undoBar
+
+        property string pattern
+        property int index: -1
+
+        objectName: "undoBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: visible ? dp_40 : 0
+        visible: pattern.length > 0
+        color: "#14295cb5"
+
+        Text {
+            objectName: "undoText"
+            anchors.left: parent.left
+            anchors.leftMargin: dp_24
+            anchors.right: undoButton.left
+            anchors.rightMargin: dp_8
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Deleted %1").arg(undoBar.pattern)
+            textFormat: Text.PlainText
+            elide: Text.ElideMiddle
+            color: "#394c6d"
+            font.family: robotoRegular.name
+            font.pixelSize: dp_13
+        }
+
+        Service.ServiceButton {
+            id: undoButton
+
+            objectName: "undoButton"
+            anchors.right: parent.right
+            anchors.rightMargin: dp_16
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Undo")
+            onClicked: fragment.undoDelete()
+        }
     }
 }

@@ -7,6 +7,8 @@ ShadowedWindow {
     id: menuWnd
 
     property int contentVPadding: dp_10
+    // The entry the keyboard is on: -1 for none (opened by the pointer), 0 "Edit link", 1 "Delete".
+    property int currentIndex: -1
 
     signal editLink
     signal deleteItem
@@ -25,6 +27,18 @@ ShadowedWindow {
     onVisibleChanged: {
         if (typeof appWnd === "object")
             appWnd.popupWnd = visible ? menuWnd : undefined
+    }
+
+    // The list keeps the keyboard while its menu is open and hands the keys on here.
+    function moveCurrent(step) {
+        currentIndex = currentIndex < 0 ? 0 : Math.max(0, Math.min(1, currentIndex + step))
+    }
+
+    function activateCurrent() {
+        if (currentIndex === 0)
+            wndContent.editLink()
+        else if (currentIndex === 1)
+            wndContent.deleteItem()
     }
 
     // For window systems that give the menu the keyboard.
@@ -68,6 +82,7 @@ ShadowedWindow {
 
                 objectName: "editMenuItem"
                 width: items.width
+                current: menuWnd.currentIndex === 0
                 label: qsTr("Edit link")
                 icon: "qrc:/icon/i-edit.png"
                 onClicked: wndContent.editLink()
@@ -78,6 +93,7 @@ ShadowedWindow {
 
                 objectName: "deleteMenuItem"
                 width: items.width
+                current: menuWnd.currentIndex === 1
                 label: qsTr("Delete")
                 icon: "qrc:/icon/i-delete.png"
                 onClicked: wndContent.deleteItem()
