@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Controls 2.12
 import QtQuick.Templates 2.1 as T
 import "components"
 
@@ -12,6 +13,8 @@ T.Button {
     property alias imageHeight: img.height
     property alias cursorShape: cursorArea.cursorShape
     property alias backgroundColor: backgroundRect.color
+    // Says what the button does: it shows only an icon.
+    property string toolTip
 
     implicitWidth: img.implicitWidth
     implicitHeight: img.implicitHeight
@@ -42,6 +45,9 @@ T.Button {
         }
     }
 
+    ToolTip.text: toolTip
+    ToolTip.visible: toolTip.length > 0 && hovered
+    ToolTip.delay: 600
     Keys.onReturnPressed: clicked()
 
     FocusRing {
