@@ -82,6 +82,9 @@ void TestKeyring::keyIsStoredInKeyringOnly()
         QVERIFY(setup.incomplete());
         setup.setKey(Secret);
         QTRY_VERIFY(keyringItems().contains(QStringLiteral("secret = ") + Secret));
+        // The keyring's own window says whose key it is.
+        QTRY_VERIFY2(keyringItems().contains(QStringLiteral("label = Corvala: Shlink key for s.example.org\n")),
+                     qPrintable(keyringItems()));
         QVERIFY(store.keyringAvailable());
     }
     const QString items = keyringItems();
@@ -103,6 +106,7 @@ void TestKeyring::keyIsStoredInKeyringOnly()
     QTRY_VERIFY(keyringItems().contains(QStringLiteral("attribute.user = ") + ServiceSetup::keyEntry("shlink", other)));
     QTRY_VERIFY(
         !keyringItems().contains(QStringLiteral("attribute.user = ") + ServiceSetup::keyEntry("shlink", Server)));
+    QTRY_VERIFY(keyringItems().contains(QStringLiteral("label = Corvala: Shlink key for other.example.org\n")));
     QVERIFY(later.keyringAvailable());
 
     QCOMPARE(filesContaining(Secret), QStringList());

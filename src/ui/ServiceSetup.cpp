@@ -175,7 +175,7 @@ void ServiceSetup::setUrl(const QString& url)
     const QString newEntry = keyEntry(after.kind, after.url);
     if (oldEntry != newEntry) {
         ++m_keyGeneration;
-        m_keyStore->write(newEntry, m_user.key);
+        m_keyStore->write(newEntry, m_user.key, keyLabel(after));
         m_keyStore->write(oldEntry, QString());
         const QString legacyEntry = legacyKeyEntry(before.kind, before.url);
         if (legacyEntry != oldEntry) {
@@ -220,10 +220,18 @@ void ServiceSetup::setKey(const QString& key)
     ++m_keyGeneration;
     m_user.key = key;
     m_ready = true;
-    m_keyStore->write(keyEntry(current.kind, current.url), key);
+    m_keyStore->write(keyEntry(current.kind, current.url), key, keyLabel(current));
     qInfo() << "Key of the shortening service changed for" << current.kind;
     emit changed();
     emit choiceChanged();
+}
+
+QString ServiceSetup::keyLabel(const ServiceChoice& choice)
+{
+    if (!ServiceFactory::needsServer(choice.kind)) {
+        return tr("Corvala: %1 key").arg(displayName(choice.kind));
+    }
+    return tr("Corvala: %1 key for %2").arg(displayName(choice.kind), serverShown(choice.url));
 }
 
 void ServiceSetup::adoptKind()
@@ -267,7 +275,7 @@ void ServiceSetup::readKey()
                 self->m_keyStore->read(legacyEntry,
                                        [self, generation, entry, legacyEntry, accept](const QString& legacyKey) {
                                            if (self && generation == self->m_keyGeneration && !legacyKey.isEmpty()) {
-                                               self->m_keyStore->write(entry, legacyKey);
+                                               self->m_keyStore->write(entry, legacyKey, keyLabel(self->choice()));
                                                self->m_keyStore->write(legacyEntry, QString());
                                            }
                                            accept(legacyKey);

@@ -57,6 +57,8 @@ public:
     // Scheme and host in lower case, the scheme's default port and trailing slashes dropped; a
     // text that is no address stays as it is.
     static QString normalisedAddress(const QString& url);
+    // What the keyring shows the user for the key of `choice`: "Corvala: Shlink key for s.example.org".
+    static QString keyLabel(const ServiceChoice& choice);
 
     static QVariantList services();
     QString kind() const;
