@@ -142,6 +142,32 @@ Item {
             compare(part("actionBar").isEditorVisible, !data.acceptable)
         }
 
+        // A text that cannot be added is not dropped in silence: the editor stays and says why.
+        function test_editorSaysWhyItRefuses_data() {
+            return [
+                { tag: "already in the list", existing: ["example.com"], typed: "example.com", problem: "This site is already in the list" },
+                { tag: "a lone star", existing: [], typed: "*", problem: "A lone * would match every site" },
+                { tag: "a lone star with a scheme", existing: [], typed: "https://*", problem: "A lone * would match every site" },
+                { tag: "empty", existing: [], typed: "", problem: "Type a site such as example.com" }
+            ]
+        }
+
+        function test_editorSaysWhyItRefuses(data) {
+            for (var i = 0; i < data.existing.length; ++i)
+                Settings.addPattern(data.existing[i])
+            mouseClick(part("addButtonNormal"))
+            tryCompare(part("input"), "activeFocus", true)
+            typeText(data.typed)
+            keyClick(Qt.Key_Return)
+            verify(part("actionBar").isEditorVisible)
+            verify(part("problemText").visible)
+            compare(part("problemText").text, data.problem)
+            compare(Settings.patternStrings, data.existing)
+            // One more letter makes each of them a site that can be added.
+            typeText("x")
+            verify(!part("problemText").visible)
+        }
+
         function test_emptyFieldSaysNothing() {
             mouseClick(part("addButtonNormal"))
             verify(!part("problemText").visible)
