@@ -13,6 +13,8 @@ Item {
     property int menuRow: -1
     property string menuShortUrl: ""
     property string menuLongUrl: ""
+    // The row a link was just copied from, which says so for a moment.
+    property int copiedRow: -1
 
     signal back
 
@@ -26,6 +28,13 @@ Item {
         rowMenu.visible = true
     }
 
+    function copyFromMenu(text) {
+        fragment.model.copy(text)
+        copiedRow = menuRow
+        copiedTimer.restart()
+        closeOverlays()
+    }
+
     function closeOverlays() {
         rowMenu.visible = false
         qrOverlay.visible = false
@@ -37,7 +46,26 @@ Item {
         if (!visible) {
             closeOverlays()
             searchField.text = ""
+            copiedRow = -1
+        } else if (fragment.model) {
+            fragment.model.refreshTimes()
         }
+    }
+
+    // "just now" turns into "1 min ago" while the screen is shown; hidden, nothing runs.
+    Timer {
+        objectName: "timeRefresh"
+        interval: 30000
+        repeat: true
+        running: fragment.visible && fragment.model !== null
+        onTriggered: fragment.model.refreshTimes()
+    }
+
+    Timer {
+        id: copiedTimer
+
+        interval: 2000
+        onTriggered: fragment.copiedRow = -1
     }
 
     HistoryActionBar {
@@ -111,6 +139,7 @@ Item {
 
         delegate: HistoryItemDelegate {
             width: list.width
+            copied: index === fragment.copiedRow
             current: ListView.isCurrentItem && list.activeFocus
             onOpenMenu: {
                 list.currentIndex = index
@@ -172,8 +201,7 @@ Item {
                 width: entries.width
                 label: qsTr("Copy short link")
                 onClicked: {
-                    fragment.model.copy(fragment.menuShortUrl)
-                    fragment.closeOverlays()
+                    fragment.copyFromMenu(fragment.menuShortUrl)
                 }
             }
 
@@ -184,8 +212,7 @@ Item {
                 width: entries.width
                 label: qsTr("Copy original link")
                 onClicked: {
-                    fragment.model.copy(fragment.menuLongUrl)
-                    fragment.closeOverlays()
+                    fragment.copyFromMenu(fragment.menuLongUrl)
                 }
             }
 
