@@ -83,7 +83,7 @@ Item {
     }
 
     Shortcut {
-        sequence: StandardKey.Undo
+        sequence: "Ctrl+Z"
         enabled: fragment.visible && undoBar.visible
         onActivated: fragment.undoDelete()
     }

@@ -120,6 +120,7 @@ Item {
         function test_timesRefreshWhileShown() {
             historyFixture.add("https://example.com/a", "https://bit.ly/a", 58)
             tryCompare(list(), "count", 1)
+            list().forceLayout()
             var time = findChild(list().itemAtIndex(0), "timeText")
             compare(time.text, "just now")
             var refresh = item("timeRefresh")

@@ -272,6 +272,9 @@ Item {
             var window = scene.Window.window
             window.requestActivate()
             tryCompare(window, "active", true)
+            // The first key after the test platform's change of activation does not arrive;
+            // a lone Shift takes that place.
+            keyClick(Qt.Key_Shift)
         }
 
         // The row menu opened from the keyboard is used from the keyboard: the arrows choose in
