@@ -106,9 +106,13 @@ Base.ActionBar {
                 else
                     bar.replacePattern(pattern, prev)
             }
+            // Sent also when the window's activation changes with no edit open: only an edit
+            // that was open is cancelled.
             onCancelled: {
+                var wasOpen = bar.isEditorVisible
                 bar.closeEditor()
-                bar.cancelled()
+                if (wasOpen)
+                    bar.cancelled()
             }
 
             // Losing or regaining the window's activation abandons the edit.

@@ -15,6 +15,8 @@ Item {
 
     // The keyboard goes back to the rows once the editor closes; without rows, to "Add website".
     function focusAfterEdit() {
+        if (!fragment.visible)
+            return
         if (!patternsList.focusRows())
             actionBar.focusAddButton()
     }

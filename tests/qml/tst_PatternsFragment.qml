@@ -333,9 +333,11 @@ Item {
             verify(part("undoBar").visible)
             compare(part("undoText").text, "Deleted second.com")
             verify(list.activeFocus)
-            if (data.byKeyboard)
+            if (data.byKeyboard) {
+                // A shortcut of the window needs it active; earlier menus may have taken that.
+                keepKeyboard()
                 keyClick(Qt.Key_Z, Qt.ControlModifier)
-            else
+            } else
                 mouseClick(part("undoButton"))
             compare(Settings.patternStrings, ["first.com", "second.com", "third.com"])
             verify(!part("undoBar").visible)
