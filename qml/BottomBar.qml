@@ -36,6 +36,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
+        toolTip: qsTr("Quit Corvala")
         image: "qrc:/icon/i-exit.png"
         hoveredImage: "qrc:/icon/i-exit_active.png"
         contentWidth: 24
@@ -50,6 +51,7 @@ Rectangle {
         anchors.right: exitButton.left
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
+        toolTip: qsTr("Settings")
         image: "qrc:/icon/i-settings.png"
         hoveredImage: "qrc:/icon/i-settings_active.png"
         contentWidth: 24
@@ -64,6 +66,7 @@ Rectangle {
         anchors.right: settingsButton.left
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
+        toolTip: qsTr("History")
         image: "qrc:/icon/i-history.png"
         hoveredImage: "qrc:/icon/i-history_active.png"
         contentWidth: 24

@@ -14,6 +14,8 @@ Item {
     property alias backgroundColor: backgroundRect.color
     readonly property alias hovered: area.containsMouse
     readonly property alias pressed: area.pressed
+    // Says what the button does: it shows only an icon.
+    property string toolTip
 
     signal clicked
 
@@ -47,6 +49,11 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: button.clicked()
+    }
+
+    HoverToolTip {
+        text: button.toolTip
+        shown: area.containsMouse
     }
 
     FocusRing {

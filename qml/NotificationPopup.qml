@@ -15,8 +15,10 @@ ShadowedWindow {
     // The card's accent runs from the first colour to the second; white text reads on both.
     readonly property color accentStart: error ? "#c62828" : "#1f63c9"
     readonly property color accentEnd: error ? "#a52a2a" : "#3452d1"
-    // While the pointer rests on the card, it stays.
-    readonly property alias hovered: hover.hovered
+    // While the pointer rests on the card, it stays. A hidden card gets no leave event, so the
+    // state is dropped as it hides and taken from the real pointer as it shows.
+    readonly property bool hovered: visible && pointerInside
+    property bool pointerInside: false
 
     signal actionClicked
     signal closeClicked
@@ -34,6 +36,12 @@ ShadowedWindow {
         notificationWnd.x = position.x
         notificationWnd.y = position.y
         showNormal()
+        pointerInside = windowPlacement.pointerOver(notificationWnd)
+    }
+
+    onVisibleChanged: {
+        if (!visible)
+            pointerInside = false
     }
 
     radius: 5
@@ -56,6 +64,14 @@ ShadowedWindow {
         implicitWidth: 328
         HoverHandler {
             id: hover
+
+            onHoveredChanged: notificationWnd.pointerInside = hovered
+            // The handler may still hold the state of before the card hid: any move over the
+            // card says where the pointer is.
+            onPointChanged: {
+                if (hovered)
+                    notificationWnd.pointerInside = true
+            }
         }
 
         implicitHeight: Math.ceil(title.anchors.topMargin + title.height + messageItem.anchors.topMargin + messageItem.height + actionButton.anchors.topMargin + (actionButton.visible ? actionButton.height + 23 : 0))
@@ -196,6 +212,7 @@ ShadowedWindow {
             id: closeBtn
 
             objectName: "closeBtn"
+            toolTip: qsTr("Close")
             anchors.top: parent.top
             anchors.topMargin: 3
             anchors.right: parent.right

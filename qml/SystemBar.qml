@@ -38,6 +38,7 @@ Item {
             id: closeButton
 
             objectName: "closeButton"
+            toolTip: qsTr("Close the window")
             icon: "qrc:/icon/win-close.png"
             onClicked: bar.close()
         }

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Controls 2.12
 import "components"
 
 // One button of the window's system bar; a disabled one still shows but never reacts.
@@ -8,8 +9,14 @@ Rectangle {
     property url icon
     property bool enabled: true
 
+    // Says what the button does, for a button that shows only an icon.
+    property string toolTip
+
     signal clicked
 
+    ToolTip.text: toolTip
+    ToolTip.visible: toolTip.length > 0 && mouseArea.containsMouse
+    ToolTip.delay: 600
     activeFocusOnTab: button.enabled && visible
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Controls 2.12
 import "components"
 import "theme"
 
@@ -29,8 +30,14 @@ Item {
     property int radius: 0
     property real opacity_: 1
 
+    // Says what the button does, for a button that shows only an icon.
+    property string toolTip
+
     signal clicked
 
+    ToolTip.text: toolTip
+    ToolTip.visible: toolTip.length > 0 && hovered
+    ToolTip.delay: 600
     activeFocusOnTab: true
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()

@@ -485,6 +485,18 @@ void Settings::addPattern(QString pattern)
     qInfo() << "Pattern added.";
 }
 
+void Settings::insertPattern(int index, QString pattern)
+{
+    if (pattern.size() > Pattern::MaxLength || indexOfPattern(pattern) < m_patterns.size()) {
+        qWarning() << "Pattern not inserted: too long or already present.";
+        return;
+    }
+    m_patterns.insert(qBound(0, index, m_patterns.size()), compiledPattern(pattern));
+    savePatterns();
+    emit changed();
+    qInfo() << "Pattern added.";
+}
+
 void Settings::replacePattern(QString prev, QString pattern)
 {
     if (pattern.size() > Pattern::MaxLength) {

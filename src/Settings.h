@@ -75,6 +75,8 @@ signals:
 
 public slots:
     void addPattern(QString pattern);
+    // Adds the pattern at `index` (at the end when past it), as undoing a deletion does.
+    void insertPattern(int index, QString pattern);
     void replacePattern(QString prev, QString pattern);
     void removePattern(QString pattern);
 

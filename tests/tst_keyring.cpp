@@ -56,6 +56,7 @@ private slots:
     void initTestCase();
     void keyIsStoredInKeyringOnly();
     void pinnedKeyStaysOutOfKeyring();
+    void keyUnderUnnormalisedAddressIsKept();
 };
 
 void TestKeyring::initTestCase()
@@ -81,6 +82,9 @@ void TestKeyring::keyIsStoredInKeyringOnly()
         QVERIFY(setup.incomplete());
         setup.setKey(Secret);
         QTRY_VERIFY(keyringItems().contains(QStringLiteral("secret = ") + Secret));
+        // The keyring's own window says whose key it is.
+        QTRY_VERIFY2(keyringItems().contains(QStringLiteral("label = Corvala: Shlink key for s.example.org\n")),
+                     qPrintable(keyringItems()));
         QVERIFY(store.keyringAvailable());
     }
     const QString items = keyringItems();
@@ -94,9 +98,15 @@ void TestKeyring::keyIsStoredInKeyringOnly()
     QTRY_VERIFY(again.isReady());
     QCOMPARE(again.key(), Secret);
     QCOMPARE(again.choice().key, Secret);
-    again.setUrl(QStringLiteral("https://other.example.org"));
+    // A corrected address takes the key along: the keyring holds it under the new one only.
+    const QString other = QStringLiteral("https://other.example.org");
+    again.setUrl(other);
     QTRY_VERIFY(again.isReady());
-    QCOMPARE(again.key(), QString());
+    QCOMPARE(again.key(), Secret);
+    QTRY_VERIFY(keyringItems().contains(QStringLiteral("attribute.user = ") + ServiceSetup::keyEntry("shlink", other)));
+    QTRY_VERIFY(
+        !keyringItems().contains(QStringLiteral("attribute.user = ") + ServiceSetup::keyEntry("shlink", Server)));
+    QTRY_VERIFY(keyringItems().contains(QStringLiteral("label = Corvala: Shlink key for other.example.org\n")));
     QVERIFY(later.keyringAvailable());
 
     QCOMPARE(filesContaining(Secret), QStringList());
@@ -104,7 +114,9 @@ void TestKeyring::keyIsStoredInKeyringOnly()
 
     // An emptied key leaves no entry behind.
     again.setUrl(Server);
-    QTRY_COMPARE(again.key(), Secret);
+    QCOMPARE(again.key(), Secret);
+    QTRY_VERIFY(
+        keyringItems().contains(QStringLiteral("attribute.user = ") + ServiceSetup::keyEntry("shlink", Server)));
     again.setKey(QString());
     QTRY_VERIFY(!keyringItems().contains(Secret));
     // The keyring has answered every job before the stores go.
@@ -129,6 +141,30 @@ void TestKeyring::pinnedKeyStaysOutOfKeyring()
     const QString items = keyringItems();
     QVERIFY2(!items.contains(Secret), qPrintable(items));
     QVERIFY(!items.contains(pinned.key));
+    QTRY_COMPARE(store.pendingJobs(), 0);
+    QVERIFY(store.keyringAvailable());
+}
+
+// A key stored under an address as the user once spelled it is found, and moves to the entry of
+// the normalised address.
+void TestKeyring::keyUnderUnnormalisedAddressIsKept()
+{
+    const QString spelled = QStringLiteral("https://Keys.Example.org:443/");
+    const QString oldEntry = ServiceSetup::legacyKeyEntry(QStringLiteral("yourls"), spelled);
+    QVERIFY(oldEntry != ServiceSetup::keyEntry(QStringLiteral("yourls"), spelled));
+    KeyStore store(QCoreApplication::organizationName());
+    store.write(oldEntry, Secret);
+    QTRY_VERIFY(keyringItems().contains(QStringLiteral("attribute.user = ") + oldEntry));
+
+    Settings settings;
+    settings.setServiceKind(QStringLiteral("yourls"));
+    settings.setServiceUrl(spelled);
+    ServiceSetup setup(&settings, &store, {}, {});
+    QTRY_VERIFY(setup.isReady());
+    QCOMPARE(setup.key(), Secret);
+    QTRY_VERIFY(!keyringItems().contains(QStringLiteral("attribute.user = ") + oldEntry));
+    QVERIFY(keyringItems().contains(QStringLiteral("attribute.user = ")
+                                    + ServiceSetup::keyEntry(QStringLiteral("yourls"), spelled)));
     QTRY_COMPARE(store.pendingJobs(), 0);
     QVERIFY(store.keyringAvailable());
 }

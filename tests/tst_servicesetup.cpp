@@ -48,6 +48,12 @@ private slots:
     void resolution();
     void keyringUnavailableKeepsKeyInMemory();
     void keyIsReadBeforeServiceIsReady();
+    void summaryNamesTheServer_data();
+    void summaryNamesTheServer();
+    void normalisedAddress_data();
+    void normalisedAddress();
+    void keyFollowsCorrectedAddress_data();
+    void keyFollowsCorrectedAddress();
     void pinnedKeyNeverEntersStore();
     void testShortensWithoutClipboardOrQuota_data();
     void testShortensWithoutClipboardOrQuota();
@@ -239,6 +245,108 @@ void TestServiceSetup::keyringUnavailableKeepsKeyInMemory()
     QVERIFY(!log.lines().join(QLatin1Char('\n')).contains(Secret));
 }
 
+void TestServiceSetup::summaryNamesTheServer_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("host") << "https://s.example.org"
+                          << "Shlink · s.example.org";
+    QTest::newRow("port of its own") << "https://127.0.0.1:8443/"
+                                     << "Shlink · 127.0.0.1:8443";
+    QTest::newRow("default port") << "https://S.example.org:443"
+                                  << "Shlink · s.example.org";
+}
+
+void TestServiceSetup::summaryNamesTheServer()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, summary);
+    auto setup = makeSetup();
+    setup->setKind(QStringLiteral("shlink"));
+    setup->setUrl(url);
+    QCOMPARE(setup->summary(), summary);
+}
+
+void TestServiceSetup::normalisedAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("normalised");
+
+    const QString plain = QStringLiteral("https://s.example.org");
+    QTest::newRow("as it is") << plain << plain;
+    QTest::newRow("trailing slash") << "https://s.example.org/" << plain;
+    QTest::newRow("upper case") << "HTTPS://S.Example.ORG" << plain;
+    QTest::newRow("default port") << "https://s.example.org:443/" << plain;
+    QTest::newRow("other port kept") << "https://s.example.org:8443/"
+                                     << "https://s.example.org:8443";
+    QTest::newRow("http default port") << "http://s.example.org:80"
+                                       << "http://s.example.org";
+    QTest::newRow("prefix keeps its case") << "https://S.example.org/Short/"
+                                           << "https://s.example.org/Short";
+    QTest::newRow("no address") << "not an address"
+                                << "not an address";
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestServiceSetup::normalisedAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, normalised);
+    QCOMPARE(ServiceSetup::normalisedAddress(address), normalised);
+    QCOMPARE(ServiceSetup::keyEntry(QStringLiteral("shlink"), address),
+             ServiceSetup::keyEntry(QStringLiteral("shlink"), normalised));
+}
+
+void TestServiceSetup::keyFollowsCorrectedAddress_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("trailing slash added") << "https://s.example.org"
+                                          << "https://s.example.org/";
+    QTest::newRow("host in upper case") << "https://s.example.org"
+                                        << "https://S.EXAMPLE.org";
+    QTest::newRow("localhost for the address") << "https://127.0.0.1:8443"
+                                               << "https://localhost:8443";
+    QTest::newRow("port fixed") << "https://s.example.org:8443"
+                                << "https://s.example.org:9443";
+}
+
+// The key on the screen stays with the service in use when its address is corrected; the
+// keyring keeps it under the new address only.
+void TestServiceSetup::keyFollowsCorrectedAddress()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    auto setup = makeSetup();
+    setup->setKind(QStringLiteral("shlink"));
+    setup->setUrl(from);
+    QTRY_VERIFY(setup->isReady());
+    setup->setKey(Secret);
+    QVERIFY(!setup->incomplete());
+
+    setup->setUrl(to);
+    QCOMPARE(setup->url(), to);
+    QVERIFY(setup->isReady());
+    QCOMPARE(setup->key(), Secret);
+    QCOMPARE(setup->choice().key, Secret);
+    QVERIFY(!setup->incomplete());
+
+    // A later run on the new address finds the key; the old address has none left.
+    auto later = makeSetup();
+    QTRY_VERIFY(later->isReady());
+    QCOMPARE(later->url(), to);
+    QCOMPARE(later->key(), Secret);
+    if (ServiceSetup::keyEntry(QStringLiteral("shlink"), from)
+        != ServiceSetup::keyEntry(QStringLiteral("shlink"), to)) {
+        QString left = QStringLiteral("unread");
+        m_keyStore->read(ServiceSetup::keyEntry(QStringLiteral("shlink"), from),
+                         [&left](const QString& key) { left = key; });
+        QTRY_COMPARE(left, QString());
+    }
+}
+
 void TestServiceSetup::keyIsReadBeforeServiceIsReady()
 {
     auto setup = makeSetup();
@@ -334,6 +442,13 @@ void TestServiceSetup::testShortensWithoutClipboardOrQuota()
     QCOMPARE(m_settings->queriesLeft(), 0u);
     QCOMPARE(m_settings->leasingStartUtc(), 0u);
     QVERIFY(!log.lines().join(QLatin1Char('\n')).contains(Secret));
+
+    // A result belongs to the service it was run with: another service's screen starts without it.
+    QSignalSpy testChanged(setup.get(), &ServiceSetup::testChanged);
+    setup->setKind(QStringLiteral("isgd"));
+    QCOMPARE(setup->testResult(), QString());
+    QVERIFY(!setup->testSucceeded());
+    QCOMPARE(testChanged.size(), 1);
 }
 
 QTEST_MAIN(TestServiceSetup)

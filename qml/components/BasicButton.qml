@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Controls 2.12
 
 // A button whose whole look is the one item declared inside it.
 Item {
@@ -17,8 +18,14 @@ Item {
         visible: button.activeFocus
     }
 
+    // Says what the button does, for a button that shows only an icon.
+    property string toolTip
+
     signal clicked
 
+    ToolTip.text: toolTip
+    ToolTip.visible: toolTip.length > 0 && hovered
+    ToolTip.delay: 600
     activeFocusOnTab: true
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()

@@ -14,6 +14,8 @@ Item {
     property int menuRow: -1
     property string menuShortUrl: ""
     property string menuLongUrl: ""
+    // The row a link was just copied from, which says so for a moment.
+    property int copiedRow: -1
 
     signal back
 
@@ -25,6 +27,13 @@ Item {
         rowMenu.x = Math.max(0, p.x + handle.width - rowMenu.width)
         rowMenu.y = Math.min(p.y, fragment.height - rowMenu.height)
         rowMenu.visible = true
+    }
+
+    function copyFromMenu(text) {
+        fragment.model.copy(text)
+        copiedRow = menuRow
+        copiedTimer.restart()
+        closeOverlays()
     }
 
     function closeOverlays() {
@@ -39,7 +48,26 @@ Item {
         if (!visible) {
             closeOverlays()
             searchField.text = ""
+            copiedRow = -1
+        } else if (fragment.model) {
+            fragment.model.refreshTimes()
         }
+    }
+
+    // "just now" turns into "1 min ago" while the screen is shown; hidden, nothing runs.
+    Timer {
+        objectName: "timeRefresh"
+        interval: 30000
+        repeat: true
+        running: fragment.visible && fragment.model !== null
+        onTriggered: fragment.model.refreshTimes()
+    }
+
+    Timer {
+        id: copiedTimer
+
+        interval: 2000
+        onTriggered: fragment.copiedRow = -1
     }
 
     HistoryActionBar {
@@ -113,6 +141,7 @@ Item {
 
         delegate: HistoryItemDelegate {
             width: list.width
+            copied: index === fragment.copiedRow
             current: ListView.isCurrentItem && list.activeFocus
             onOpenMenu: {
                 list.currentIndex = index
@@ -174,8 +203,7 @@ Item {
                 width: entries.width
                 label: qsTr("Copy short link")
                 onClicked: {
-                    fragment.model.copy(fragment.menuShortUrl)
-                    fragment.closeOverlays()
+                    fragment.copyFromMenu(fragment.menuShortUrl)
                 }
             }
 
@@ -186,8 +214,7 @@ Item {
                 width: entries.width
                 label: qsTr("Copy original link")
                 onClicked: {
-                    fragment.model.copy(fragment.menuLongUrl)
-                    fragment.closeOverlays()
+                    fragment.copyFromMenu(fragment.menuLongUrl)
                 }
             }
 

@@ -6,6 +6,8 @@ Rectangle {
     id: row
 
     property bool current: false
+    // A link of the row was just copied: the time gives way to the word.
+    property bool copied: false
     readonly property alias handle: menuHandle
 
     signal openMenu(var handle)
@@ -44,7 +46,7 @@ Rectangle {
         anchors.right: menuHandle.left
         anchors.rightMargin: 4
         anchors.baseline: shortText.baseline
-        text: model.timeText
+        text: row.copied ? qsTr("Copied") : model.timeText
         color: Qt.rgba(56 / 255, 76 / 255, 111 / 255, 0.6)
         font.family: Theme.fontFamily
         font.pixelSize: 11

@@ -33,6 +33,10 @@ Base.ActionBar {
         isEditorVisible = false
     }
 
+    function focusAddButton() {
+        addButtonNormal.forceActiveFocus()
+    }
+
     onIsEditorVisibleChanged: {
         if (isEditorVisible)
             inputFocusScope.forceActiveFocus()
@@ -107,9 +111,13 @@ Base.ActionBar {
                 else
                     bar.replacePattern(pattern, prev)
             }
+            // Sent also when the window's activation changes with no edit open: only an edit
+            // that was open is cancelled.
             onCancelled: {
+                var wasOpen = bar.isEditorVisible
                 bar.closeEditor()
-                bar.cancelled()
+                if (wasOpen)
+                    bar.cancelled()
             }
         }
     }

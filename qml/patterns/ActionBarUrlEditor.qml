@@ -8,6 +8,8 @@ Item {
     id: editor
 
     property string original: ""
+    // Enter was pressed on an empty field: it says what to type.
+    property bool emptyRefused: false
     property alias text: input.text
     // Why the text cannot be a pattern, or "" when it can (or when nothing is typed yet).
     readonly property string problem: problemOf(input.text)
@@ -19,11 +21,14 @@ Item {
     function reset() {
         text = ""
         original = ""
+        emptyRefused = false
     }
 
     function accept() {
         if (editor.acceptable)
             editor.accepted(input.text, editor.original)
+        else if (input.text.length === 0)
+            emptyRefused = true
     }
 
     // What is typed stays as typed: a pattern is an optional scheme, a host of labels (any
@@ -31,7 +36,7 @@ Item {
     // then anything after "/", "?" or "#".
     function problemOf(text) {
         if (text.length === 0)
-            return ""
+            return editor.emptyRefused ? qsTr("Type a site such as example.com") : ""
         if (text.length > Settings.patternMaxLength)
             return qsTr("A pattern has at most %1 characters").arg(Settings.patternMaxLength)
         if (/\s/.test(text))
@@ -44,6 +49,10 @@ Item {
             return qsTr("Type a site such as example.com")
         if (colon >= 0 && !/^\d+$/.test(host.slice(colon + 1)))
             return qsTr("The port must be a number")
+        if (host === "*" && parts[0].length === text.length)
+            return qsTr("A lone * would match every site")
+        if (text !== editor.original && Settings.patternStrings.indexOf(text) >= 0)
+            return qsTr("This site is already in the list")
         return ""
     }
 
@@ -51,6 +60,7 @@ Item {
         id: cancelButton
 
         objectName: "cancelButton"
+        toolTip: qsTr("Cancel")
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         onClicked: {
@@ -84,6 +94,7 @@ Item {
                 input.forceActiveFocus()
         }
         onAccepted: editor.accept()
+        onTextChanged: editor.emptyRefused = false
     }
 
     Text {

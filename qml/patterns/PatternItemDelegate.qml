@@ -12,8 +12,13 @@ Rectangle {
     signal editMe(var pattern)
     signal deleteMe(var pattern)
 
-    // The menu's top-right corner lands on the handle's top-right corner on screen.
-    function openMenu() {
+    readonly property bool menuOpen: popupMenu.visible
+    readonly property alias menu: popupMenu
+
+    // The menu's top-right corner lands on the handle's top-right corner on screen. Opened from
+    // the keyboard, its first entry is chosen.
+    function openMenu(fromKeyboard) {
+        popupMenu.currentIndex = fromKeyboard ? 0 : -1
         var p = itemMenuMouseArea.mapToGlobal(0, 0)
         popupMenu.x = p.x + itemMenuMouseArea.width - popupMenu.width
         popupMenu.y = p.y
@@ -96,7 +101,12 @@ Rectangle {
         z: 2
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: row.openMenu()
+        onClicked: row.openMenu(false)
+
+        HoverToolTip {
+            text: qsTr("Edit or delete")
+            shown: itemMenuMouseArea.containsMouse
+        }
     }
 
     PopupMenu {

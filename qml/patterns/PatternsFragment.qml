@@ -1,6 +1,8 @@
 import QtQuick 2.12
 import net.corvala 1.0
 import "../components"
+import "../service" as Service
+import "../theme"
 
 // The patterns screen: add button or editor above the list of patterns.
 Item {
@@ -14,7 +16,35 @@ Item {
 
     function cancelEditing() {
         actionBar.closeEditor()
-        patternsList.focusRows()
+        focusAfterEdit()
+    }
+
+    // The keyboard goes back to the rows once the editor closes; without rows, to "Add website".
+    function focusAfterEdit() {
+        if (!fragment.visible)
+            return
+        if (!patternsList.focusRows())
+            actionBar.focusAddButton()
+    }
+
+    function deletePattern(pattern) {
+        var index = Settings.patternStrings.indexOf(pattern)
+        if (index < 0)
+            return
+        Settings.removePattern(pattern)
+        undoBar.pattern = pattern
+        undoBar.index = index
+        undoTimer.restart()
+        focusAfterEdit()
+    }
+
+    function undoDelete() {
+        if (undoBar.pattern.length === 0)
+            return
+        Settings.insertPattern(undoBar.index, undoBar.pattern)
+        undoBar.pattern = ""
+        undoTimer.stop()
+        focusAfterEdit()
     }
 
     objectName: "patternsFragment"
@@ -29,8 +59,15 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         windowActive: fragment.windowActive
-        onAddPattern: Settings.addPattern(pattern)
-        onReplacePattern: Settings.replacePattern(prev, pattern)
+        onAddPattern: {
+            Settings.addPattern(pattern)
+            fragment.focusAfterEdit()
+        }
+        onReplacePattern: {
+            Settings.replacePattern(prev, pattern)
+            fragment.focusAfterEdit()
+        }
+        onCancelled: fragment.focusAfterEdit()
     }
 
     PatternsList {
@@ -39,13 +76,68 @@ Item {
         objectName: "patternsList"
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.bottom: undoBar.visible ? undoBar.top : parent.bottom
         anchors.top: actionBar.bottom
         anchors.topMargin: 10
         patterns: Settings.patternStrings
         menuHost: fragment.menuHost
         enabled: !actionBar.isEditorVisible && Settings.linkHammerEnabled
         onEditPattern: actionBar.openForEdit(pattern)
-        onDeletePattern: Settings.removePattern(pattern)
+        onDeletePattern: fragment.deletePattern(pattern)
+    }
+
+    // The last deletion can be undone for a while, by the button or Ctrl+Z.
+    Timer {
+        id: undoTimer
+
+        interval: 10000
+        onTriggered: undoBar.pattern = ""
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Z"
+        enabled: fragment.visible && undoBar.visible
+        onActivated: fragment.undoDelete()
+    }
+
+    Rectangle {
+        id: undoBar
+
+        property string pattern
+        property int index: -1
+
+        objectName: "undoBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: visible ? 40 : 0
+        visible: pattern.length > 0
+        color: "#14295cb5"
+
+        Text {
+            objectName: "undoText"
+            anchors.left: parent.left
+            anchors.leftMargin: 24
+            anchors.right: undoButton.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Deleted %1").arg(undoBar.pattern)
+            textFormat: Text.PlainText
+            elide: Text.ElideMiddle
+            color: "#394c6d"
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+        }
+
+        Service.ServiceButton {
+            id: undoButton
+
+            objectName: "undoButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Undo")
+            onClicked: fragment.undoDelete()
+        }
     }
 }

@@ -11,8 +11,12 @@ Item {
     signal editPattern(var pattern)
     signal deletePattern(var pattern)
 
+    // False when the rows cannot take the focus (none, or the list is off).
     function focusRows() {
+        if (!clipsListView.visible || !clipsListView.enabled)
+            return false
         clipsListView.forceActiveFocus()
+        return true
     }
 
     ListView {
@@ -28,6 +32,19 @@ Item {
         activeFocusOnTab: true
         keyNavigationEnabled: true
         Keys.onPressed: {
+            // An open row menu takes the keys: nothing reaches the rows behind it.
+            if (currentItem && currentItem.menuOpen) {
+                if (event.key === Qt.Key_Up)
+                    currentItem.menu.moveCurrent(-1)
+                else if (event.key === Qt.Key_Down)
+                    currentItem.menu.moveCurrent(1)
+                else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                    currentItem.menu.activateCurrent()
+                else if (event.key === Qt.Key_Escape)
+                    currentItem.menu.close()
+                event.accepted = true
+                return
+            }
             var page = Math.max(1, Math.floor(height / (currentItem ? currentItem.height : height)))
             if (event.key === Qt.Key_Home)
                 currentIndex = 0
@@ -38,9 +55,11 @@ Item {
             else if (event.key === Qt.Key_PageUp)
                 currentIndex = Math.max(0, currentIndex - page)
             else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)))
-                currentItem.openMenu()
+                currentItem.openMenu(true)
             else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                 list.editPattern(currentItem.pattern)
+            else if (event.key === Qt.Key_Delete && currentItem)
+                list.deletePattern(currentItem.pattern)
             else
                 return
             event.accepted = true

@@ -10,6 +10,8 @@ ShadowedWindow {
     property int contentVPadding: 10
     // Where the window keeps track of its open menu; none in a screen shown alone.
     property MenuHost host: null
+    // The entry the keyboard is on: -1 for none (opened by the pointer), 0 "Edit link", 1 "Delete".
+    property int currentIndex: -1
 
     signal editLink
     signal deleteItem
@@ -32,6 +34,18 @@ ShadowedWindow {
             host.shown = menuWnd
         else if (host.shown === menuWnd)
             host.shown = null
+    }
+
+    // The list keeps the keyboard while its menu is open and hands the keys on here.
+    function moveCurrent(step) {
+        currentIndex = currentIndex < 0 ? 0 : Math.max(0, Math.min(1, currentIndex + step))
+    }
+
+    function activateCurrent() {
+        if (currentIndex === 0)
+            wndContent.editLink()
+        else if (currentIndex === 1)
+            wndContent.deleteItem()
     }
 
     // For window systems that give the menu the keyboard.
@@ -67,6 +81,7 @@ ShadowedWindow {
 
                 objectName: "editMenuItem"
                 width: items.width
+                current: menuWnd.currentIndex === 0
                 label: qsTr("Edit link")
                 icon: "qrc:/icon/i-edit.png"
                 onClicked: wndContent.editLink()
@@ -77,6 +92,7 @@ ShadowedWindow {
 
                 objectName: "deleteMenuItem"
                 width: items.width
+                current: menuWnd.currentIndex === 1
                 label: qsTr("Delete")
                 icon: "qrc:/icon/i-delete.png"
                 onClicked: wndContent.deleteItem()

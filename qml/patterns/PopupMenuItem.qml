@@ -14,12 +14,14 @@ Rectangle {
     property int paddingRight: 40
     property int spacing: 12
     readonly property alias hovered: mouseArea.containsMouse
+    // The keyboard's choice in the menu.
+    property bool current: false
 
     signal clicked
 
     implicitWidth: paddingLeft + image.width + spacing + Math.ceil(text.width) + paddingRight
     implicitHeight: paddingTop + image.height + paddingBottom
-    color: hovered ? Qt.rgba(0, 0, 0, 0.1) : "transparent"
+    color: hovered || current ? Qt.rgba(0, 0, 0, 0.1) : "transparent"
 
     Image {
         id: image
@@ -29,7 +31,7 @@ Rectangle {
         width: 24
         height: 24
         smooth: false
-        source: entry.hovered && entry.iconHovered.toString().length > 0 ? entry.iconHovered : entry.icon
+        source: (entry.hovered || entry.current) && entry.iconHovered.toString().length > 0 ? entry.iconHovered : entry.icon
     }
 
     Text {

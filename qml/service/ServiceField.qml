@@ -56,6 +56,15 @@ Column {
         color: "#575765"
         placeholderTextColor: Qt.rgba(87 / 255, 87 / 255, 101 / 255, 0.4)
         onEditingFinished: field.edited()
+        // Enter commits the field and goes no further: no other control of the screen takes it.
+        Keys.onReturnPressed: {
+            field.edited()
+            event.accepted = true
+        }
+        Keys.onEnterPressed: {
+            field.edited()
+            event.accepted = true
+        }
 
         background: Rectangle {
             radius: 3

@@ -28,7 +28,17 @@ Item {
         return -1
     }
 
+    // What a field shows is in use: a text not yet committed (the pointer went to Back or Test,
+    // which take no focus) is committed before the screen goes or the test runs.
+    function commitFields() {
+        for (var field of [serverField, keyField, domainField]) {
+            if (field.visible && !field.pinned && field.text !== field.value)
+                field.edited()
+        }
+    }
+
     function runTest() {
+        commitFields()
         fragment.setup.test(fragment.setup.kind, serverField.text, domainField.text, keyField.text)
     }
 
@@ -59,7 +69,10 @@ Item {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        onBack: fragment.back()
+        onBack: {
+            fragment.commitFields()
+            fragment.back()
+        }
     }
 
     Flickable {

@@ -25,14 +25,17 @@ public:
     // Calls `done` later, from the event loop, with the stored key (empty when there is none),
     // unless the store is destroyed first.
     void read(const QString& entry, std::function<void(const QString& key)> done);
-    // An empty key removes the entry.
-    void write(const QString& entry, const QString& key);
+    // An empty key removes the entry. `label` names the stored item where the keyring shows its
+    // items to the user (the Secret Service); otherwise it is left as the keyring makes it.
+    void write(const QString& entry, const QString& key, const QString& label = QString());
 
 signals:
     void keyringAvailableChanged();
 
 private:
     void setUnavailable(const char* job, int error, const QString& errorText);
+    // Gives the Secret Service item of `entry` its label; a keyring without the service keeps its own.
+    void setLabel(const QString& entry, const QString& label);
 
     QString m_keyringService;
     bool m_keyringAvailable = true;

@@ -131,6 +131,13 @@ void HistoryModel::clear()
     }
 }
 
+void HistoryModel::refreshTimes()
+{
+    if (!m_rows.isEmpty()) {
+        emit dataChanged(index(0), index(m_rows.size() - 1), {TimeTextRole});
+    }
+}
+
 void HistoryModel::insertNewest(const HistoryEntry& entry)
 {
     const QString needle = m_filter.trimmed();

@@ -52,6 +52,8 @@ public slots:
     void remove(int row);
     void clear();
     void reload();
+    // The rows' times are relative to now: they are said anew, the rows left as they are.
+    void refreshTimes();
 
 signals:
     void filterChanged();

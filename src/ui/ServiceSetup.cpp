@@ -31,6 +31,13 @@ QString displayName(const QString& kind)
     return names.value(kind, kind);
 }
 
+// The server as the service row names it: its host, and a port other than the scheme's own.
+QString serverShown(const QString& url)
+{
+    const QUrl address(ServiceSetup::normalisedAddress(url));
+    return address.port() < 0 ? address.host() : address.host() + QLatin1Char(':') + QString::number(address.port());
+}
+
 } // namespace
 
 ServiceSetup::ServiceSetup(
@@ -76,7 +83,34 @@ bool ServiceSetup::incomplete() const
         || (ServiceFactory::needsServer(current.kind) && current.url.isEmpty());
 }
 
+QString ServiceSetup::normalisedAddress(const QString& url)
+{
+    QUrl address(url.trimmed(), QUrl::StrictMode);
+    if (!address.isValid() || address.scheme().isEmpty() || address.host().isEmpty()) {
+        return url;
+    }
+    address.setScheme(address.scheme().toLower());
+    address.setHost(address.host().toLower());
+    const int defaultPort = address.scheme() == QLatin1String("https") ? 443
+        : address.scheme() == QLatin1String("http")                    ? 80
+                                                                       : -1;
+    if (address.port() == defaultPort) {
+        address.setPort(-1);
+    }
+    QString path = address.path();
+    while (path.endsWith(QLatin1Char('/'))) {
+        path.chop(1);
+    }
+    address.setPath(path);
+    return address.toString();
+}
+
 QString ServiceSetup::keyEntry(const QString& kind, const QString& url)
+{
+    return legacyKeyEntry(kind, normalisedAddress(url));
+}
+
+QString ServiceSetup::legacyKeyEntry(const QString& kind, const QString& url)
 {
     return url.isEmpty() ? kind : kind + QLatin1Char(' ') + url;
 }
@@ -111,6 +145,7 @@ void ServiceSetup::setKind(const QString& kind)
     qInfo() << "Shortening service chosen:" << kind;
     m_user.kind = kind;
     m_settings->setServiceKind(kind);
+    clearTest();
     readKey();
 }
 
@@ -126,9 +161,30 @@ void ServiceSetup::setUrl(const QString& url)
     }
     qInfo() << "Server of the shortening service:" << url;
     adoptKind();
+    const ServiceChoice before = choice();
+    // A corrected address keeps the key the user sees: it moves to the new entry.
+    const bool keyMoves = m_ready && !keyPinned() && ServiceFactory::needsKey(before.kind) && !m_user.key.isEmpty();
     m_user.url = url;
     m_settings->setServiceUrl(url);
-    readKey();
+    if (!keyMoves) {
+        readKey();
+        return;
+    }
+    const ServiceChoice after = choice();
+    const QString oldEntry = keyEntry(before.kind, before.url);
+    const QString newEntry = keyEntry(after.kind, after.url);
+    if (oldEntry != newEntry) {
+        ++m_keyGeneration;
+        m_keyStore->write(newEntry, m_user.key, keyLabel(after));
+        m_keyStore->write(oldEntry, QString());
+        const QString legacyEntry = legacyKeyEntry(before.kind, before.url);
+        if (legacyEntry != oldEntry) {
+            m_keyStore->write(legacyEntry, QString());
+        }
+        qInfo() << "Key of the shortening service moved to the new server for" << after.kind;
+    }
+    emit changed();
+    emit choiceChanged();
 }
 
 QString ServiceSetup::domain() const
@@ -164,10 +220,18 @@ void ServiceSetup::setKey(const QString& key)
     ++m_keyGeneration;
     m_user.key = key;
     m_ready = true;
-    m_keyStore->write(keyEntry(current.kind, current.url), key);
+    m_keyStore->write(keyEntry(current.kind, current.url), key, keyLabel(current));
     qInfo() << "Key of the shortening service changed for" << current.kind;
     emit changed();
     emit choiceChanged();
+}
+
+QString ServiceSetup::keyLabel(const ServiceChoice& choice)
+{
+    if (!ServiceFactory::needsServer(choice.kind)) {
+        return tr("Corvala: %1 key").arg(displayName(choice.kind));
+    }
+    return tr("Corvala: %1 key for %2").arg(displayName(choice.kind), serverShown(choice.url));
 }
 
 void ServiceSetup::adoptKind()
@@ -186,17 +250,37 @@ void ServiceSetup::readKey()
     m_user.key.clear();
     m_ready = keyPinned() || !ServiceFactory::needsKey(current.kind);
     if (!m_ready) {
+        const QString entry = keyEntry(current.kind, current.url);
+        const QString legacyEntry = legacyKeyEntry(current.kind, current.url);
         // The store may outlive this object, and answer after it is gone.
-        m_keyStore->read(keyEntry(current.kind, current.url),
-                         [self = QPointer<ServiceSetup>(this), generation](const QString& key) {
-                             if (!self || generation != self->m_keyGeneration) {
-                                 return;
-                             }
-                             self->m_user.key = key;
-                             self->m_ready = true;
-                             emit self->changed();
-                             emit self->choiceChanged();
-                         });
+        auto accept = [self = QPointer<ServiceSetup>(this), generation](const QString& key) {
+            if (!self || generation != self->m_keyGeneration) {
+                return;
+            }
+            self->m_user.key = key;
+            self->m_ready = true;
+            emit self->changed();
+            emit self->choiceChanged();
+        };
+        m_keyStore->read(
+            entry, [self = QPointer<ServiceSetup>(this), generation, entry, legacyEntry, accept](const QString& key) {
+                if (!self || generation != self->m_keyGeneration) {
+                    return;
+                }
+                if (!key.isEmpty() || legacyEntry == entry) {
+                    accept(key);
+                    return;
+                }
+                // A key stored before addresses were normalised moves to its entry.
+                self->m_keyStore->read(legacyEntry,
+                                       [self, generation, entry, legacyEntry, accept](const QString& legacyKey) {
+                                           if (self && generation == self->m_keyGeneration && !legacyKey.isEmpty()) {
+                                               self->m_keyStore->write(entry, legacyKey, keyLabel(self->choice()));
+                                               self->m_keyStore->write(legacyEntry, QString());
+                                           }
+                                           accept(legacyKey);
+                                       });
+            });
     }
     emit changed();
     emit choiceChanged();
@@ -206,7 +290,7 @@ QString ServiceSetup::summary() const
 {
     const ServiceChoice current = choice();
     QString text = displayName(current.kind);
-    const QString detail = ServiceFactory::needsServer(current.kind) ? QUrl(current.url).host()
+    const QString detail = ServiceFactory::needsServer(current.kind) ? serverShown(current.url)
         : hasDomain(current.kind)                                    ? current.domain
                                                                      : QString();
     if (!detail.isEmpty()) {
@@ -274,6 +358,19 @@ void ServiceSetup::send(const ShortenerRequest& request, std::function<void(cons
         m_client = new HttpsClient(this);
     }
     m_client->send(request, std::move(done));
+}
+
+void ServiceSetup::clearTest()
+{
+    // A result, or a test still running, belongs to the service it was run with.
+    ++m_testGeneration;
+    if (!m_testing && m_testResult.isEmpty()) {
+        return;
+    }
+    m_testing = false;
+    m_testSucceeded = false;
+    m_testResult.clear();
+    emit testChanged();
 }
 
 void ServiceSetup::finishTest(bool succeeded, const QString& text)

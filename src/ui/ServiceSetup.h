@@ -49,8 +49,16 @@ public:
     ServiceChoice choice() const;
     // True when the current service lacks the key or the server address it needs.
     bool incomplete() const;
-    // The keyring entry of a service's key: one per service and server.
+    // The keyring entry of a service's key: one per service and server, the server's address
+    // normalised so that spellings of one address share the entry.
     static QString keyEntry(const QString& kind, const QString& url);
+    // The entry as it was named before addresses were normalised: read, never written.
+    static QString legacyKeyEntry(const QString& kind, const QString& url);
+    // Scheme and host in lower case, the scheme's default port and trailing slashes dropped; a
+    // text that is no address stays as it is.
+    static QString normalisedAddress(const QString& url);
+    // What the keyring shows the user for the key of `choice`: "Corvala: Shlink key for s.example.org".
+    static QString keyLabel(const ServiceChoice& choice);
 
     static QVariantList services();
     QString kind() const;
@@ -98,6 +106,7 @@ private:
     void adoptKind();
     void readKey();
     void finishTest(bool succeeded, const QString& text);
+    void clearTest();
 
     Settings* m_settings;
     KeyStore* m_keyStore;

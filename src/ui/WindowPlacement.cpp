@@ -87,3 +87,11 @@ QPoint WindowPlacement::cardPosition(QWindow* card, int rightMargin, int topMarg
     }
     return topRight(card->size(), screen->availableGeometry(), rightMargin, topMargin);
 }
+
+bool WindowPlacement::pointerOver(QWindow* window) const
+{
+    if (!window || !window->isVisible()) {
+        return false;
+    }
+    return window->geometry().contains(QCursor::pos(window->screen()));
+}

@@ -34,4 +34,6 @@ public:
     Q_INVOKABLE QPoint keptInside(QWindow* window, const QPoint& position) const;
     // The card's place on the primary screen.
     Q_INVOKABLE QPoint cardPosition(QWindow* card, int rightMargin, int topMargin) const;
+    // Whether the pointer is over the window now, wherever it was at the window's last event.
+    Q_INVOKABLE bool pointerOver(QWindow* window) const;
 };

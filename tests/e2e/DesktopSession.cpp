@@ -579,6 +579,12 @@ void DesktopSession::click(QPoint point, int button) const
           QString::number(button)});
 }
 
+void DesktopSession::movePointer(QPoint point) const
+{
+    runX(QStringLiteral("xdotool"),
+         {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+}
+
 void DesktopSession::type(const QString& text) const
 {
     runX(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});

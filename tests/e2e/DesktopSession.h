@@ -83,6 +83,8 @@ public:
     QString clipboard() const;
     // Button 1 is the left one, 3 the right one.
     void click(QPoint point, int button = 1) const;
+    // Moves the pointer without clicking.
+    void movePointer(QPoint point) const;
     void type(const QString& text) const;
     void key(const QString& name) const;
     QList<Window> visibleAppWindows() const;

@@ -35,6 +35,7 @@ private slots:
     void serviceErrorShowsPopup_data();
     void serviceErrorShowsPopup();
     void exhaustedQuotaShowsPopup();
+    void cardClosedUnderThePointerLeavesTheNextOneTimed();
     void secondStartOpensTheWindowAndExitButtonQuits();
     void serviceChosenInWindowKeyInKeyring();
     void missingKeyCardOpensServiceScreen();
@@ -453,6 +454,26 @@ void TestEndToEnd::exhaustedQuotaShowsPopup()
     QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 10000);
     QCOMPARE(m_session->clipboard(), link);
     QVERIFY(m_session->requests().isEmpty());
+}
+
+void TestEndToEnd::cardClosedUnderThePointerLeavesTheNextOneTimed()
+{
+    QVERIFY(startDesktop());
+    QVERIFY(m_session->copy(QStringLiteral("https://example.com/first-card")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 15000);
+    // The card's x, with or without the shadow's margin around the card.
+    const QRect card = m_session->notificationPopup()->geometry;
+    m_session->click(QPoint(card.right() - 20, card.top() + 18));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->notificationPopup(), 10000);
+    m_session->movePointer(QPoint(DesktopSession::ScreenSize.width() / 3, DesktopSession::ScreenSize.height() / 2));
+
+    const int closed = m_session->appLog().count("closeNotification");
+    QVERIFY(m_session->copy(QStringLiteral("https://example.com/second-card")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 15000);
+    // Its five seconds, then it goes by itself.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        m_session->appLog().count("closeNotification") > closed, m_session->appLog().right(1500).constData(), 12000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->notificationPopup(), 5000);
 }
 
 void TestEndToEnd::secondStartOpensTheWindowAndExitButtonQuits()

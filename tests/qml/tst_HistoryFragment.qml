@@ -98,6 +98,22 @@ Item {
                 compare(item("emptyText").text, "No shortened link contains these words.")
         }
 
+        // The times are relative to now and follow it while the screen shows; hidden, no timer runs.
+        function test_timesRefreshWhileShown() {
+            historyFixture.add("https://example.com/a", "https://bit.ly/a", 58)
+            tryCompare(list(), "count", 1)
+            list().forceLayout()
+            var time = findChild(list().itemAtIndex(0), "timeText")
+            compare(time.text, "just now")
+            var refresh = item("timeRefresh")
+            verify(refresh.running)
+            compare(refresh.interval, 30000)
+            refresh.interval = 200
+            tryCompare(time, "text", "1 min ago", 5000)
+            fragment.visible = false
+            verify(!refresh.running)
+        }
+
         function test_rowMenu_data() {
             return [
                 { tag: "copy short link", entry: "copyShortItem", clipboard: "https://bit.ly/1", rows: 3 },
@@ -114,6 +130,9 @@ Item {
             mouseClick(item(data.entry))
             verify(!item("rowMenu").visible)
             compare(historyFixture.clipboardText(), data.clipboard.length > 0 ? data.clipboard : before)
+            // The row says it was copied from, where its time was.
+            if (data.clipboard.length > 0)
+                compare(findChild(list().itemAtIndex(1), "timeText").text, "Copied")
             tryCompare(list(), "count", data.rows)
             compare(historyFixture.count(), data.rows)
             if (data.entry === "deleteItem") {

@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import QtQuick.Controls 2.12
 import QtQuick.Window 2.2
 import QtTest 1.2
 import net.corvala 1.0
@@ -185,6 +186,28 @@ Item {
             showActive()
             verify(part("input"))
             verify(textInputsIn(wnd.contentItem) > 0)
+        }
+
+        // A button that shows only an icon says what it does while the pointer rests on it.
+        function test_iconButtonsSayWhatTheyDo_data() {
+            return [
+                { tag: "quit", button: "exitButton", text: "Quit Corvala" },
+                { tag: "settings", button: "settingsButton", text: "Settings" },
+                { tag: "history", button: "historyButton", text: "History" },
+                { tag: "close", button: "closeButton", text: "Close the window" }
+            ]
+        }
+
+        function test_iconButtonsSayWhatTheyDo(data) {
+            showActive()
+            var button = part(data.button)
+            verify(!button.ToolTip.visible)
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryCompare(button.ToolTip, "visible", true)
+            compare(button.ToolTip.text, data.text)
+            mouseMove(part("footer"), 2, 2)
+            tryCompare(button.ToolTip, "visible", false)
+            verify(wnd.visible)
         }
 
         // Only close is drawn here: minimise and maximise would do nothing on this desktop.

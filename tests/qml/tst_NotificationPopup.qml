@@ -242,5 +242,29 @@ Item {
             mouseMove(part("wndContent"), 40, 20)
             tryCompare(popup, "hovered", true)
         }
+
+        // A card closed under the pointer holds nothing of that pointer: the next one, shown with
+        // the pointer elsewhere, is not hovered until the pointer comes back.
+        function test_hoverEndsWhenTheCardHides_data() {
+            return [
+                { tag: "close button", button: "closeBtn" },
+                { tag: "action button", button: "actionButton" }
+            ]
+        }
+
+        function test_hoverEndsWhenTheCardHides(data) {
+            popup.open("Message", "Install")
+            tryCompare(popup, "visible", true)
+            mouseMove(part("wndContent"), 40, 20)
+            tryCompare(popup, "hovered", true)
+            mouseClick(part(data.button))
+            verify(!popup.visible)
+            verify(!popup.hovered)
+            popup.open("Next message", "")
+            tryCompare(popup, "visible", true)
+            verify(!popup.hovered)
+            mouseMove(part("wndContent"), 40, 20)
+            tryCompare(popup, "hovered", true)
+        }
     }
 }

@@ -116,6 +116,32 @@ Item {
             compare(part("actionBar").isEditorVisible, !data.acceptable)
         }
 
+        // A text that cannot be added is not dropped in silence: the editor stays and says why.
+        function test_editorSaysWhyItRefuses_data() {
+            return [
+                { tag: "already in the list", existing: ["example.com"], typed: "example.com", problem: "This site is already in the list" },
+                { tag: "a lone star", existing: [], typed: "*", problem: "A lone * would match every site" },
+                { tag: "a lone star with a scheme", existing: [], typed: "https://*", problem: "A lone * would match every site" },
+                { tag: "empty", existing: [], typed: "", problem: "Type a site such as example.com" }
+            ]
+        }
+
+        function test_editorSaysWhyItRefuses(data) {
+            for (var i = 0; i < data.existing.length; ++i)
+                Settings.addPattern(data.existing[i])
+            mouseClick(part("addButtonNormal"))
+            tryCompare(part("input"), "activeFocus", true)
+            typeText(data.typed)
+            keyClick(Qt.Key_Return)
+            verify(part("actionBar").isEditorVisible)
+            verify(part("problemText").visible)
+            compare(part("problemText").text, data.problem)
+            compare(Settings.patternStrings, data.existing)
+            // One more letter makes each of them a site that can be added.
+            typeText("x")
+            verify(!part("problemText").visible)
+        }
+
         function test_emptyFieldSaysNothing() {
             mouseClick(part("addButtonNormal"))
             verify(!part("problemText").visible)
@@ -212,6 +238,122 @@ Item {
             verify(!menu.visible)
             compare(windowMenus.shown, null)
             compare(Settings.patternStrings, ["first.com"])
+        }
+
+        // On X11 the main window keeps the keyboard while a row menu shows; the test platform
+        // activates the menu, so the scene takes the keyboard back as the desktop would leave it.
+        function keepKeyboard() {
+            var window = scene.Window.window
+            window.requestActivate()
+            tryCompare(window, "active", true)
+            // The first key after the test platform's change of activation does not arrive;
+            // a lone Shift takes that place.
+            keyClick(Qt.Key_Shift)
+        }
+
+        // The row menu opened from the keyboard is used from the keyboard: the arrows choose in
+        // the menu, not in the list behind it, and Enter runs the choice.
+        function test_rowMenuByKeyboard_data() {
+            return [
+                { tag: "Menu key, Enter edits", key: Qt.Key_Menu, modifiers: Qt.NoModifier, arrows: [], finish: Qt.Key_Return, patterns: ["first.com", "second.com"], editing: true },
+                { tag: "Shift+F10, Down and Enter delete", key: Qt.Key_F10, modifiers: Qt.ShiftModifier, arrows: [Qt.Key_Down], finish: Qt.Key_Return, patterns: ["first.com"], editing: false },
+                { tag: "Down stops at the last entry", key: Qt.Key_Menu, modifiers: Qt.NoModifier, arrows: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down], finish: Qt.Key_Enter, patterns: ["first.com"], editing: false },
+                { tag: "Up goes back to Edit", key: Qt.Key_Menu, modifiers: Qt.NoModifier, arrows: [Qt.Key_Down, Qt.Key_Up], finish: Qt.Key_Return, patterns: ["first.com", "second.com"], editing: true },
+                { tag: "Escape closes", key: Qt.Key_Menu, modifiers: Qt.NoModifier, arrows: [Qt.Key_Down], finish: Qt.Key_Escape, patterns: ["first.com", "second.com"], editing: false }
+            ]
+        }
+
+        function test_rowMenuByKeyboard(data) {
+            Settings.addPattern("first.com")
+            Settings.addPattern("second.com")
+            var list = part("clipsListView")
+            list.forceActiveFocus()
+            list.currentIndex = 1
+            keyClick(data.key, data.modifiers)
+            var menu = findChild(list.itemAtIndex(1), "popupMenu")
+            tryCompare(menu, "visible", true)
+            keepKeyboard()
+            verify(list.activeFocus)
+            verify(findChild(menu, "editMenuItem").current)
+            for (var i = 0; i < data.arrows.length; ++i)
+                keyClick(data.arrows[i])
+            compare(list.currentIndex, 1)
+            verify(menu.visible)
+            keyClick(data.finish)
+            verify(!menu.visible)
+            compare(Settings.patternStrings, data.patterns)
+            compare(part("actionBar").isEditorVisible, data.editing)
+            if (data.editing)
+                compare(part("editor").text, "second.com")
+        }
+
+        // Delete removes the current row at once; the deletion can be undone.
+        function test_deleteKeyWithUndo_data() {
+            return [
+                { tag: "Undo button", byKeyboard: false },
+                { tag: "Ctrl+Z", byKeyboard: true }
+            ]
+        }
+
+        function test_deleteKeyWithUndo(data) {
+            Settings.addPattern("first.com")
+            Settings.addPattern("second.com")
+            Settings.addPattern("third.com")
+            var list = part("clipsListView")
+            list.forceActiveFocus()
+            list.currentIndex = 1
+            keyClick(Qt.Key_Delete)
+            compare(Settings.patternStrings, ["first.com", "third.com"])
+            verify(part("undoBar").visible)
+            compare(part("undoText").text, "Deleted second.com")
+            verify(list.activeFocus)
+            if (data.byKeyboard) {
+                // A shortcut of the window needs it active; earlier menus may have taken that.
+                keepKeyboard()
+                keyClick(Qt.Key_Z, Qt.ControlModifier)
+            } else
+                mouseClick(part("undoButton"))
+            compare(Settings.patternStrings, ["first.com", "second.com", "third.com"])
+            verify(!part("undoBar").visible)
+            verify(list.activeFocus)
+        }
+
+        // Once a pattern is added or saved with Enter, the keyboard is back in the list (or on
+        // "Add website" when there is no row to go to).
+        function test_focusAfterEdit_data() {
+            return [
+                { tag: "added", existing: ["first.com"], editRow: -1, text: "new.com", patterns: ["first.com", "new.com"], focus: "clipsListView" },
+                { tag: "saved", existing: ["first.com"], editRow: 0, text: "edited.com", patterns: ["edited.com"], focus: "clipsListView" },
+                { tag: "cancelled", existing: ["first.com"], editRow: 0, text: "", patterns: ["first.com"], focus: "clipsListView" },
+                { tag: "no rows", existing: [], editRow: -1, text: "", patterns: [], focus: "addButtonNormal" }
+            ]
+        }
+
+        function test_focusAfterEdit(data) {
+            for (var i = 0; i < data.existing.length; ++i)
+                Settings.addPattern(data.existing[i])
+            var list = part("clipsListView")
+            if (data.editRow >= 0) {
+                list.forceActiveFocus()
+                list.currentIndex = data.editRow
+                keyClick(Qt.Key_Return)
+                verify(part("actionBar").isEditorVisible)
+                keyClick(Qt.Key_A, Qt.ControlModifier)
+                keyClick(Qt.Key_Delete)
+            } else {
+                part("addButtonNormal").forceActiveFocus()
+                keyClick(Qt.Key_Return)
+                verify(part("actionBar").isEditorVisible)
+            }
+            if (data.text.length > 0) {
+                typeText(data.text)
+                keyClick(Qt.Key_Return)
+            } else {
+                mouseClick(part("cancelButton"))
+            }
+            verify(!part("actionBar").isEditorVisible)
+            compare(Settings.patternStrings, data.patterns)
+            verify(part(data.focus).activeFocus)
         }
 
         function test_cancelEmptiesAndCloses() {

@@ -227,7 +227,7 @@ Item {
             setup.replyStatus = 200
             setup.replyBody = '{"long_url": "https://example.com/", "link": "https://bit.ly/3xTest"}'
             input("keyField").forceActiveFocus()
-            // Not committed: the test uses what the screen shows.
+            // Not yet committed: the test commits and uses what the screen shows.
             typeText("screen0key")
             mouseClick(button)
             tryCompare(result, "text", "https://bit.ly/3xTest")
@@ -253,6 +253,62 @@ Item {
             bar.forceActiveFocus()
             keyClick(Qt.Key_Return)
             compare(spy.count, 2)
+        }
+
+        // A text typed and left by a way that moves no focus is committed all the same: the
+        // screen never shows a value the application does not use.
+        function test_typedTextCommittedOnLeaving_data() {
+            return [
+                { tag: "key, Back clicked", kind: "bitly", field: "keyField", text: "typed0key", leave: "backClick", property: "key" },
+                { tag: "key, Back by keyboard", kind: "bitly", field: "keyField", text: "typed0key", leave: "backKey", property: "key" },
+                { tag: "server, Back clicked", kind: "shlink", field: "serverField", text: "https://s.example.org", leave: "backClick", property: "url" },
+                { tag: "domain, Back clicked", kind: "bitly", field: "domainField", text: "sho.rt", leave: "backClick", property: "domain" },
+                { tag: "key, Test clicked", kind: "bitly", field: "keyField", text: "typed0key", leave: "test", property: "key" }
+            ]
+        }
+
+        function test_typedTextCommittedOnLeaving(data) {
+            setup.kind = data.kind
+            var spy = createTemporaryObject(spyComponent, testCase, { target: fragment, signalName: "back" })
+            input(data.field).forceActiveFocus()
+            typeText(data.text)
+            compare(setup[data.property], "")
+            var bar = part("serviceActionBar")
+            if (data.leave === "backClick") {
+                mouseClick(bar, bar.width - 10, bar.height / 2)
+                compare(spy.count, 1)
+            } else if (data.leave === "backKey") {
+                // The bar takes the focus from the field, which commits on leaving.
+                bar.forceActiveFocus()
+                keyClick(Qt.Key_Return)
+                compare(spy.count, 1)
+            } else {
+                mouseClick(part("testButton"))
+                tryCompare(setup, "requestCount", 1)
+            }
+            compare(setup[data.property], data.text)
+        }
+
+        // Enter commits the key field and stays in it: "Show" is not pressed, nothing else moves.
+        function test_enterInFieldPressesNothingElse_data() {
+            return [
+                { tag: "Return", key: Qt.Key_Return },
+                { tag: "Enter", key: Qt.Key_Enter }
+            ]
+        }
+
+        function test_enterInFieldPressesNothingElse(data) {
+            var spy = createTemporaryObject(spyComponent, testCase, { target: fragment, signalName: "back" })
+            var field = input("keyField")
+            field.forceActiveFocus()
+            typeText("typed0key")
+            keyClick(data.key)
+            compare(setup.key, "typed0key")
+            verify(!part("keyField").revealed)
+            compare(field.echoMode, TextInput.Password)
+            verify(field.activeFocus)
+            compare(spy.count, 0)
+            compare(setup.requestCount, 0)
         }
 
         // Tab walks the screen in reading order and reaches the Test button.

@@ -119,6 +119,10 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "The row menu did not open\n");
             return 1;
         }
+    } else if (scene == QLatin1String("pattern-deleted")) {
+        // The first row deleted with the Delete key: the list offers its Undo.
+        findItem(root, "clipsListView")->forceActiveFocus();
+        QTest::keyClick(root, Qt::Key_Delete);
     } else if (scene == QLatin1String("settings")) {
         click(root, findItem(root, "settingsButton"));
     } else if (scene == QLatin1String("service") || scene == QLatin1String("service-shlink")) {

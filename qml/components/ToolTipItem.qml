@@ -1,0 +1,11 @@
+import QtQuick 2.12
+import QtQuick.Controls 2.12
+
+// Shows its text as a tooltip after the usual delay; HoverToolTip loads it on demand.
+Item {
+    property string text
+
+    ToolTip.text: text
+    ToolTip.visible: true
+    ToolTip.delay: 600
+}
