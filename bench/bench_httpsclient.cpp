@@ -4,7 +4,7 @@
 // ~40 ms of Nagle's algorithm waiting for the server's delayed ACK.
 #include "DeploymentConfig.h"
 #include "ShortenerStandIn.h"
-#include "net/HttpsClient.h"
+#include "HttpsClient.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -14,7 +14,7 @@
 #include "Settings.h"
 #include "ShortenerStandIn.h"
 #include "TestSupport.h"
-#include "history/HistoryStore.h"
+#include "HistoryStore.h"
 
 #include <QClipboard>
 #include <QSettings>

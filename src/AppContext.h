@@ -118,4 +118,3 @@ private:
     std::unique_ptr<AppNotificationSender> m_notificationSender;
 };
 
-QObject* settingsSingletonProvider(QQmlEngine* engine, QJSEngine* scriptEngine);

@@ -1,7 +1,5 @@
 #include "LinkMonitor.h"
 
-#include "App.h"
-#include "AppContext.h"
 #include "ClipboardOwnerWatch.h"
 #include "DeploymentConfig.h"
 #include "Pattern.h"
@@ -9,8 +7,8 @@
 #include "Settings.h"
 #include "ShortenerService.h"
 #include "WaylandClipboard.h"
-#include "history/HistoryStore.h"
-#include "services/ServiceFactory.h"
+#include "HistoryStore.h"
+#include "ServiceFactory.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -21,9 +19,12 @@
 
 #include <algorithm>
 
-LinkMonitor::LinkMonitor()
+LinkMonitor::LinkMonitor(Settings* settings,
+                         HttpsClient* client,
+                         HistoryStore* history,
+                         std::unique_ptr<ShortenerService> service)
     : QObject(nullptr)
-    , m_service(createService(DeploymentConfig::current()))
+    , m_service(std::move(service))
     , m_networkCheck([] {
         QVector<Interface> interfaces;
         for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
@@ -31,12 +32,15 @@ LinkMonitor::LinkMonitor()
         }
         return networkUsable(interfaces);
     })
-    , m_client(new HttpsClient(this))
-    , m_settings(App::context()->createSettings(this))
+    , m_client(client)
+    , m_history(history)
+    , m_settings(settings)
     , m_quota(std::make_unique<Quota>(m_settings, Quota::defaultRecordPath(), &QDateTime::currentSecsSinceEpoch))
     , m_ownerWatch(std::make_unique<ClipboardOwnerWatch>())
     , m_reader(std::make_unique<ClipboardReader>())
 {
+    m_client->setParent(this);
+    m_settings->setParent(this);
     // A link already on the clipboard at start is not shortened. Read without waiting on its
     // owner; a copy made meanwhile supersedes this read and is examined as any other.
     readClipboardThen([this](const ClipboardReader::Content& content) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClipboardReader.h"
-#include "net/HttpsClient.h"
+#include "HttpsClient.h"
 
 #include <QNetworkInterface>
 #include <QObject>
@@ -39,7 +39,12 @@ public:
         int addresses = 0;
     };
 
-    LinkMonitor();
+    // Takes `settings` and `client` as its children. `history` is where shortenings are recorded
+    // and looked up (none: every link is sent); `service` is the one in effect at start.
+    LinkMonitor(Settings* settings,
+                HttpsClient* client,
+                HistoryStore* history,
+                std::unique_ptr<ShortenerService> service);
     ~LinkMonitor() override;
 
     // True when some interface could carry a request: up, running, not the loopback, with an

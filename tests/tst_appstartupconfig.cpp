@@ -5,7 +5,7 @@
 #include "DesktopEntry.h"
 #include "Settings.h"
 #include "TestSupport.h"
-#include "updater/Updater.h"
+#include "Updater.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,7 +2,7 @@
 #include "BuildConfig.h"
 #include "DeploymentConfig.h"
 #include "ShortenerStandIn.h"
-#include "net/HttpsClient.h"
+#include "HttpsClient.h"
 
 #include <QSslSocket>
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "ServiceTestSupport.h"
-#include "services/IsgdShortenerService.h"
+#include "IsgdShortenerService.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "ServiceTestSupport.h"
-#include "services/KuttShortenerService.h"
+#include "KuttShortenerService.h"
 
 #include <QtTest>
 

@@ -9,7 +9,7 @@
 #include "ShortenerService.h"
 #include "ShortenerStandIn.h"
 #include "TestSupport.h"
-#include "history/HistoryStore.h"
+#include "HistoryStore.h"
 
 #include <QClipboard>
 #include <QMimeData>

@@ -2,7 +2,7 @@
 #include "Notifier.h"
 #include "Settings.h"
 #include "TestSupport.h"
-#include "updater/Version.h"
+#include "Version.h"
 
 #include <QtTest>
 

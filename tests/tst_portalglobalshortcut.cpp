@@ -2,7 +2,7 @@
 #include "AppContextAccess.h"
 #include "Settings.h"
 #include "TestSupport.h"
-#include "platform/wayland/PortalGlobalShortcut.h"
+#include "PortalGlobalShortcut.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,9 +1,9 @@
 #include "DeploymentConfig.h"
 #include "LocalHttpsServer.h"
 #include "TestSupport.h"
-#include "updater/WinUpdater.h"
-#include "updater/sparkle/QtSparkle.h"
-#include "updater/sparkle/UpdateDialog.h"
+#include "WinUpdater.h"
+#include "QtSparkle.h"
+#include "UpdateDialog.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "ShortenerService.h"
 #include "TestSupport.h"
-#include "services/ServiceFactory.h"
+#include "ServiceFactory.h"
 
 #include <QtTest>
 

@@ -1,10 +1,6 @@
 #include "AppStartupConfig.h"
 
-#include "App.h"
-#include "AppContext.h"
-#include "Settings.h"
 #include "StartupShortcut.h"
-#include "updater/Updater.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -41,13 +37,3 @@ void AppStartupConfig::setStartOnLoginEnabled(bool enabled)
     }
 }
 
-void AppStartupConfig::onAppStarted()
-{
-    const bool checkUpdate = Settings().checkUpdateOnStartup();
-    if (!checkUpdate) {
-        return;
-    }
-    if (Updater* updater = App::context()->updater()) {
-        updater->checkForUpdateQuietly();
-    }
-}

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ShortenerRequest.h"
+#include "HttpsOptions.h"
+#include "HttpsRequest.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -64,13 +65,12 @@ public:
         QString detail;
     };
 
-    explicit HttpsClient(QObject* parent = nullptr);
+    explicit HttpsClient(HttpsOptions options, QObject* parent = nullptr);
     ~HttpsClient() override;
 
-    // Sends `request` once, within the deadline of the deployment ("CORVALA_TIMEOUT_MS"), with
-    // its certificates. `done` is called exactly once, later, from the event loop, unless this
+    // Sends `request` once, within the time limit of the options, trusting their extra roots. `done` is called exactly once, later, from the event loop, unless this
     // client is destroyed first. False when the request was refused before anything was sent.
-    bool send(const ShortenerRequest& request, std::function<void(const Result&)> done);
+    bool send(const HttpsRequest& request, std::function<void(const Result&)> done);
 
 private:
     struct Idle
@@ -96,7 +96,7 @@ private:
     // Head and body as they go on the wire; empty, with the header's name, when a header would
     // break the request into other lines.
     static QByteArray
-    encode(const ShortenerRequest& shortenerRequest, const QNetworkRequest& request, QByteArray& invalidHeader);
+    encode(const HttpsRequest& httpsRequest, const QNetworkRequest& request, QByteArray& invalidHeader);
     QSslSocket* connection(const QString& key, const QUrl& url, const QSslConfiguration& configuration);
     QSslSocket* newConnection(const QUrl& url, const QSslConfiguration& configuration);
     void startExchange(const std::shared_ptr<Pending>& pending, QSslSocket* socket);
@@ -107,5 +107,6 @@ private:
 
     static QString failureText(Failure failure, const QString& server, const QString& reason);
 
+    const HttpsOptions m_options;
     QHash<QString, Idle> m_idle;
 };

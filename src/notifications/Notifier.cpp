@@ -2,11 +2,11 @@
 
 #include "NotificationSender.h"
 #include "Settings.h"
-#include "updater/Version.h"
+#include "Version.h"
 
-Notifier::Notifier(QObject* parent)
+Notifier::Notifier(Settings* settings, QObject* parent)
     : QObject(parent)
-    , m_settings(new Settings(this))
+    , m_settings(settings)
 { }
 
 void Notifier::setSender(NotificationSender* sender)

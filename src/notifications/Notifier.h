@@ -14,7 +14,8 @@ class Notifier : public QObject
     Q_OBJECT
 
 public:
-    explicit Notifier(QObject* parent);
+    // Asks `settings`, which must outlive it, whether the user wants notifications.
+    Notifier(Settings* settings, QObject* parent);
 
     void setSender(NotificationSender* sender);
 

@@ -3,7 +3,7 @@
 #include "KeyStore.h"
 #include "Settings.h"
 #include "ShortenerService.h"
-#include "services/ServiceFactory.h"
+#include "ServiceFactory.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -33,13 +33,18 @@ QString displayName(const QString& kind)
 
 } // namespace
 
-ServiceSetup::ServiceSetup(
-    Settings* settings, KeyStore* keyStore, const ServiceChoice& pinned, const ServiceChoice& defaults, QObject* parent)
+ServiceSetup::ServiceSetup(Settings* settings,
+                           KeyStore* keyStore,
+                           const ServiceChoice& pinned,
+                           const ServiceChoice& defaults,
+                           HttpsOptions httpsOptions,
+                           QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_keyStore(keyStore)
     , m_pinned(pinned)
     , m_defaults(defaults)
+    , m_httpsOptions(std::move(httpsOptions))
 {
     m_user.kind = m_settings->serviceKind();
     m_user.url = m_settings->serviceUrl();
@@ -271,7 +276,7 @@ void ServiceSetup::test(const QString& kind, const QString& url, const QString& 
 void ServiceSetup::send(const ShortenerRequest& request, std::function<void(const HttpsClient::Result&)> done)
 {
     if (!m_client) {
-        m_client = new HttpsClient(this);
+        m_client = new HttpsClient(m_httpsOptions, this);
     }
     m_client->send(request, std::move(done));
 }

@@ -3,7 +3,7 @@
 // bytes 0x01 to 0x08 stand for the key in each form a server may echo it in (raw, percent-,
 // form- or JSON-escaped, base64 and base64url with and without padding).
 #include "ShortenerService.h"
-#include "services/ServiceFactory.h"
+#include "ServiceFactory.h"
 
 #include <QByteArray>
 #include <QStringList>

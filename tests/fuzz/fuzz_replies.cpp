@@ -2,7 +2,7 @@
 // Input: the HTTP status on the first line, then the body. Each input goes to every kind the
 // factory knows, so a service added later is fuzzed without a change here.
 #include "ShortenerService.h"
-#include "services/ServiceFactory.h"
+#include "ServiceFactory.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -7,9 +7,9 @@
 #include "Settings.h"
 #include "TestServiceSetup.h"
 #include "TestSupport.h"
-#include "history/HistoryModel.h"
-#include "history/HistoryStore.h"
-#include "history/QrImageProvider.h"
+#include "HistoryModel.h"
+#include "HistoryStore.h"
+#include "QrImageProvider.h"
 
 #include <QClipboard>
 #include <QColor>
