@@ -3,8 +3,8 @@
 // as the yardstick, for Qt's network access. A request that left in two segments would show the
 // ~40 ms of Nagle's algorithm waiting for the server's delayed ACK.
 #include "DeploymentConfig.h"
-#include "ShortenerStandIn.h"
 #include "HttpsClient.h"
+#include "ShortenerStandIn.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -27,6 +27,8 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<ShortenerStandIn> m_standIn;
+    // The stand-in's certificate is trusted as the deployment's extra root.
+    DeploymentConfig m_deployment;
 };
 
 void BenchHttpsClient::initTestCase()
@@ -38,10 +40,8 @@ void BenchHttpsClient::initTestCase()
     m_standIn = std::make_unique<ShortenerStandIn>();
     QVERIFY(m_standIn->listen(certificate, key));
     m_standIn->setKeepAlive(true);
-    DeploymentConfig config;
-    config.caCertsPath = certificate;
-    config.timeoutMs = 30000;
-    DeploymentConfig::setCurrent(config);
+    m_deployment.caCertsPath = certificate;
+    m_deployment.timeoutMs = 30000;
 }
 
 ShortenerRequest BenchHttpsClient::post() const
@@ -52,7 +52,7 @@ ShortenerRequest BenchHttpsClient::post() const
     request.request.setRawHeader("Authorization", "Bearer token");
     request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.body = QByteArrayLiteral("{\"long_url\":\"https://example.com/a/long/path?with=query\"}");
-    DeploymentConfig::current().configure(request.request);
+    m_deployment.configure(request.request);
     return request;
 }
 
@@ -83,7 +83,7 @@ void BenchHttpsClient::request()
             if (qtNetworkAccess) {
                 manager = std::make_unique<QNetworkAccessManager>();
             } else {
-                client = std::make_unique<HttpsClient>();
+                client = std::make_unique<HttpsClient>(m_deployment.httpsOptions());
             }
         }
         if (manager) {

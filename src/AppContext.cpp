@@ -69,11 +69,12 @@ bool AppContext::initialize()
     m_hotkey = GlobalHotkey::create(m_waylandSession, this);
     m_history = new HistoryStore(QString(), this);
     const DeploymentConfig& deployment = DeploymentConfig::current();
+    const HttpsOptions httpsOptions = deployment.httpsOptions();
     m_serviceSetup = new ServiceSetup(m_settingsFactory->create(this),
                                       new KeyStore(QCoreApplication::organizationName(), this),
                                       deployment.pinnedService,
                                       deployment.defaultService,
-                                      deployment.httpsOptions(),
+                                      httpsOptions,
                                       this);
     const auto serviceInUse = [this] {
         const ServiceChoice choice = m_serviceSetup->choice();
@@ -84,10 +85,8 @@ bool AppContext::initialize()
     };
     // The monitor starts with the service in effect; no parent for the client and settings: the
     // monitor takes them.
-    m_linkMonitor = new EventBasedLinkMonitor(m_settingsFactory->create(nullptr),
-                                              new HttpsClient(deployment.httpsOptions()),
-                                              m_history,
-                                              serviceInUse());
+    m_linkMonitor = new EventBasedLinkMonitor(
+        m_settingsFactory->create(nullptr), new HttpsClient(httpsOptions), m_history, serviceInUse());
     m_linkMonitor->setParent(this);
     // The key arrives from the keyring later; until then a copy waits for it.
     m_linkMonitor->setServiceReady(m_serviceSetup->isReady());
@@ -155,9 +154,7 @@ bool AppContext::initialize()
         },
         nullptr);
     m_notifier->setSender(m_notificationSender.get());
-    if (m_settings->checkUpdateOnStartup()) {
-        m_updater->checkForUpdateQuietly();
-    }
+    checkForUpdateAtStart();
     m_linkMonitor->start();
     // In a Wayland session copies are watched through the compositor where it lets clipboard
     // managers do so; Xwayland sees only what the compositor hands it.
@@ -176,6 +173,13 @@ bool AppContext::initialize()
     });
     qInfo() << "Application started";
     return true;
+}
+
+void AppContext::checkForUpdateAtStart()
+{
+    if (m_updater && m_settings && m_settings->checkUpdateOnStartup()) {
+        m_updater->checkForUpdateQuietly();
+    }
 }
 
 void AppContext::followHotkeySetting()
@@ -374,4 +378,3 @@ Updater* AppContext::updater() const
 {
     return m_updater;
 }
-

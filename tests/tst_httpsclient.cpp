@@ -1,8 +1,7 @@
 // The HTTP/1.1 client of the shortening requests, against the local stand-in of the service.
 #include "BuildConfig.h"
-#include "DeploymentConfig.h"
-#include "ShortenerStandIn.h"
 #include "HttpsClient.h"
+#include "ShortenerStandIn.h"
 
 #include <QSslSocket>
 #include <QtTest>
@@ -67,7 +66,8 @@ private:
     ShortenerRequest post() const;
     // Sends and waits for the outcome.
     std::optional<HttpsClient::Result> send(const ShortenerRequest& request);
-    void useDeployment(const QString& caCertsPath, int timeoutMs = 30000);
+    // A new client, trusting the certificates of `caFile` beside the system's.
+    void useOptions(const QString& caFile, int timeoutMs = 30000);
 
     QTemporaryDir m_dir;
     QString m_certificate;
@@ -86,10 +86,9 @@ void TestHttpsClient::initTestCase()
 
 void TestHttpsClient::init()
 {
-    useDeployment(m_certificate);
     m_standIn = std::make_unique<ShortenerStandIn>();
     QVERIFY(m_standIn->listen(m_certificate, m_key));
-    m_client = std::make_unique<HttpsClient>();
+    useOptions(m_certificate);
 }
 
 void TestHttpsClient::cleanup()
@@ -98,12 +97,15 @@ void TestHttpsClient::cleanup()
     m_standIn.reset();
 }
 
-void TestHttpsClient::useDeployment(const QString& caCertsPath, int timeoutMs)
+void TestHttpsClient::useOptions(const QString& caFile, int timeoutMs)
 {
-    DeploymentConfig config;
-    config.caCertsPath = caCertsPath;
-    config.timeoutMs = timeoutMs;
-    DeploymentConfig::setCurrent(config);
+    HttpsOptions options;
+    options.timeoutMs = timeoutMs;
+    options.caFile = caFile;
+    if (!caFile.isEmpty()) {
+        options.extraRoots = QSslCertificate::fromPath(caFile, QSsl::Pem);
+    }
+    m_client = std::make_unique<HttpsClient>(options);
 }
 
 ShortenerRequest TestHttpsClient::post() const
@@ -390,7 +392,7 @@ void TestHttpsClient::failures()
         m_standIn = std::make_unique<ShortenerStandIn>();
         QVERIFY(m_standIn->listen(certificatePath, keyPath));
     }
-    useDeployment(trusted ? certificatePath : QString(), timeoutMs);
+    useOptions(trusted ? certificatePath : QString(), timeoutMs);
     const quint16 port = m_standIn->serverPort();
     if (!listening) {
         m_standIn->close();
@@ -536,14 +538,15 @@ void TestHttpsClient::keptConnectionFollowsTheTrust()
     QVERIFY(trusted);
     QCOMPARE(trusted->status, 201);
 
-    // The connection kept from then must not carry a request the roots of now would refuse.
-    useDeployment(QString());
+    // A client with other roots never gets the connection another one kept.
+    std::unique_ptr<HttpsClient> trusting = std::move(m_client);
+    useOptions(QString());
     const auto untrusted = send(post());
     QVERIFY(untrusted);
     QCOMPARE(untrusted->failure, HttpsClient::Failure::UntrustedCertificate);
     QCOMPARE(m_standIn->requests().size(), 1);
 
-    useDeployment(m_certificate);
+    m_client = std::move(trusting);
     const auto again = send(post());
     QVERIFY(again);
     QCOMPARE(again->status, 201);
@@ -566,7 +569,7 @@ void TestHttpsClient::requestCertificatesAreHonoured()
     QFETCH(bool, verifyNoneInRequest);
     QFETCH(bool, trusted);
 
-    useDeployment(QString());
+    useOptions(QString());
     ShortenerRequest request = post();
     QSslConfiguration ssl = request.request.sslConfiguration();
     if (caInRequest) {

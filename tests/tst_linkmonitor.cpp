@@ -1,16 +1,16 @@
-#include "App.h"
-#include "AppContext.h"
-#include "AppContextAccess.h"
 #include "DeploymentConfig.h"
 #include "EventBasedLinkMonitor.h"
 #include "FileMessageHandler.h"
+#include "HistoryStore.h"
+#include "HttpsClient.h"
 #include "Quota.h"
 #include "Settings.h"
+#include "SharedSettingsFactory.h"
 #include "ShortenerService.h"
 #include "ShortenerStandIn.h"
 #include "TestSupport.h"
-#include "HistoryStore.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QSettings>
@@ -119,6 +119,8 @@ private:
     QTemporaryDir m_dir;
     QString m_certificate;
     QString m_key;
+    // The monitor's settings and the test's are two instances of one store, as in the application.
+    SharedSettingsFactory m_settingsFactory;
     Settings* m_settings = nullptr;
     std::unique_ptr<ShortenerStandIn> m_standIn;
     std::unique_ptr<EventBasedLinkMonitor> m_monitor;
@@ -137,7 +139,7 @@ void TestLinkMonitor::initTestCase()
     for (const auto kind : {ShortenerStandIn::CertificateKind::Expired, ShortenerStandIn::CertificateKind::OtherName}) {
         QVERIFY(ShortenerStandIn::createCertificate(certificatePath(kind), certificatePath(kind) + ".key", kind));
     }
-    m_settings = App::context()->createSettings(this);
+    m_settings = m_settingsFactory.create(this);
 }
 
 void TestLinkMonitor::init()
@@ -194,10 +196,12 @@ QString TestLinkMonitor::certificatePath(ShortenerStandIn::CertificateKind kind)
 
 void TestLinkMonitor::startMonitor(const DeploymentConfig& config)
 {
-    DeploymentConfig::setCurrent(config);
-    m_monitor = std::make_unique<EventBasedLinkMonitor>();
+    m_monitor.reset();
     m_history = std::make_unique<HistoryStore>(m_dir.filePath(QStringLiteral("history.sqlite")));
-    m_monitor->setHistory(m_history.get());
+    m_monitor = std::make_unique<EventBasedLinkMonitor>(m_settingsFactory.create(nullptr),
+                                                        new HttpsClient(config.httpsOptions()),
+                                                        m_history.get(),
+                                                        LinkMonitor::createService(config));
     m_clipped = std::make_unique<QSignalSpy>(m_monitor.get(), &LinkMonitor::linkClipped);
     m_errors = std::make_unique<QSignalSpy>(m_monitor.get(), &LinkMonitor::error);
     QVERIFY(m_monitor->start());
@@ -1094,8 +1098,7 @@ void TestLinkMonitor::restoresOriginal()
 int main(int argc, char** argv)
 {
     setApplicationIdentity();
-    App app(argc, argv);
-    AppContextAccess::createSettingsFactory(App::context());
+    QApplication app(argc, argv);
     TestLinkMonitor test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -126,7 +126,8 @@ void TestNotifier::texts()
     QFETCH(bool, hasAction);
 
     RecordingSender sender;
-    Notifier notifier(nullptr);
+    Settings settings;
+    Notifier notifier(&settings, nullptr);
     notifier.setSender(&sender);
     TrackedAction action;
     notify(notifier, slot, action.make());
@@ -165,7 +166,8 @@ void TestNotifier::nothingSentWhileSwitchedOff()
     QFETCH(QString, slot);
     Settings().setNotificationsEnabled(false);
     RecordingSender sender;
-    Notifier notifier(nullptr);
+    Settings settings;
+    Notifier notifier(&settings, nullptr);
     notifier.setSender(&sender);
     TrackedAction action;
     LogCapture log;
@@ -178,7 +180,8 @@ void TestNotifier::nothingSentWhileSwitchedOff()
 
 void TestNotifier::nothingSentWithoutSender()
 {
-    Notifier notifier(nullptr);
+    Settings settings;
+    Notifier notifier(&settings, nullptr);
     TrackedAction action;
     for (const char* slot : {"notifyClipboardShortened",
                              "notifyUpdateFound",
@@ -201,7 +204,8 @@ void TestNotifier::nothingSentWithoutSender()
 void TestNotifier::switchIsReadAtEveryNotification()
 {
     RecordingSender sender;
-    Notifier notifier(nullptr);
+    Settings settings;
+    Notifier notifier(&settings, nullptr);
     notifier.setSender(&sender);
     notifier.notifyUpdateNotFound();
     Settings().setNotificationsEnabled(false);
@@ -214,7 +218,8 @@ void TestNotifier::switchIsReadAtEveryNotification()
 void TestNotifier::errorTextIsNotATemplate()
 {
     RecordingSender sender;
-    Notifier notifier(nullptr);
+    Settings settings;
+    Notifier notifier(&settings, nullptr);
     notifier.setSender(&sender);
     notifier.notifyError(QStringLiteral("Update failed: "), QStringLiteral("Cannot open %1 for %2"));
     notifier.notifyError(QStringLiteral("Shortening error"), QString());

@@ -55,7 +55,8 @@ private slots:
 private:
     QString iniPath() const;
     QByteArray ini() const;
-    std::unique_ptr<ServiceSetup> makeSetup(const ServiceChoice& pinned = {}, const ServiceChoice& defaults = {});
+    std::unique_ptr<ServiceSetup>
+    makeSetup(const ServiceChoice& pinned = {}, const ServiceChoice& defaults = {}, const HttpsOptions& options = {});
 
     Settings* m_settings = nullptr;
     KeyStore* m_keyStore = nullptr;
@@ -104,10 +105,11 @@ QByteArray TestServiceSetup::ini() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::unique_ptr<ServiceSetup> TestServiceSetup::makeSetup(const ServiceChoice& pinned, const ServiceChoice& defaults)
+std::unique_ptr<ServiceSetup>
+TestServiceSetup::makeSetup(const ServiceChoice& pinned, const ServiceChoice& defaults, const HttpsOptions& options)
 {
     return std::make_unique<ServiceSetup>(
-        m_settings, m_keyStore, pinned, defaults.kind.isEmpty() ? m_defaults : defaults);
+        m_settings, m_keyStore, pinned, defaults.kind.isEmpty() ? m_defaults : defaults, options);
 }
 
 void TestServiceSetup::choiceLivesUnderServiceKeys()
@@ -308,14 +310,13 @@ void TestServiceSetup::testShortensWithoutClipboardOrQuota()
     DeploymentConfig config;
     config.caCertsPath = certificate;
     config.timeoutMs = 30000;
-    DeploymentConfig::setCurrent(config);
 
     const QString copied = QStringLiteral("https://example.com/copied-before");
     QGuiApplication::clipboard()->setText(copied);
     ServiceChoice defaults;
     defaults.kind = QStringLiteral("bitly");
     defaults.url = QStringLiteral("https://127.0.0.1:%1").arg(standIn.serverPort());
-    auto setup = makeSetup({}, defaults);
+    auto setup = makeSetup({}, defaults, config.httpsOptions());
     LogCapture log;
 
     // The screen's values, not the stored ones: nothing is stored here.
