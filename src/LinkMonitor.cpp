@@ -2,13 +2,13 @@
 
 #include "ClipboardOwnerWatch.h"
 #include "DeploymentConfig.h"
+#include "HistoryStore.h"
 #include "Pattern.h"
 #include "Quota.h"
+#include "ServiceFactory.h"
 #include "Settings.h"
 #include "ShortenerService.h"
 #include "WaylandClipboard.h"
-#include "HistoryStore.h"
-#include "ServiceFactory.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -330,7 +330,7 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
 {
     if (result.status == 0) {
         qWarning() << "Request failed:" << m_service->redacted(result.detail);
-        emitError(result.errorText);
+        emitError(ShortenerService::transportErrorText(result));
     } else {
         qDebug() << "Received response:" << m_service->redacted(result.detail)
                  << m_service->redacted(QString::fromUtf8(result.body));

@@ -1,6 +1,7 @@
 // The HTTP/1.1 client of the shortening requests, against the local stand-in of the service.
 #include "BuildConfig.h"
 #include "HttpsClient.h"
+#include "ShortenerService.h"
 #include "ShortenerStandIn.h"
 
 #include <QSslSocket>
@@ -205,8 +206,8 @@ void TestHttpsClient::unsafeRequestsAreNotSent()
     QTRY_VERIFY(outcome);
     QCOMPARE(outcome->status, 0);
     QCOMPARE(outcome->failure, HttpsClient::Failure::InvalidRequest);
-    QVERIFY(!outcome->errorText.isEmpty());
-    QVERIFY(!outcome->errorText.contains(QLatin1String("secret-token")));
+    QVERIFY(!ShortenerService::transportErrorText(*outcome).isEmpty());
+    QVERIFY(!ShortenerService::transportErrorText(*outcome).contains(QLatin1String("secret-token")));
     QVERIFY(!outcome->detail.contains(QLatin1String(value)));
     QCOMPARE(m_standIn->connectionCount(), 0);
 }
@@ -239,7 +240,7 @@ void TestHttpsClient::plainHttpOnlyToThisComputer()
     } else {
         QCOMPARE(result->status, 0);
         QCOMPARE(result->failure, HttpsClient::Failure::NotHttps);
-        QCOMPARE(result->errorText,
+        QCOMPARE(ShortenerService::transportErrorText(*result),
                  QStringLiteral("The shortening service at %1:%2 was not contacted: its address does not use HTTPS.")
                      .arg(host)
                      .arg(plain.serverPort()));
@@ -322,7 +323,8 @@ void TestHttpsClient::replySizeBound()
     QCOMPARE(result->status, 0);
     QVERIFY(result->body.isEmpty());
     QCOMPARE(result->failure, HttpsClient::Failure::ReplyTooLarge);
-    QCOMPARE(result->errorText, QStringLiteral("The shortening service sent a reply that is too large."));
+    QCOMPARE(ShortenerService::transportErrorText(*result),
+             QStringLiteral("The shortening service sent a reply that is too large."));
 
     // The connection of the oversized reply is closed, not kept for the next request.
     const auto next = send(post());
@@ -406,7 +408,10 @@ void TestHttpsClient::failures()
     QVERIFY(result);
     QCOMPARE(result->status, 0);
     QCOMPARE(result->failure, failure);
-    QCOMPARE(result->errorText, text.contains(QLatin1String("%1")) ? text.arg(server) : text);
+    // The client names the server; the service's words say what failed.
+    QCOMPARE(result->server, server);
+    QCOMPARE(ShortenerService::transportErrorText(*result),
+             text.contains(QLatin1String("%1")) ? text.arg(server) : text);
     QVERIFY(!result->detail.isEmpty());
     QVERIFY(m_standIn->requests().size() <= 1);
 }
@@ -650,7 +655,7 @@ void TestHttpsClient::hostileReplies()
     QVERIFY(result);
     QCOMPARE(result->failure, failure);
     const QString server = QStringLiteral("127.0.0.1:%1").arg(m_standIn->serverPort());
-    QCOMPARE(result->errorText, text.arg(server));
+    QCOMPARE(ShortenerService::transportErrorText(*result), text.arg(server));
     QCOMPARE(result->status, failure == HttpsClient::Failure::None ? 200 : 0);
     QCOMPARE(result->body, failure == HttpsClient::Failure::None ? QByteArray("hello") : QByteArray());
 
@@ -683,7 +688,7 @@ void TestHttpsClient::plainHttpOnTheHttpsPort()
     QVERIFY(result);
     QCOMPARE(result->status, 0);
     QCOMPARE(result->failure, HttpsClient::Failure::NoHttpsOnPort);
-    QCOMPARE(result->errorText,
+    QCOMPARE(ShortenerService::transportErrorText(*result),
              QStringLiteral("The shortening service at %1 does not speak HTTPS on this port.").arg(server));
     // The log keeps OpenSSL's own words.
     QVERIFY2(result->detail.contains(QLatin1String("wrong version number")), qPrintable(result->detail));

@@ -209,6 +209,7 @@ QSslSocket* HttpsClient::newConnection(const QUrl& url, const QSslConfiguration&
 void HttpsClient::finish(HttpsExchange* exchange, const std::shared_ptr<Pending>& pending)
 {
     Result result;
+    result.server = pending->server;
     QSslSocket* socket = exchange->socket();
     exchange->deleteLater();
     if (exchange->stale()) {
@@ -234,7 +235,6 @@ void HttpsClient::finish(HttpsExchange* exchange, const std::shared_ptr<Pending>
     } else {
         result.failure = exchange->failure();
         result.detail = exchange->detail();
-        result.errorText = failureText(result.failure, pending->server, result.detail);
         if (socket) {
             socket->deleteLater();
         }
@@ -281,48 +281,7 @@ void HttpsClient::refuse(Failure failure,
     Result result;
     result.failure = failure;
     result.detail = detail;
-    result.errorText = failureText(failure, server, detail);
+    result.server = server;
     QMetaObject::invokeMethod(
         this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
-}
-
-QString HttpsClient::failureText(Failure failure, const QString& server, const QString& reason)
-{
-    switch (failure) {
-    case Failure::None:
-        break;
-    case Failure::InvalidRequest:
-        return tr("The request to the shortening service at %1 was not sent: it is not valid.").arg(server);
-    case Failure::NotHttps:
-        return tr("The shortening service at %1 was not contacted: its address does not use HTTPS.").arg(server);
-    case Failure::HostNotFound:
-        return tr("The server %1 of the shortening service was not found.").arg(server);
-    case Failure::ConnectionRefused:
-        return tr("The shortening service at %1 refused the connection.").arg(server);
-    case Failure::UntrustedCertificate:
-        return tr("The shortening service at %1 presented a certificate that is not trusted.").arg(server);
-    case Failure::CertificateNameMismatch:
-        return tr("The shortening service at %1 presented a certificate for another name.").arg(server);
-    case Failure::CertificateExpired:
-        return tr("The shortening service at %1 presented an expired certificate.").arg(server);
-    case Failure::SecureConnectionFailed:
-        return tr("The secure connection to the shortening service at %1 failed: %2.").arg(server, reason);
-    case Failure::TimedOut:
-        return tr("The shortening service did not answer in time.");
-    case Failure::ClosedWithoutReply:
-        return tr("The shortening service at %1 closed the connection without a complete reply.").arg(server);
-    case Failure::ReplyTooLarge:
-        return tr("The shortening service sent a reply that is too large.");
-    case Failure::MalformedReply:
-        return tr("The shortening service at %1 sent a malformed reply.").arg(server);
-    case Failure::NotHttp:
-        return tr("The shortening service at %1 sent a reply that is not HTTP.").arg(server);
-    case Failure::CompressedReply:
-        return tr("The shortening service at %1 sent a compressed reply that was not asked for.").arg(server);
-    case Failure::NoHttpsOnPort:
-        return tr("The shortening service at %1 does not speak HTTPS on this port.").arg(server);
-    case Failure::NetworkError:
-        return tr("The connection to the shortening service at %1 failed: %2.").arg(server, reason);
-    }
-    return QString();
 }

@@ -17,10 +17,10 @@
 class HttpsExchange;
 class QSslSocket;
 
-// Sends the requests of the shortening services and hands back the whole reply: a small HTTP/1.1
-// client of its own, so that a request is sent at most once. Qt's HTTP layer sends a request
-// again when the server closes the connection without answering, and each copy costs the user a
-// shortening at the service. One idle connection per server is kept for the next request.
+// Sends HTTPS requests and hands back the whole reply: a small HTTP/1.1 client of its own, so that
+// a request is sent at most once. Qt's HTTP layer sends a request again when the server closes the
+// connection without answering, and a request may cost the user something at the server each time
+// it arrives. One idle connection per server is kept for the next request.
 class HttpsClient : public QObject
 {
     Q_OBJECT
@@ -55,12 +55,13 @@ public:
 
     struct Result
     {
-        // 0 when no HTTP reply was read; then `errorText` says why.
+        // 0 when no HTTP reply was read; then `failure` says why.
         int status = 0;
         QByteArray body;
-        // For the user: one sentence that names the server, never its path or query.
-        QString errorText;
         Failure failure = Failure::None;
+        // The server as the user knows it (host and port), never the path or query: whoever
+        // shows a failure names it with its own words.
+        QString server;
         // For the log: Qt's error text, or the status line of a reply. It may quote a secret.
         QString detail;
     };
@@ -68,8 +69,9 @@ public:
     explicit HttpsClient(HttpsOptions options, QObject* parent = nullptr);
     ~HttpsClient() override;
 
-    // Sends `request` once, within the time limit of the options, trusting their extra roots. `done` is called exactly once, later, from the event loop, unless this
-    // client is destroyed first. False when the request was refused before anything was sent.
+    // Sends `request` once, within the time limit of the options, trusting their extra roots. `done` is called exactly
+    // once, later, from the event loop, unless this client is destroyed first. False when the request was refused
+    // before anything was sent.
     bool send(const HttpsRequest& request, std::function<void(const Result&)> done);
 
 private:
@@ -104,8 +106,6 @@ private:
     void keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration);
     void dropIdle(const QString& key);
     void refuse(Failure failure, const QString& server, const QString& detail, std::function<void(const Result&)> done);
-
-    static QString failureText(Failure failure, const QString& server, const QString& reason);
 
     const HttpsOptions m_options;
     QHash<QString, Idle> m_idle;

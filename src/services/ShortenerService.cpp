@@ -197,6 +197,50 @@ QString ShortenerService::missingKeyText()
     return tr("No access token is configured for the shortening service. Choose a service in Settings.");
 }
 
+QString ShortenerService::transportErrorText(const HttpsClient::Result& result)
+{
+    using Failure = HttpsClient::Failure;
+    const QString& server = result.server;
+    const QString& reason = result.detail;
+    switch (result.failure) {
+    case Failure::None:
+        break;
+    case Failure::InvalidRequest:
+        return tr("The request to the shortening service at %1 was not sent: it is not valid.").arg(server);
+    case Failure::NotHttps:
+        return tr("The shortening service at %1 was not contacted: its address does not use HTTPS.").arg(server);
+    case Failure::HostNotFound:
+        return tr("The server %1 of the shortening service was not found.").arg(server);
+    case Failure::ConnectionRefused:
+        return tr("The shortening service at %1 refused the connection.").arg(server);
+    case Failure::UntrustedCertificate:
+        return tr("The shortening service at %1 presented a certificate that is not trusted.").arg(server);
+    case Failure::CertificateNameMismatch:
+        return tr("The shortening service at %1 presented a certificate for another name.").arg(server);
+    case Failure::CertificateExpired:
+        return tr("The shortening service at %1 presented an expired certificate.").arg(server);
+    case Failure::SecureConnectionFailed:
+        return tr("The secure connection to the shortening service at %1 failed: %2.").arg(server, reason);
+    case Failure::TimedOut:
+        return tr("The shortening service did not answer in time.");
+    case Failure::ClosedWithoutReply:
+        return tr("The shortening service at %1 closed the connection without a complete reply.").arg(server);
+    case Failure::ReplyTooLarge:
+        return tr("The shortening service sent a reply that is too large.");
+    case Failure::MalformedReply:
+        return tr("The shortening service at %1 sent a malformed reply.").arg(server);
+    case Failure::NotHttp:
+        return tr("The shortening service at %1 sent a reply that is not HTTP.").arg(server);
+    case Failure::CompressedReply:
+        return tr("The shortening service at %1 sent a compressed reply that was not asked for.").arg(server);
+    case Failure::NoHttpsOnPort:
+        return tr("The shortening service at %1 does not speak HTTPS on this port.").arg(server);
+    case Failure::NetworkError:
+        return tr("The connection to the shortening service at %1 failed: %2.").arg(server, reason);
+    }
+    return QString();
+}
+
 QString ShortenerService::missingServerText()
 {
     return tr("No server address is configured for the shortening service. Choose a service in Settings.");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HttpsClient.h"
 #include "ShortenerRequest.h"
 #include "ShortenerResponse.h"
 
@@ -49,6 +50,8 @@ public:
     // "%" for an escape already made and leaves "+", which servers read as a space.
     static QString queryValue(QString value);
 
+    // What the user is told when a request never got a reply from the service.
+    static QString transportErrorText(const HttpsClient::Result& result);
     static QString missingKeyText();
     static QString missingServerText();
     static QString notALinkText();

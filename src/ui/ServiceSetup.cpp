@@ -1,9 +1,9 @@
 #include "ServiceSetup.h"
 
 #include "KeyStore.h"
+#include "ServiceFactory.h"
 #include "Settings.h"
 #include "ShortenerService.h"
-#include "ServiceFactory.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -261,7 +261,7 @@ void ServiceSetup::test(const QString& kind, const QString& url, const QString& 
             return;
         }
         if (result.status == 0) {
-            finishTest(false, service->redacted(result.errorText));
+            finishTest(false, service->redacted(ShortenerService::transportErrorText(result)));
             return;
         }
         const ShortenerResponse response = service->handleReply(result.status, result.body);
