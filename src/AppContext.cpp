@@ -19,6 +19,7 @@
 #include "ShadowImageProvider.h"
 #include "SharedSettingsFactory.h"
 #include "ShortenerService.h"
+#include "ShorteningError.h"
 #include "TrayIcon.h"
 #include "TrayMenu.h"
 #include "WaylandClipboard.h"
@@ -108,14 +109,8 @@ bool AppContext::initialize()
     connect(m_linkMonitor, &LinkMonitor::linkClipped, m_notifier, [this](const QUrl& shortLink) {
         m_notifier->notifyClipboardShortened([shortLink] { QDesktopServices::openUrl(shortLink); });
     });
-    connect(m_linkMonitor, &LinkMonitor::error, m_notifier, [this](const QString& error) {
-        // Without a key or server nothing can be shortened: the card leads to where they are entered.
-        if (m_serviceSetup->incomplete()) {
-            m_notifier->notifyError(
-                tr("Shortening error"), error, tr("Choose service"), [this] { showServiceScreen(); });
-            return;
-        }
-        m_notifier->notifyError(tr("Shortening error"), tr(error.toUtf8().constData()));
+    connect(m_linkMonitor, &LinkMonitor::error, m_notifier, [this](const ShorteningError& error) {
+        m_notifier->notifyShorteningError(error, [this] { showServiceScreen(); });
     });
     connect(m_updater, &Updater::updateFound, m_notifier, [this](const Version& version) {
         m_notifier->notifyUpdateFound(version, [this, version] { updater()->startUpdate(version); });

@@ -39,6 +39,8 @@ LinkMonitor::LinkMonitor(Settings* settings,
     , m_ownerWatch(std::make_unique<ClipboardOwnerWatch>())
     , m_reader(std::make_unique<ClipboardReader>())
 {
+    // Errors are signalled by value, also across queued connections and to signal spies.
+    qRegisterMetaType<ShorteningError>();
     m_client->setParent(this);
     m_settings->setParent(this);
     // A link already on the clipboard at start is not shortened. Read without waiting on its
@@ -170,7 +172,7 @@ void LinkMonitor::shortenContentNow(const ClipboardReader::Content& content)
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     if (content.tooLong || !url.isValid() || url.host().isEmpty()
         || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
-        emitError(tr("There is no link on the clipboard to shorten."));
+        emitError({ShorteningError::Kind::Clipboard, tr("There is no link on the clipboard to shorten.")});
         return;
     }
     qInfo() << "Shortening the clipboard on demand.";
@@ -280,7 +282,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     if (isShortLink(url)) {
         qInfo() << "The link is short already; not sent.";
         if (onDemand) {
-            emitError(tr("The link on the clipboard is short already."));
+            emitError({ShorteningError::Kind::Clipboard, tr("The link on the clipboard is short already.")});
         }
         return false;
     }
@@ -300,7 +302,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     }
 
     if (m_quota->left() == 0) {
-        emitError(tr("Queries per day limit reached, shortening aborted."));
+        emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")});
         return false;
     }
 
@@ -308,7 +310,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     qInfo() << "Shortening URL";
     const ShortenerRequest request = m_service->createRequest(url);
     if (!request.request.url().isValid() || (request.usePost && request.body.isEmpty())) {
-        emitError(m_service->errorString());
+        emitError(m_service->error());
         return false;
     }
 
@@ -317,7 +319,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     // and its error comes all the same. The count is made durable once the request is over.
     m_pendingLongText = text;
     if (!m_quota->take()) {
-        emitError(tr("Queries per day limit reached, shortening aborted."));
+        emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")});
         return false;
     }
     if (!m_client->send(request, [this](const HttpsClient::Result& result) { handleResult(result); })) {
@@ -330,7 +332,7 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
 {
     if (result.status == 0) {
         qWarning() << "Request failed:" << m_service->redacted(result.detail);
-        emitError(ShortenerService::transportErrorText(result));
+        emitError({ShorteningError::Kind::Connection, ShortenerService::transportErrorText(result)});
     } else {
         qDebug() << "Received response:" << m_service->redacted(result.detail)
                  << m_service->redacted(QString::fromUtf8(result.body));
@@ -359,7 +361,7 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
             return;
         } else {
             qWarning() << "Service reply not used:" << m_service->redacted(result.detail);
-            emitError(m_service->errorString());
+            emitError(m_service->error());
         }
     }
     finishRequest();
@@ -441,11 +443,11 @@ ClipboardReader::Content LinkMonitor::readClipboardThroughQt()
     return content;
 }
 
-void LinkMonitor::emitError(QString text)
+void LinkMonitor::emitError(ShorteningError error)
 {
     // Every error passes here on its way to the log and the user: the token never does.
-    text = m_service->redacted(text);
-    qWarning() << "Emitting error:" << text;
-    m_lastError = text;
-    emit error(m_lastError);
+    error.detail = m_service->redacted(error.detail);
+    qWarning() << "Emitting error:" << error.detail;
+    m_lastError = error.detail;
+    emit this->error(error);
 }

@@ -2,6 +2,7 @@
 
 #include "ClipboardReader.h"
 #include "HttpsClient.h"
+#include "ShorteningError.h"
 
 #include <QNetworkInterface>
 #include <QObject>
@@ -79,7 +80,7 @@ public:
 
 signals:
     void linkClipped(QUrl shortLink);
-    void error(QString error);
+    void error(const ShorteningError& error);
     // A request is over and the monitor takes the next copy: copies made meanwhile were passed over.
     void requestEnded();
 
@@ -101,7 +102,7 @@ protected:
     // Puts `shortUrl` on the clipboard unless someone copied something else since the link was
     // read; `done` learns which, at once or once the clipboard has been read back.
     void replaceClipboard(const QUrl& shortUrl, std::function<void(bool replaced)> done);
-    void emitError(QString text);
+    void emitError(ShorteningError error);
 
 private:
     void handleResult(const HttpsClient::Result& result);

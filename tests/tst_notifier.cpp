@@ -1,6 +1,7 @@
 #include "NotificationSender.h"
 #include "Notifier.h"
 #include "Settings.h"
+#include "ShorteningError.h"
 #include "TestSupport.h"
 #include "Version.h"
 
@@ -78,6 +79,14 @@ void TestNotifier::notify(Notifier& notifier, const QString& slot, const std::fu
                                           "notifyError",
                                           Q_ARG(QString, QStringLiteral("Shortening error")),
                                           Q_ARG(QString, QStringLiteral("Host not found"))));
+    } else if (slot.startsWith(QLatin1String("notifyShorteningError"))) {
+        // The slot's name, then the remedy the error carries.
+        const bool remedy = slot.endsWith(QLatin1String(":ChooseService"));
+        notifier.notifyShorteningError(
+            {ShorteningError::Kind::Setup,
+             QStringLiteral("No access token is configured"),
+             remedy ? ShorteningError::Remedy::ChooseService : ShorteningError::Remedy::None},
+            action);
     } else if (slot == QLatin1String("notifySettingsNotSaved")) {
         QVERIFY(QMetaObject::invokeMethod(
             &notifier, "notifySettingsNotSaved", Q_ARG(QString, QStringLiteral("the folder /x is not writable"))));
@@ -111,6 +120,13 @@ void TestNotifier::texts_data()
     QTest::newRow("error") << "notifyError"
                            << "Shortening error"
                            << "Host not found" << QString() << false;
+    QTest::newRow("shortening error the user can set right") << "notifyShorteningError:ChooseService"
+                                                             << "Shortening error"
+                                                             << "No access token is configured"
+                                                             << "Choose service" << true;
+    QTest::newRow("shortening error without remedy") << "notifyShorteningError:None"
+                                                     << "Shortening error"
+                                                     << "No access token is configured" << QString() << false;
     QTest::newRow("settings not saved") << "notifySettingsNotSaved"
                                         << "Settings not saved"
                                         << "Corvala cannot save its settings: the folder /x is not writable"

@@ -141,7 +141,12 @@ ShortenerResponse ShortenerService::readReply(int httpStatus, const QByteArray& 
 
 QString ShortenerService::errorString() const
 {
-    return m_errorString;
+    return m_error.detail;
+}
+
+ShorteningError ShortenerService::error() const
+{
+    return m_error;
 }
 
 QString ShortenerService::redacted(QString text) const
@@ -324,12 +329,12 @@ ShortenerResponse ShortenerService::linkResponse(const QString& shortLink, const
 QUrl ShortenerService::endpoint(const QString& server, const QString& path)
 {
     if (server.isEmpty()) {
-        setErrorString(missingServerText());
+        setSetupError(missingServerText(), ShorteningError::Remedy::ChooseService);
         return QUrl();
     }
     const QString reason = checkServerUrl(server);
     if (!reason.isEmpty()) {
-        setErrorString(tr("The shortening service's address cannot be used. ") + reason);
+        setSetupError(tr("The shortening service's address cannot be used. ") + reason, ShorteningError::Remedy::None);
         return QUrl();
     }
     QUrl url(server, QUrl::StrictMode);
@@ -350,12 +355,12 @@ QUrl ShortenerService::keyedEndpoint(const QString& server, const QString& path)
 bool ShortenerService::hasUsableKey()
 {
     if (m_secret.isEmpty()) {
-        setErrorString(missingKeyText());
+        setSetupError(missingKeyText(), ShorteningError::Remedy::ChooseService);
         return false;
     }
     // Pasted with the end of its line: the header that carries it would break the request.
     if (m_secret.contains(QLatin1Char('\n')) || m_secret.contains(QLatin1Char('\r'))) {
-        setErrorString(keyLineBreakText());
+        setSetupError(keyLineBreakText(), ShorteningError::Remedy::None);
         return false;
     }
     return true;
@@ -379,7 +384,12 @@ ShortenerRequest ShortenerService::post(const QUrl& url,
 
 void ShortenerService::setErrorString(QString text)
 {
-    m_errorString = redacted(std::move(text));
+    m_error = {ShorteningError::Kind::Service, redacted(std::move(text)), ShorteningError::Remedy::None};
+}
+
+void ShortenerService::setSetupError(QString text, ShorteningError::Remedy remedy)
+{
+    m_error = {ShorteningError::Kind::Setup, redacted(std::move(text)), remedy};
 }
 
 QString ShortenerService::queryValue(QString value)
