@@ -128,7 +128,7 @@ void TestServiceSetup::choiceLivesUnderServiceKeys()
 
     // A new run reads the same choice.
     Settings settings;
-    ServiceSetup again(&settings, m_keyStore, {}, m_defaults);
+    ServiceSetup again(&settings, m_keyStore, {}, m_defaults, {});
     QCOMPARE(again.kind(), QStringLiteral("shlink"));
     QCOMPARE(again.url(), QStringLiteral("https://s.example.org"));
     QCOMPARE(again.summary(), QStringLiteral("Shlink · s.example.org"));
@@ -146,7 +146,7 @@ void TestServiceSetup::oldIniLoadsUnchanged()
     file.close();
 
     Settings settings;
-    ServiceSetup setup(&settings, m_keyStore, {}, m_defaults);
+    ServiceSetup setup(&settings, m_keyStore, {}, m_defaults, {});
     QCOMPARE(ini(), old);
     QCOMPARE(setup.kind(), QStringLiteral("bitly"));
     QCOMPARE(setup.url(), DefaultUrl);
