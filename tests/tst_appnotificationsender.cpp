@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "AppContextAccess.h"
 #include "AppNotificationSender.h"
+#include "AppTestMain.h"
 #include "TestSupport.h"
 
 #include <QJSValue>
