@@ -23,7 +23,7 @@ private slots:
     void request();
 
 private:
-    ShortenerRequest post() const;
+    HttpsRequest post() const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<ShortenerStandIn> m_standIn;
@@ -44,9 +44,9 @@ void BenchHttpsClient::initTestCase()
     m_deployment.timeoutMs = 30000;
 }
 
-ShortenerRequest BenchHttpsClient::post() const
+HttpsRequest BenchHttpsClient::post() const
 {
-    ShortenerRequest request;
+    HttpsRequest request;
     request.usePost = true;
     request.request.setUrl(QUrl(QStringLiteral("https://127.0.0.1:%1/v4/shorten").arg(m_standIn->serverPort())));
     request.request.setRawHeader("Authorization", "Bearer token");
@@ -71,7 +71,7 @@ void BenchHttpsClient::request()
     QFETCH(bool, qtNetworkAccess);
     QFETCH(bool, keptConnection);
 
-    const ShortenerRequest request = post();
+    const HttpsRequest request = post();
     std::unique_ptr<HttpsClient> client;
     std::unique_ptr<QNetworkAccessManager> manager;
     QEventLoop loop;

@@ -13,6 +13,7 @@
 #include "HttpsClient.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
+#include "ShortenerService.h"
 #include "ShortenerStandIn.h"
 #include "TestSupport.h"
 
