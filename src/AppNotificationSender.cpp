@@ -1,6 +1,5 @@
 #include "AppNotificationSender.h"
 
-
 #include <QCoreApplication>
 #include <QDebug>
 #include <QQuickWindow>

@@ -1,7 +1,7 @@
-#include "TestSupport.h"
 #include "HistoryModel.h"
 #include "HistoryStore.h"
 #include "HistoryWriter.h"
+#include "TestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "ServiceTestSupport.h"
 #include "IsgdShortenerService.h"
+#include "ServiceTestSupport.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "ServiceTestSupport.h"
 #include "KuttShortenerService.h"
+#include "ServiceTestSupport.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "DeploymentConfig.h"
 #include "LocalHttpsServer.h"
-#include "TestSupport.h"
-#include "WinUpdater.h"
 #include "QtSparkle.h"
+#include "TestSupport.h"
 #include "UpdateDialog.h"
+#include "WinUpdater.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "BuildConfig.h"
-#include "ShortenerService.h"
 #include "ServiceFactory.h"
+#include "ShortenerService.h"
 
 #include <QtTest>
 

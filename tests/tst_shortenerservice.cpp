@@ -1,6 +1,6 @@
+#include "ServiceFactory.h"
 #include "ShortenerService.h"
 #include "TestSupport.h"
-#include "ServiceFactory.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "DeploymentConfig.h"
+#include "SparkleBackend.h"
 #include "TestSupport.h"
 #include "WinUpdater.h"
-#include "SparkleBackend.h"
 
 #include <QFile>
 #include <QResource>

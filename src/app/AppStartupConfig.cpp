@@ -36,4 +36,3 @@ void AppStartupConfig::setStartOnLoginEnabled(bool enabled)
         qWarning() << "Could not remove the start-on-login shortcut" << path;
     }
 }
-
