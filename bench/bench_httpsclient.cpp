@@ -3,8 +3,8 @@
 // as the yardstick, for Qt's network access. A request that left in two segments would show the
 // ~40 ms of Nagle's algorithm waiting for the server's delayed ACK.
 #include "DeploymentConfig.h"
+#include "HttpsClient.h"
 #include "ShortenerStandIn.h"
-#include "net/HttpsClient.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -23,10 +23,12 @@ private slots:
     void request();
 
 private:
-    ShortenerRequest post() const;
+    HttpsRequest post() const;
 
     QTemporaryDir m_dir;
     std::unique_ptr<ShortenerStandIn> m_standIn;
+    // The stand-in's certificate is trusted as the deployment's extra root.
+    DeploymentConfig m_deployment;
 };
 
 void BenchHttpsClient::initTestCase()
@@ -38,21 +40,19 @@ void BenchHttpsClient::initTestCase()
     m_standIn = std::make_unique<ShortenerStandIn>();
     QVERIFY(m_standIn->listen(certificate, key));
     m_standIn->setKeepAlive(true);
-    DeploymentConfig config;
-    config.caCertsPath = certificate;
-    config.timeoutMs = 30000;
-    DeploymentConfig::setCurrent(config);
+    m_deployment.caCertsPath = certificate;
+    m_deployment.timeoutMs = 30000;
 }
 
-ShortenerRequest BenchHttpsClient::post() const
+HttpsRequest BenchHttpsClient::post() const
 {
-    ShortenerRequest request;
+    HttpsRequest request;
     request.usePost = true;
     request.request.setUrl(QUrl(QStringLiteral("https://127.0.0.1:%1/v4/shorten").arg(m_standIn->serverPort())));
     request.request.setRawHeader("Authorization", "Bearer token");
     request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.body = QByteArrayLiteral("{\"long_url\":\"https://example.com/a/long/path?with=query\"}");
-    DeploymentConfig::current().configure(request.request);
+    m_deployment.configure(request.request);
     return request;
 }
 
@@ -71,7 +71,7 @@ void BenchHttpsClient::request()
     QFETCH(bool, qtNetworkAccess);
     QFETCH(bool, keptConnection);
 
-    const ShortenerRequest request = post();
+    const HttpsRequest request = post();
     std::unique_ptr<HttpsClient> client;
     std::unique_ptr<QNetworkAccessManager> manager;
     QEventLoop loop;
@@ -83,7 +83,7 @@ void BenchHttpsClient::request()
             if (qtNetworkAccess) {
                 manager = std::make_unique<QNetworkAccessManager>();
             } else {
-                client = std::make_unique<HttpsClient>();
+                client = std::make_unique<HttpsClient>(m_deployment.httpsOptions());
             }
         }
         if (manager) {

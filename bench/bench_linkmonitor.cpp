@@ -7,15 +7,17 @@
 // the clipboard and its row written, with an empty history and with one of 10,000 rows.
 // historyStep: what the history adds to the event loop on its own, the row written after a
 // shortening and the look-up before one, with 0 and 10,000 rows.
-#include "App.h"
-#include "AppContext.h"
 #include "DeploymentConfig.h"
 #include "EventBasedLinkMonitor.h"
+#include "HistoryStore.h"
+#include "HttpsClient.h"
 #include "Settings.h"
+#include "SharedSettingsFactory.h"
+#include "ShortenerService.h"
 #include "ShortenerStandIn.h"
 #include "TestSupport.h"
-#include "history/HistoryStore.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -68,7 +70,22 @@ private slots:
     void shortening();
     void historyStep_data();
     void historyStep();
+
+private:
+    // A monitor made as the application makes it, with the service `config` chooses.
+    std::unique_ptr<EventBasedLinkMonitor> makeMonitor(const DeploymentConfig& config, HistoryStore* history);
+
+    SharedSettingsFactory m_settingsFactory;
 };
+
+std::unique_ptr<EventBasedLinkMonitor> BenchLinkMonitor::makeMonitor(const DeploymentConfig& config,
+                                                                     HistoryStore* history)
+{
+    return std::make_unique<EventBasedLinkMonitor>(m_settingsFactory.create(nullptr),
+                                                   new HttpsClient(config.httpsOptions()),
+                                                   history,
+                                                   LinkMonitor::createService(config));
+}
 
 void BenchLinkMonitor::clipboardChange_data()
 {
@@ -92,11 +109,11 @@ void BenchLinkMonitor::clipboardChange()
     storePatterns(patterns);
     DeploymentConfig config = DeploymentConfig::current();
     config.pinnedService.key.clear();
-    DeploymentConfig::setCurrent(config);
 
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("start"));
-    EventBasedLinkMonitor monitor;
+    const std::unique_ptr<EventBasedLinkMonitor> made = makeMonitor(config, nullptr);
+    EventBasedLinkMonitor& monitor = *made;
     QCOMPARE(monitor.findChild<Settings*>()->patterns().size(), patterns);
     if (path != Path::Baseline) {
         QVERIFY(monitor.start());
@@ -159,10 +176,9 @@ void BenchLinkMonitor::shortening()
                             QStringLiteral("bench-token")};
     config.caCertsPath = certificate;
     config.timeoutMs = 30000;
-    DeploymentConfig::setCurrent(config);
     QGuiApplication::clipboard()->setText(QStringLiteral("start"));
-    EventBasedLinkMonitor monitor;
-    monitor.setHistory(&history);
+    const std::unique_ptr<EventBasedLinkMonitor> made = makeMonitor(config, &history);
+    EventBasedLinkMonitor& monitor = *made;
     QVERIFY(monitor.start());
     QSignalSpy clipped(&monitor, &LinkMonitor::linkClipped);
     QSignalSpy written(&history, &HistoryStore::changed);
@@ -224,8 +240,7 @@ int main(int argc, char** argv)
     // Filling a history of 10,000 rows one shortening at a time takes longer than QtTest's 5 minutes.
     qputenv("QTEST_FUNCTION_TIMEOUT", "1800000");
     setApplicationIdentity();
-    App app(argc, argv);
-    App::context()->initialize();
+    QApplication app(argc, argv);
     BenchLinkMonitor bench;
     return QTest::qExec(&bench, argc, argv);
 }

@@ -6,23 +6,25 @@
 #include "DeploymentConfig.h"
 #include "EventBasedLinkMonitor.h"
 #include "GlobalHotkey.h"
+#include "HistoryModel.h"
+#include "HistoryStore.h"
+#include "HttpsClient.h"
 #include "KeyStore.h"
 #include "Notifier.h"
 #include "QmlEnvironment.h"
+#include "QrImageProvider.h"
+#include "ServiceFactory.h"
 #include "ServiceSetup.h"
 #include "Settings.h"
 #include "ShadowImageProvider.h"
 #include "SharedSettingsFactory.h"
 #include "ShortenerService.h"
+#include "ShorteningError.h"
 #include "TrayIcon.h"
 #include "TrayMenu.h"
 #include "WaylandClipboard.h"
+#include "WinUpdater.h"
 #include "WindowToggle.h"
-#include "history/HistoryModel.h"
-#include "history/HistoryStore.h"
-#include "history/QrImageProvider.h"
-#include "services/ServiceFactory.h"
-#include "updater/WinUpdater.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -49,14 +51,14 @@ bool AppContext::initialize()
     QPixmapCache::setCacheLimit(0);
     m_startupConfig = new AppStartupConfig(this);
     m_settingsFactory = new SharedSettingsFactory(this);
-    m_notifier = new Notifier(this);
+    m_settings = m_settingsFactory->create(this);
+    m_notifier = new Notifier(m_settings, this);
     // Queued: a write during start-up fails before the card's sender is in place.
     connect(m_settingsFactory,
             &SharedSettingsFactory::saveFailed,
             m_notifier,
             &Notifier::notifySettingsNotSaved,
             Qt::QueuedConnection);
-    m_settings = m_settingsFactory->create(this);
     // The icon first: it is all a start shows, and the rest is wired while the tray embeds it.
     m_trayIcon = new TrayIcon(m_settingsFactory, this);
     m_trayMenu = std::make_unique<TrayMenu>(m_settingsFactory);
@@ -66,29 +68,33 @@ bool AppContext::initialize()
     m_windowToggle = new WindowToggle(this);
     m_updater = new WinUpdater(this);
     m_hotkey = GlobalHotkey::create(m_waylandSession, this);
-    // The monitor takes its settings through this context, so the factory must exist already.
-    m_linkMonitor = new EventBasedLinkMonitor();
-    m_linkMonitor->setParent(this);
     m_history = new HistoryStore(QString(), this);
-    m_linkMonitor->setHistory(m_history);
-    // The key arrives from the keyring later; until then a copy waits for it.
-    m_linkMonitor->setServiceReady(false);
     const DeploymentConfig& deployment = DeploymentConfig::current();
+    const HttpsOptions httpsOptions = deployment.httpsOptions();
     m_serviceSetup = new ServiceSetup(m_settingsFactory->create(this),
                                       new KeyStore(QCoreApplication::organizationName(), this),
                                       deployment.pinnedService,
                                       deployment.defaultService,
+                                      httpsOptions,
                                       this);
-    const auto applyService = [this] {
+    const auto serviceInUse = [this] {
         const ServiceChoice choice = m_serviceSetup->choice();
         // The host alone: the key never reaches the log.
         qInfo() << "Shortening service in use:" << choice.kind << "server:" << QUrl(choice.url).host()
                 << "key ready:" << m_serviceSetup->isReady();
-        m_linkMonitor->setService(ServiceFactory::create(choice));
-        m_linkMonitor->setServiceReady(m_serviceSetup->isReady());
+        return ServiceFactory::create(choice);
     };
-    connect(m_serviceSetup, &ServiceSetup::choiceChanged, m_linkMonitor, applyService);
-    applyService();
+    // The monitor starts with the service in effect; no parent for the client and settings: the
+    // monitor takes them.
+    m_linkMonitor = new EventBasedLinkMonitor(
+        m_settingsFactory->create(nullptr), new HttpsClient(httpsOptions), m_history, serviceInUse());
+    m_linkMonitor->setParent(this);
+    // The key arrives from the keyring later; until then a copy waits for it.
+    m_linkMonitor->setServiceReady(m_serviceSetup->isReady());
+    connect(m_serviceSetup, &ServiceSetup::choiceChanged, m_linkMonitor, [this, serviceInUse] {
+        m_linkMonitor->setService(serviceInUse());
+        m_linkMonitor->setServiceReady(m_serviceSetup->isReady());
+    });
 
     // The shortcut on disk is the truth; copied before the connection below, so it is not written
     // back. Only a value that differs is written: a start changes nothing on disk.
@@ -103,14 +109,8 @@ bool AppContext::initialize()
     connect(m_linkMonitor, &LinkMonitor::linkClipped, m_notifier, [this](const QUrl& shortLink) {
         m_notifier->notifyClipboardShortened([shortLink] { QDesktopServices::openUrl(shortLink); });
     });
-    connect(m_linkMonitor, &LinkMonitor::error, m_notifier, [this](const QString& error) {
-        // Without a key or server nothing can be shortened: the card leads to where they are entered.
-        if (m_serviceSetup->incomplete()) {
-            m_notifier->notifyError(
-                tr("Shortening error"), error, tr("Choose service"), [this] { showServiceScreen(); });
-            return;
-        }
-        m_notifier->notifyError(tr("Shortening error"), tr(error.toUtf8().constData()));
+    connect(m_linkMonitor, &LinkMonitor::error, m_notifier, [this](const ShorteningError& error) {
+        m_notifier->notifyShorteningError(error, [this] { showServiceScreen(); });
     });
     connect(m_updater, &Updater::updateFound, m_notifier, [this](const Version& version) {
         m_notifier->notifyUpdateFound(version, [this, version] { updater()->startUpdate(version); });
@@ -140,9 +140,16 @@ bool AppContext::initialize()
     followHotkeySetting();
 
     // No QObject parent: it lives until the context itself goes, after the event loop has ended.
-    m_notificationSender = std::make_unique<AppNotificationSender>(nullptr);
+    m_notificationSender = std::make_unique<AppNotificationSender>(
+        [context = QPointer<AppContext>(this)](bool load) -> QQuickWindow* {
+            if (!context) {
+                return nullptr;
+            }
+            return load ? context->notificationPopup() : context->loadedNotificationPopup();
+        },
+        nullptr);
     m_notifier->setSender(m_notificationSender.get());
-    m_startupConfig->onAppStarted();
+    checkForUpdateAtStart();
     m_linkMonitor->start();
     // In a Wayland session copies are watched through the compositor where it lets clipboard
     // managers do so; Xwayland sees only what the compositor hands it.
@@ -161,6 +168,13 @@ bool AppContext::initialize()
     });
     qInfo() << "Application started";
     return true;
+}
+
+void AppContext::checkForUpdateAtStart()
+{
+    if (m_updater && m_settings && m_settings->checkUpdateOnStartup()) {
+        m_updater->checkForUpdateQuietly();
+    }
 }
 
 void AppContext::followHotkeySetting()
@@ -260,7 +274,11 @@ InstanceChannel::Outcome AppContext::takeRequest(InstanceChannel::Request reques
 QQmlApplicationEngine* AppContext::createQmlEngine()
 {
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
-    qmlRegisterSingletonType<Settings>("net.corvala", 1, 0, "Settings", settingsSingletonProvider);
+    // QML sees this context's own instance; the engine does not own it.
+    qmlRegisterSingletonType<Settings>(
+        "net.corvala", 1, 0, "Settings", [settings = QPointer<Settings>(m_settings)](QQmlEngine*, QJSEngine*) {
+            return static_cast<QObject*>(settings.data());
+        });
     auto* engine = new QQmlApplicationEngine(this);
     m_engine = engine;
     const int scalingRatio = 1;
@@ -352,11 +370,4 @@ QQuickWindow* AppContext::loadedNotificationPopup() const
 Updater* AppContext::updater() const
 {
     return m_updater;
-}
-
-QObject* settingsSingletonProvider(QQmlEngine* engine, QJSEngine* scriptEngine)
-{
-    Q_UNUSED(engine)
-    Q_UNUSED(scriptEngine)
-    return App::context()->settings();
 }

@@ -90,6 +90,8 @@ private:
     void applyHotkeySetting();
     // Chooses how the clipboard is watched once the Wayland compositor's globals are known.
     void onWaylandClipboardReady();
+    // Asks quietly for a newer version when the user wants that at every start.
+    void checkForUpdateAtStart();
 
     QQmlApplicationEngine* m_engine = nullptr;
     QPointer<QQuickWindow> m_mainWindow;
@@ -117,5 +119,3 @@ private:
     // Outlives every window and is released only when the context goes at the very end.
     std::unique_ptr<AppNotificationSender> m_notificationSender;
 };
-
-QObject* settingsSingletonProvider(QQmlEngine* engine, QJSEngine* scriptEngine);

@@ -1,8 +1,5 @@
 #include "AppNotificationSender.h"
 
-#include "App.h"
-#include "AppContext.h"
-
 #include <QCoreApplication>
 #include <QDebug>
 #include <QQuickWindow>
@@ -17,10 +14,11 @@ const int ShowDurationMs = 5000;
 
 } // namespace
 
-AppNotificationSender::AppNotificationSender(QObject* parent)
+AppNotificationSender::AppNotificationSender(CardSource cardSource, QObject* parent)
     : NotificationSender(parent)
     , m_queueTimer(new QTimer(this))
     , m_closeTimer(new QTimer(this))
+    , m_cardSource(std::move(cardSource))
 {
     m_queueTimer->setObjectName(QStringLiteral("queueTimer"));
     m_closeTimer->setObjectName(QStringLiteral("closeTimer"));
@@ -34,10 +32,7 @@ AppNotificationSender::AppNotificationSender(QObject* parent)
 
 QQuickWindow* AppNotificationSender::card(bool load)
 {
-    AppContext* context = App::context();
-    QQuickWindow* window = !context ? nullptr
-        : load                      ? context->notificationPopup()
-                                    : context->loadedNotificationPopup();
+    QQuickWindow* window = m_cardSource ? m_cardSource(load) : nullptr;
     if (window && window != m_connectedCard) {
         m_connectedCard = window;
         // The card is QML: its signals are known by name only.

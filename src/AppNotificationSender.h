@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 class QTimer;
@@ -18,7 +19,11 @@ class AppNotificationSender : public NotificationSender
     Q_OBJECT
 
 public:
-    explicit AppNotificationSender(QObject* parent = nullptr);
+    // Where the card comes from: `card(true)` loads it at need, `card(false)` only if it has
+    // loaded; null when there is none.
+    using CardSource = std::function<QQuickWindow*(bool load)>;
+
+    explicit AppNotificationSender(CardSource cardSource, QObject* parent = nullptr);
 
     bool sendNotification(const Notification& notification) override;
 
@@ -51,5 +56,6 @@ private:
     std::optional<Entry> m_current;
     QTimer* m_queueTimer;
     QTimer* m_closeTimer;
+    CardSource m_cardSource;
     QPointer<QQuickWindow> m_connectedCard;
 };

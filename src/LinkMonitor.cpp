@@ -1,16 +1,14 @@
 #include "LinkMonitor.h"
 
-#include "App.h"
-#include "AppContext.h"
 #include "ClipboardOwnerWatch.h"
 #include "DeploymentConfig.h"
+#include "HistoryStore.h"
 #include "Pattern.h"
 #include "Quota.h"
+#include "ServiceFactory.h"
 #include "Settings.h"
 #include "ShortenerService.h"
 #include "WaylandClipboard.h"
-#include "history/HistoryStore.h"
-#include "services/ServiceFactory.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -21,9 +19,12 @@
 
 #include <algorithm>
 
-LinkMonitor::LinkMonitor()
+LinkMonitor::LinkMonitor(Settings* settings,
+                         HttpsClient* client,
+                         HistoryStore* history,
+                         std::unique_ptr<ShortenerService> service)
     : QObject(nullptr)
-    , m_service(createService(DeploymentConfig::current()))
+    , m_service(std::move(service))
     , m_networkCheck([] {
         QVector<Interface> interfaces;
         for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
@@ -31,12 +32,17 @@ LinkMonitor::LinkMonitor()
         }
         return networkUsable(interfaces);
     })
-    , m_client(new HttpsClient(this))
-    , m_settings(App::context()->createSettings(this))
+    , m_client(client)
+    , m_history(history)
+    , m_settings(settings)
     , m_quota(std::make_unique<Quota>(m_settings, Quota::defaultRecordPath(), &QDateTime::currentSecsSinceEpoch))
     , m_ownerWatch(std::make_unique<ClipboardOwnerWatch>())
     , m_reader(std::make_unique<ClipboardReader>())
 {
+    // Errors are signalled by value, also across queued connections and to signal spies.
+    qRegisterMetaType<ShorteningError>();
+    m_client->setParent(this);
+    m_settings->setParent(this);
     // A link already on the clipboard at start is not shortened. Read without waiting on its
     // owner; a copy made meanwhile supersedes this read and is examined as any other.
     readClipboardThen([this](const ClipboardReader::Content& content) {
@@ -166,7 +172,7 @@ void LinkMonitor::shortenContentNow(const ClipboardReader::Content& content)
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     if (content.tooLong || !url.isValid() || url.host().isEmpty()
         || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
-        emitError(tr("There is no link on the clipboard to shorten."));
+        emitError({ShorteningError::Kind::Clipboard, tr("There is no link on the clipboard to shorten.")});
         return;
     }
     qInfo() << "Shortening the clipboard on demand.";
@@ -276,7 +282,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     if (isShortLink(url)) {
         qInfo() << "The link is short already; not sent.";
         if (onDemand) {
-            emitError(tr("The link on the clipboard is short already."));
+            emitError({ShorteningError::Kind::Clipboard, tr("The link on the clipboard is short already.")});
         }
         return false;
     }
@@ -296,7 +302,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     }
 
     if (m_quota->left() == 0) {
-        emitError(tr("Queries per day limit reached, shortening aborted."));
+        emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")});
         return false;
     }
 
@@ -304,7 +310,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     qInfo() << "Shortening URL";
     const ShortenerRequest request = m_service->createRequest(url);
     if (!request.request.url().isValid() || (request.usePost && request.body.isEmpty())) {
-        emitError(m_service->errorString());
+        emitError(m_service->error());
         return false;
     }
 
@@ -313,7 +319,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     // and its error comes all the same. The count is made durable once the request is over.
     m_pendingLongText = text;
     if (!m_quota->take()) {
-        emitError(tr("Queries per day limit reached, shortening aborted."));
+        emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")});
         return false;
     }
     if (!m_client->send(request, [this](const HttpsClient::Result& result) { handleResult(result); })) {
@@ -326,7 +332,7 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
 {
     if (result.status == 0) {
         qWarning() << "Request failed:" << m_service->redacted(result.detail);
-        emitError(result.errorText);
+        emitError({ShorteningError::Kind::Connection, ShortenerService::transportErrorText(result)});
     } else {
         qDebug() << "Received response:" << m_service->redacted(result.detail)
                  << m_service->redacted(QString::fromUtf8(result.body));
@@ -355,7 +361,7 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
             return;
         } else {
             qWarning() << "Service reply not used:" << m_service->redacted(result.detail);
-            emitError(m_service->errorString());
+            emitError(m_service->error());
         }
     }
     finishRequest();
@@ -437,11 +443,11 @@ ClipboardReader::Content LinkMonitor::readClipboardThroughQt()
     return content;
 }
 
-void LinkMonitor::emitError(QString text)
+void LinkMonitor::emitError(ShorteningError error)
 {
     // Every error passes here on its way to the log and the user: the token never does.
-    text = m_service->redacted(text);
-    qWarning() << "Emitting error:" << text;
-    m_lastError = text;
-    emit error(m_lastError);
+    error.detail = m_service->redacted(error.detail);
+    qWarning() << "Emitting error:" << error.detail;
+    m_lastError = error.detail;
+    emit this->error(error);
 }

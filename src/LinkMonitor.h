@@ -1,7 +1,8 @@
 #pragma once
 
 #include "ClipboardReader.h"
-#include "net/HttpsClient.h"
+#include "HttpsClient.h"
+#include "ShorteningError.h"
 
 #include <QNetworkInterface>
 #include <QObject>
@@ -39,7 +40,12 @@ public:
         int addresses = 0;
     };
 
-    LinkMonitor();
+    // Takes `settings` and `client` as its children. `history` is where shortenings are recorded
+    // and looked up (none: every link is sent); `service` is the one in effect at start.
+    LinkMonitor(Settings* settings,
+                HttpsClient* client,
+                HistoryStore* history,
+                std::unique_ptr<ShortenerService> service);
     ~LinkMonitor() override;
 
     // True when some interface could carry a request: up, running, not the loopback, with an
@@ -74,7 +80,7 @@ public:
 
 signals:
     void linkClipped(QUrl shortLink);
-    void error(QString error);
+    void error(const ShorteningError& error);
     // A request is over and the monitor takes the next copy: copies made meanwhile were passed over.
     void requestEnded();
 
@@ -96,7 +102,7 @@ protected:
     // Puts `shortUrl` on the clipboard unless someone copied something else since the link was
     // read; `done` learns which, at once or once the clipboard has been read back.
     void replaceClipboard(const QUrl& shortUrl, std::function<void(bool replaced)> done);
-    void emitError(QString text);
+    void emitError(ShorteningError error);
 
 private:
     void handleResult(const HttpsClient::Result& result);

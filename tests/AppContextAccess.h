@@ -16,6 +16,8 @@ public:
     static SharedSettingsFactory* settingsFactory(AppContext* context) { return context->m_settingsFactory; }
     static void setSettings(AppContext* context, Settings* settings) { context->m_settings = settings; }
     static void setUpdater(AppContext* context, Updater* updater) { context->m_updater = updater; }
+    // What the start-up does about updates, with the settings and updater put in place.
+    static void checkForUpdateAtStart(AppContext* context) { context->checkForUpdateAtStart(); }
     // The shortcut follows the setting of setSettings() as at start.
     static void followHotkeySetting(AppContext* context, GlobalHotkey* hotkey)
     {

@@ -1,19 +1,18 @@
 #include "AppContextAccess.h"
 #pragma once
 
-#include "App.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QtTest>
 
-// The main() of a test that needs App::context(): the application object is made and
-// initialized the way the application's own main() does it.
+// The main() of a test of the application's windows: the application object is made with the
+// identity the application's own main() gives it.
 #define CORVALA_APP_TEST_MAIN(TestObject)                                                                              \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         setApplicationIdentity();                                                                                      \
-        App app(argc, argv);                                                                                           \
-        AppContextAccess::createSettingsFactory(App::context());                                                       \
+        QApplication app(argc, argv);                                                                                  \
         TestObject test;                                                                                               \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&test, argc, argv);                                                                        \

@@ -1,4 +1,4 @@
-#include "updater/sparkle/Appcast.h"
+#include "Appcast.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "App.h"
 #include "AppContext.h"
+#include "AppContextAccess.h"
 #include "AppNotificationSender.h"
 #include "AppTestMain.h"
 #include "TestSupport.h"
@@ -34,7 +34,14 @@ private slots:
     void cardStaysWhileHovered();
 
 private:
-    QQuickWindow* popup() const { return App::context()->notificationPopup(); }
+    QQuickWindow* popup() const { return m_context->notificationPopup(); }
+    // The card as the application's sender finds it: loaded by the context at the first need.
+    AppNotificationSender::CardSource cardSource() const
+    {
+        return [context = m_context.get()](bool load) {
+            return load ? context->notificationPopup() : context->loadedNotificationPopup();
+        };
+    }
     QStringList calls() const;
     // Empty while nothing was called, so a wait can ask for it from the start.
     QString lastCall() const { return calls().value(calls().size() - 1); }
@@ -45,6 +52,8 @@ private:
     // The countdown of the record on screen runs out, without waiting for it.
     static void expire(AppNotificationSender& sender);
 
+    // Loads the card as in the application, without the rest of the start-up.
+    std::unique_ptr<AppContext> m_context = std::make_unique<AppContext>(nullptr);
     QQuickWindow* m_popup = nullptr;
 };
 
@@ -73,9 +82,10 @@ void TestAppNotificationSender::expire(AppNotificationSender& sender)
 
 void TestAppNotificationSender::initTestCase()
 {
-    AppContextAccess::setCardSource(App::context(), QUrl::fromLocalFile(QFINDTESTDATA("data/NotificationStandIn.qml")));
+    AppContextAccess::setCardSource(m_context.get(),
+                                    QUrl::fromLocalFile(QFINDTESTDATA("data/NotificationStandIn.qml")));
     // Loaded at the first card, not before.
-    QVERIFY(!App::context()->loadedNotificationPopup());
+    QVERIFY(!m_context->loadedNotificationPopup());
     m_popup = popup();
     QVERIFY(m_popup);
 }
@@ -89,7 +99,7 @@ void TestAppNotificationSender::init()
 
 void TestAppNotificationSender::oneRecordIsShownForFiveSeconds()
 {
-    AppNotificationSender sender;
+    AppNotificationSender sender(cardSource());
     QVERIFY(queueTimer(sender) && closeTimer(sender));
     QVERIFY(sender.sendNotification({QStringLiteral("Link shortened"), QStringLiteral("Shortened"), QString(), {}}));
     QVERIFY(queueTimer(sender)->isActive());
@@ -109,7 +119,7 @@ void TestAppNotificationSender::oneRecordIsShownForFiveSeconds()
 
 void TestAppNotificationSender::burstShowsNewestFirst()
 {
-    AppNotificationSender sender;
+    AppNotificationSender sender(cardSource());
     for (const char* message : {"first", "second", "third"}) {
         sender.sendNotification({QString(), QString::fromLatin1(message), QStringLiteral("View"), {}});
     }
@@ -135,7 +145,7 @@ void TestAppNotificationSender::burstShowsNewestFirst()
 
 void TestAppNotificationSender::newRecordReplacesTheShownOne()
 {
-    AppNotificationSender sender;
+    AppNotificationSender sender(cardSource());
     int replacedRuns = 0;
     sender.sendNotification({QString(), QStringLiteral("shown"), QStringLiteral("Update"), [&] { ++replacedRuns; }});
     QTRY_COMPARE(calls().size(), 1);
@@ -174,7 +184,7 @@ void TestAppNotificationSender::repeatsMergeWithACount()
 {
     QFETCH(QStringList, sent);
     QFETCH(QStringList, shown);
-    AppNotificationSender sender;
+    AppNotificationSender sender(cardSource());
     for (const QString& text : sent) {
         sender.sendNotification(
             {text.section(QLatin1Char('/'), 0, 0), text.section(QLatin1Char('/'), 1), QString(), {}});
@@ -189,7 +199,7 @@ void TestAppNotificationSender::repeatsMergeWithACount()
 
 void TestAppNotificationSender::waitingRecordsAreBounded()
 {
-    AppNotificationSender sender;
+    AppNotificationSender sender(cardSource());
     sender.sendNotification({QString(), QStringLiteral("on screen"), QString(), {}});
     QTRY_COMPARE(calls().size(), 1);
     // A repeat of the card on screen counts up at once, with a fresh countdown.
@@ -212,7 +222,7 @@ void TestAppNotificationSender::waitingRecordsAreBounded()
 
 void TestAppNotificationSender::longMessageIsCut()
 {
-    AppNotificationSender sender;
+    AppNotificationSender sender(cardSource());
     const QString huge(1024 * 1024, QLatin1Char('x'));
     sender.sendNotification({QString(), huge, QString(), {}});
     QTRY_COMPARE(calls().size(), 1);
@@ -227,7 +237,7 @@ void TestAppNotificationSender::longMessageIsCut()
 
 void TestAppNotificationSender::actionRunsOnceAndRemovesRecord()
 {
-    AppNotificationSender sender;
+    AppNotificationSender sender(cardSource());
     int firstRuns = 0;
     int secondRuns = 0;
     sender.sendNotification({QString(), QStringLiteral("one"), QStringLiteral("Update"), [&] { ++firstRuns; }});
@@ -248,7 +258,7 @@ void TestAppNotificationSender::actionRunsOnceAndRemovesRecord()
 
 void TestAppNotificationSender::closeButtonRemovesRecordWithoutAction()
 {
-    AppNotificationSender sender;
+    AppNotificationSender sender(cardSource());
     int runs = 0;
     sender.sendNotification({QString(), QStringLiteral("one"), QStringLiteral("Update"), [&] { ++runs; }});
     QTRY_COMPARE(calls().size(), 1);
@@ -264,7 +274,7 @@ void TestAppNotificationSender::closeButtonRemovesRecordWithoutAction()
 
 void TestAppNotificationSender::straySignalsRemoveNothing()
 {
-    AppNotificationSender sender;
+    AppNotificationSender sender(cardSource());
     int runs = 0;
     pressAction();
     pressClose();
@@ -285,12 +295,12 @@ void TestAppNotificationSender::straySignalsRemoveNothing()
 void TestAppNotificationSender::missingPopup()
 {
     // A card that cannot load: the records still come and go on time, and nothing runs.
-    AppContext* context = App::context();
+    AppContext* context = m_context.get();
     AppContextAccess::setCardSource(context, QUrl(QStringLiteral("qrc:/no/such/card.qml")));
     int runs = 0;
     {
         LogCapture log;
-        AppNotificationSender sender;
+        AppNotificationSender sender(cardSource());
         sender.sendNotification({QString(), QStringLiteral("unseen"), QStringLiteral("Update"), [&] { ++runs; }});
         sender.sendNotification({QString(), QStringLiteral("back"), QStringLiteral("Update"), [&] { ++runs; }});
         QTRY_VERIFY(closeTimer(sender)->isActive());
@@ -312,7 +322,7 @@ void TestAppNotificationSender::missingPopup()
 // looks like one again.
 void TestAppNotificationSender::repeatedErrorIsOneErrorCard()
 {
-    AppNotificationSender sender;
+    AppNotificationSender sender(cardSource());
     const Notification error{
         QStringLiteral("Shortening error"), QStringLiteral("Connection refused"), QString(), {}, true};
     sender.sendNotification({QStringLiteral("Link shortened"), QStringLiteral("Shortened"), QString(), {}});
@@ -330,7 +340,7 @@ void TestAppNotificationSender::repeatedErrorIsOneErrorCard()
 
 void TestAppNotificationSender::cardStaysWhileHovered()
 {
-    AppNotificationSender sender;
+    AppNotificationSender sender(cardSource());
     sender.sendNotification({QString(), QStringLiteral("first"), QString(), {}});
     QTRY_VERIFY(closeTimer(sender)->isActive());
 

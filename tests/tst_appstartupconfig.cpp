@@ -1,12 +1,12 @@
-#include "App.h"
 #include "AppContext.h"
 #include "AppContextAccess.h"
 #include "AppStartupConfig.h"
 #include "DesktopEntry.h"
 #include "Settings.h"
 #include "TestSupport.h"
-#include "updater/Updater.h"
+#include "Updater.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -309,10 +309,11 @@ void TestAppStartupConfig::updateCheckAtStart()
     QFETCH(QList<bool>, checks);
     Settings().setCheckUpdateOnStartup(checkUpdateOnStartup);
     RecordingUpdater updater(nullptr);
-    AppContextAccess::setUpdater(App::context(), &updater);
-    AppStartupConfig config(nullptr);
-    config.onAppStarted();
-    AppContextAccess::setUpdater(App::context(), nullptr);
+    AppContext context(nullptr);
+    AppContextAccess::setSettings(&context, AppContextAccess::createSettingsFactory(&context)->create(&context));
+    AppContextAccess::setUpdater(&context, &updater);
+    AppContextAccess::checkForUpdateAtStart(&context);
+    AppContextAccess::setUpdater(&context, nullptr);
     QCOMPARE(updater.checks, checks);
     QVERIFY(!QFileInfo::exists(autostartFolder()));
 }
@@ -320,7 +321,7 @@ void TestAppStartupConfig::updateCheckAtStart()
 int main(int argc, char** argv)
 {
     setApplicationIdentity();
-    App app(argc, argv);
+    QApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], EnableMode) == 0) {
         AppStartupConfig config(nullptr);
         const bool before = config.isStartOnLoginEnabled();
@@ -329,7 +330,6 @@ int main(int argc, char** argv)
         printf("before=%s after=%s\n", before ? "true" : "false", after ? "true" : "false");
         return 0;
     }
-    AppContextAccess::createSettingsFactory(App::context());
     TestAppStartupConfig test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

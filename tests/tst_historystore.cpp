@@ -1,7 +1,7 @@
+#include "HistoryModel.h"
+#include "HistoryStore.h"
+#include "HistoryWriter.h"
 #include "TestSupport.h"
-#include "history/HistoryModel.h"
-#include "history/HistoryStore.h"
-#include "history/HistoryWriter.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Replies as servers frame them, fed whole and one byte at a time: a reply may be cut anywhere
 // between two reads of the connection.
-#include "net/HttpReplyParser.h"
+#include "HttpReplyParser.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The HTTP/1.1 client of the shortening requests, against the local stand-in of the service.
 #include "BuildConfig.h"
-#include "DeploymentConfig.h"
+#include "HttpsClient.h"
+#include "ShortenerService.h"
 #include "ShortenerStandIn.h"
-#include "net/HttpsClient.h"
 
 #include <QSslSocket>
 #include <QtTest>
@@ -67,7 +67,8 @@ private:
     ShortenerRequest post() const;
     // Sends and waits for the outcome.
     std::optional<HttpsClient::Result> send(const ShortenerRequest& request);
-    void useDeployment(const QString& caCertsPath, int timeoutMs = 30000);
+    // A new client, trusting the certificates of `caFile` beside the system's.
+    void useOptions(const QString& caFile, int timeoutMs = 30000);
 
     QTemporaryDir m_dir;
     QString m_certificate;
@@ -86,10 +87,9 @@ void TestHttpsClient::initTestCase()
 
 void TestHttpsClient::init()
 {
-    useDeployment(m_certificate);
     m_standIn = std::make_unique<ShortenerStandIn>();
     QVERIFY(m_standIn->listen(m_certificate, m_key));
-    m_client = std::make_unique<HttpsClient>();
+    useOptions(m_certificate);
 }
 
 void TestHttpsClient::cleanup()
@@ -98,12 +98,15 @@ void TestHttpsClient::cleanup()
     m_standIn.reset();
 }
 
-void TestHttpsClient::useDeployment(const QString& caCertsPath, int timeoutMs)
+void TestHttpsClient::useOptions(const QString& caFile, int timeoutMs)
 {
-    DeploymentConfig config;
-    config.caCertsPath = caCertsPath;
-    config.timeoutMs = timeoutMs;
-    DeploymentConfig::setCurrent(config);
+    HttpsOptions options;
+    options.timeoutMs = timeoutMs;
+    options.caFile = caFile;
+    if (!caFile.isEmpty()) {
+        options.extraRoots = QSslCertificate::fromPath(caFile, QSsl::Pem);
+    }
+    m_client = std::make_unique<HttpsClient>(options);
 }
 
 ShortenerRequest TestHttpsClient::post() const
@@ -203,8 +206,8 @@ void TestHttpsClient::unsafeRequestsAreNotSent()
     QTRY_VERIFY(outcome);
     QCOMPARE(outcome->status, 0);
     QCOMPARE(outcome->failure, HttpsClient::Failure::InvalidRequest);
-    QVERIFY(!outcome->errorText.isEmpty());
-    QVERIFY(!outcome->errorText.contains(QLatin1String("secret-token")));
+    QVERIFY(!ShortenerService::transportErrorText(*outcome).isEmpty());
+    QVERIFY(!ShortenerService::transportErrorText(*outcome).contains(QLatin1String("secret-token")));
     QVERIFY(!outcome->detail.contains(QLatin1String(value)));
     QCOMPARE(m_standIn->connectionCount(), 0);
 }
@@ -237,7 +240,7 @@ void TestHttpsClient::plainHttpOnlyToThisComputer()
     } else {
         QCOMPARE(result->status, 0);
         QCOMPARE(result->failure, HttpsClient::Failure::NotHttps);
-        QCOMPARE(result->errorText,
+        QCOMPARE(ShortenerService::transportErrorText(*result),
                  QStringLiteral("The shortening service at %1:%2 was not contacted: its address does not use HTTPS.")
                      .arg(host)
                      .arg(plain.serverPort()));
@@ -320,7 +323,8 @@ void TestHttpsClient::replySizeBound()
     QCOMPARE(result->status, 0);
     QVERIFY(result->body.isEmpty());
     QCOMPARE(result->failure, HttpsClient::Failure::ReplyTooLarge);
-    QCOMPARE(result->errorText, QStringLiteral("The shortening service sent a reply that is too large."));
+    QCOMPARE(ShortenerService::transportErrorText(*result),
+             QStringLiteral("The shortening service sent a reply that is too large."));
 
     // The connection of the oversized reply is closed, not kept for the next request.
     const auto next = send(post());
@@ -390,7 +394,7 @@ void TestHttpsClient::failures()
         m_standIn = std::make_unique<ShortenerStandIn>();
         QVERIFY(m_standIn->listen(certificatePath, keyPath));
     }
-    useDeployment(trusted ? certificatePath : QString(), timeoutMs);
+    useOptions(trusted ? certificatePath : QString(), timeoutMs);
     const quint16 port = m_standIn->serverPort();
     if (!listening) {
         m_standIn->close();
@@ -404,7 +408,10 @@ void TestHttpsClient::failures()
     QVERIFY(result);
     QCOMPARE(result->status, 0);
     QCOMPARE(result->failure, failure);
-    QCOMPARE(result->errorText, text.contains(QLatin1String("%1")) ? text.arg(server) : text);
+    // The client names the server; the service's words say what failed.
+    QCOMPARE(result->server, server);
+    QCOMPARE(ShortenerService::transportErrorText(*result),
+             text.contains(QLatin1String("%1")) ? text.arg(server) : text);
     QVERIFY(!result->detail.isEmpty());
     QVERIFY(m_standIn->requests().size() <= 1);
 }
@@ -536,14 +543,15 @@ void TestHttpsClient::keptConnectionFollowsTheTrust()
     QVERIFY(trusted);
     QCOMPARE(trusted->status, 201);
 
-    // The connection kept from then must not carry a request the roots of now would refuse.
-    useDeployment(QString());
+    // A client with other roots never gets the connection another one kept.
+    std::unique_ptr<HttpsClient> trusting = std::move(m_client);
+    useOptions(QString());
     const auto untrusted = send(post());
     QVERIFY(untrusted);
     QCOMPARE(untrusted->failure, HttpsClient::Failure::UntrustedCertificate);
     QCOMPARE(m_standIn->requests().size(), 1);
 
-    useDeployment(m_certificate);
+    m_client = std::move(trusting);
     const auto again = send(post());
     QVERIFY(again);
     QCOMPARE(again->status, 201);
@@ -566,7 +574,7 @@ void TestHttpsClient::requestCertificatesAreHonoured()
     QFETCH(bool, verifyNoneInRequest);
     QFETCH(bool, trusted);
 
-    useDeployment(QString());
+    useOptions(QString());
     ShortenerRequest request = post();
     QSslConfiguration ssl = request.request.sslConfiguration();
     if (caInRequest) {
@@ -647,7 +655,7 @@ void TestHttpsClient::hostileReplies()
     QVERIFY(result);
     QCOMPARE(result->failure, failure);
     const QString server = QStringLiteral("127.0.0.1:%1").arg(m_standIn->serverPort());
-    QCOMPARE(result->errorText, text.arg(server));
+    QCOMPARE(ShortenerService::transportErrorText(*result), text.arg(server));
     QCOMPARE(result->status, failure == HttpsClient::Failure::None ? 200 : 0);
     QCOMPARE(result->body, failure == HttpsClient::Failure::None ? QByteArray("hello") : QByteArray());
 
@@ -680,7 +688,7 @@ void TestHttpsClient::plainHttpOnTheHttpsPort()
     QVERIFY(result);
     QCOMPARE(result->status, 0);
     QCOMPARE(result->failure, HttpsClient::Failure::NoHttpsOnPort);
-    QCOMPARE(result->errorText,
+    QCOMPARE(ShortenerService::transportErrorText(*result),
              QStringLiteral("The shortening service at %1 does not speak HTTPS on this port.").arg(server));
     // The log keeps OpenSSL's own words.
     QVERIFY2(result->detail.contains(QLatin1String("wrong version number")), qPrintable(result->detail));

@@ -1,5 +1,5 @@
+#include "IsgdShortenerService.h"
 #include "ServiceTestSupport.h"
-#include "services/IsgdShortenerService.h"
 
 #include <QtTest>
 

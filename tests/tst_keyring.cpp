@@ -75,7 +75,7 @@ void TestKeyring::keyIsStoredInKeyringOnly()
     ServiceChoice defaults;
     defaults.kind = QStringLiteral("bitly");
     {
-        ServiceSetup setup(&settings, &store, {}, defaults);
+        ServiceSetup setup(&settings, &store, {}, defaults, {});
         setup.setKind(QStringLiteral("shlink"));
         setup.setUrl(Server);
         QTRY_VERIFY(setup.isReady());
@@ -93,7 +93,7 @@ void TestKeyring::keyIsStoredInKeyringOnly()
 
     // A later run finds it under the same service and server, and not under another server.
     KeyStore later(QCoreApplication::organizationName());
-    ServiceSetup again(&settings, &later, {}, defaults);
+    ServiceSetup again(&settings, &later, {}, defaults, {});
     QVERIFY(!again.isReady());
     QTRY_VERIFY(again.isReady());
     QCOMPARE(again.key(), Secret);
@@ -131,7 +131,7 @@ void TestKeyring::pinnedKeyStaysOutOfKeyring()
     ServiceChoice pinned;
     pinned.kind = QStringLiteral("bitly");
     pinned.key = QStringLiteral("pinned0key0from0the0deployment");
-    ServiceSetup setup(&settings, &store, pinned, {});
+    ServiceSetup setup(&settings, &store, pinned, {}, {});
     QVERIFY(setup.isReady());
     setup.setKey(Secret);
 

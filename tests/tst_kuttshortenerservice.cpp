@@ -1,5 +1,5 @@
+#include "KuttShortenerService.h"
 #include "ServiceTestSupport.h"
-#include "services/KuttShortenerService.h"
 
 #include <QtTest>
 

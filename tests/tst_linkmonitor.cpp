@@ -1,16 +1,16 @@
-#include "App.h"
-#include "AppContext.h"
-#include "AppContextAccess.h"
 #include "DeploymentConfig.h"
 #include "EventBasedLinkMonitor.h"
 #include "FileMessageHandler.h"
+#include "HistoryStore.h"
+#include "HttpsClient.h"
 #include "Quota.h"
 #include "Settings.h"
+#include "SharedSettingsFactory.h"
 #include "ShortenerService.h"
 #include "ShortenerStandIn.h"
 #include "TestSupport.h"
-#include "history/HistoryStore.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QSettings>
@@ -115,10 +115,14 @@ private:
     QString certificatePath(ShortenerStandIn::CertificateKind kind) const;
     // Copies a fresh matching link and waits until it is shortened: proves the monitor is idle.
     void verifyShortensAgain();
+    // The error signalled `index`th since the monitor started.
+    ShorteningError errorAt(int index) const { return m_errors->at(index).at(0).value<ShorteningError>(); }
 
     QTemporaryDir m_dir;
     QString m_certificate;
     QString m_key;
+    // The monitor's settings and the test's are two instances of one store, as in the application.
+    SharedSettingsFactory m_settingsFactory;
     Settings* m_settings = nullptr;
     std::unique_ptr<ShortenerStandIn> m_standIn;
     std::unique_ptr<EventBasedLinkMonitor> m_monitor;
@@ -137,7 +141,7 @@ void TestLinkMonitor::initTestCase()
     for (const auto kind : {ShortenerStandIn::CertificateKind::Expired, ShortenerStandIn::CertificateKind::OtherName}) {
         QVERIFY(ShortenerStandIn::createCertificate(certificatePath(kind), certificatePath(kind) + ".key", kind));
     }
-    m_settings = App::context()->createSettings(this);
+    m_settings = m_settingsFactory.create(this);
 }
 
 void TestLinkMonitor::init()
@@ -194,10 +198,12 @@ QString TestLinkMonitor::certificatePath(ShortenerStandIn::CertificateKind kind)
 
 void TestLinkMonitor::startMonitor(const DeploymentConfig& config)
 {
-    DeploymentConfig::setCurrent(config);
-    m_monitor = std::make_unique<EventBasedLinkMonitor>();
+    m_monitor.reset();
     m_history = std::make_unique<HistoryStore>(m_dir.filePath(QStringLiteral("history.sqlite")));
-    m_monitor->setHistory(m_history.get());
+    m_monitor = std::make_unique<EventBasedLinkMonitor>(m_settingsFactory.create(nullptr),
+                                                        new HttpsClient(config.httpsOptions()),
+                                                        m_history.get(),
+                                                        LinkMonitor::createService(config));
     m_clipped = std::make_unique<QSignalSpy>(m_monitor.get(), &LinkMonitor::linkClipped);
     m_errors = std::make_unique<QSignalSpy>(m_monitor.get(), &LinkMonitor::error);
     QVERIFY(m_monitor->start());
@@ -331,8 +337,9 @@ void TestLinkMonitor::selfHostedServiceWithoutAddress()
     clipboard()->setText(QStringLiteral("https://example.com/no-server"));
     QCOMPARE(m_errors->size(), 1);
     QCOMPARE(
-        m_errors->at(0).at(0).toString(),
+        errorAt(0).detail,
         QStringLiteral("No server address is configured for the shortening service. Choose a service in Settings."));
+    QCOMPARE(errorAt(0).remedy, ShorteningError::Remedy::ChooseService);
     QCOMPARE(m_settings->queriesLeft(), 200u);
     QVERIFY(m_standIn->requests().isEmpty());
 }
@@ -368,8 +375,7 @@ void TestLinkMonitor::hostileReplyNeverReachesClipboard()
     const QString link = QStringLiteral("https://example.com/hostile");
     clipboard()->setText(link);
     QVERIFY(m_errors->wait());
-    QCOMPARE(m_errors->at(0).at(0).toString(),
-             QStringLiteral("The shortening service answered with something that is not a link."));
+    QCOMPARE(errorAt(0).detail, QStringLiteral("The shortening service answered with something that is not a link."));
     QVERIFY(m_clipped->isEmpty());
     QCOMPARE(clipboard()->text(), link);
 }
@@ -648,7 +654,8 @@ void TestLinkMonitor::quota()
         QVERIFY(m_errors->isEmpty());
     } else {
         QCOMPARE(m_errors->size(), 1);
-        QCOMPARE(m_errors->at(0).at(0).toString(), QuotaError);
+        QCOMPARE(errorAt(0).detail, QuotaError);
+        QCOMPARE(errorAt(0).kind, ShorteningError::Kind::Quota);
         QCOMPARE(clipboard()->text(), QStringLiteral("https://example.com/quota"));
         QVERIFY(m_standIn->requests().isEmpty());
     }
@@ -674,7 +681,10 @@ void TestLinkMonitor::missingToken()
     const QString link = QStringLiteral("https://example.com/no-token");
     clipboard()->setText(link);
     QCOMPARE(m_errors->size(), 1);
-    QCOMPARE(m_errors->at(0).at(0).toString(), NoTokenError);
+    QCOMPARE(errorAt(0).detail, NoTokenError);
+    // The card can lead to where the key is entered.
+    QCOMPARE(errorAt(0).kind, ShorteningError::Kind::Setup);
+    QCOMPARE(errorAt(0).remedy, ShorteningError::Remedy::ChooseService);
     QVERIFY(log.contains(QStringLiteral("Emitting error: \"") + NoTokenError));
     // Nothing was sent, so nothing was counted.
     QCOMPARE(m_settings->queriesLeft(), 200u);
@@ -710,8 +720,10 @@ void TestLinkMonitor::tokenWithLineBreakIsNotSent()
     clipboard()->setText(link);
     // Named as such, before any request is made.
     QTRY_COMPARE(m_errors->size(), 1);
-    QCOMPARE(m_errors->at(0).at(0).toString(),
-             QStringLiteral("The access key contains a line break. Enter it again in Settings."));
+    QCOMPARE(errorAt(0).detail, QStringLiteral("The access key contains a line break. Enter it again in Settings."));
+    // Entered again, not chosen anew: the card offers no way to the Service screen, as before.
+    QCOMPARE(errorAt(0).kind, ShorteningError::Kind::Setup);
+    QCOMPARE(errorAt(0).remedy, ShorteningError::Remedy::None);
     QVERIFY(!log.contains(QStringLiteral("0123456789")));
     QCOMPARE(m_standIn->connectionCount(), 0);
     // Nothing was sent, so nothing was counted.
@@ -756,7 +768,7 @@ void TestLinkMonitor::serviceReplies()
     std::unique_ptr<ShortenerService> service = LinkMonitor::createService(config(api));
     QVERIFY(!service->handleReply(status, body).shortUrl.isValid());
     QCOMPARE(m_errors->size(), 1);
-    QCOMPARE(m_errors->at(0).at(0).toString(), service->redacted(service->errorString()));
+    QCOMPARE(errorAt(0).detail, service->redacted(service->errorString()));
     QVERIFY(log.contains(QString::number(status)));
     QVERIFY(m_clipped->isEmpty());
     QCOMPARE(clipboard()->text(), link);
@@ -849,7 +861,9 @@ void TestLinkMonitor::transportFailures()
     const QString link = QStringLiteral("https://example.com/failing");
     clipboard()->setText(link);
     QVERIFY(m_errors->wait(10000));
-    const QString text = m_errors->at(0).at(0).toString();
+    const QString text = errorAt(0).detail;
+    QCOMPARE(errorAt(0).kind, ShorteningError::Kind::Connection);
+    QCOMPARE(errorAt(0).remedy, ShorteningError::Remedy::None);
     const QString lines = log.lines().join(QLatin1Char('\n'));
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(error)).match(text).hasMatch(),
              qPrintable(text + QLatin1Char('\n') + lines));
@@ -900,7 +914,7 @@ void TestLinkMonitor::tokenNeverReachesLogOrUser()
     QVERIFY(contents.contains("410 Gone"));
     QVERIFY(!contents.contains(Token.toLatin1()));
     for (const QList<QVariant>& error : qAsConst(*m_errors)) {
-        QVERIFY(!error.at(0).toString().contains(Token));
+        QVERIFY(!error.at(0).value<ShorteningError>().detail.contains(Token));
     }
 }
 
@@ -1065,7 +1079,7 @@ void TestLinkMonitor::shortensOnDemand()
         QCOMPARE(m_standIn->requests().size(), 1);
     } else {
         QCOMPARE(m_errors->size(), 1);
-        QCOMPARE(m_errors->at(0).at(0).toString(), error);
+        QCOMPARE(errorAt(0).detail, error);
         QCOMPARE(clipboard()->text(), text);
         QVERIFY(m_standIn->requests().isEmpty());
     }
@@ -1094,8 +1108,7 @@ void TestLinkMonitor::restoresOriginal()
 int main(int argc, char** argv)
 {
     setApplicationIdentity();
-    App app(argc, argv);
-    AppContextAccess::createSettingsFactory(App::context());
+    QApplication app(argc, argv);
     TestLinkMonitor test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -1,8 +1,9 @@
 #include "NotificationSender.h"
 #include "Notifier.h"
 #include "Settings.h"
+#include "ShorteningError.h"
 #include "TestSupport.h"
-#include "updater/Version.h"
+#include "Version.h"
 
 #include <QtTest>
 
@@ -78,6 +79,14 @@ void TestNotifier::notify(Notifier& notifier, const QString& slot, const std::fu
                                           "notifyError",
                                           Q_ARG(QString, QStringLiteral("Shortening error")),
                                           Q_ARG(QString, QStringLiteral("Host not found"))));
+    } else if (slot.startsWith(QLatin1String("notifyShorteningError"))) {
+        // The slot's name, then the remedy the error carries.
+        const bool remedy = slot.endsWith(QLatin1String(":ChooseService"));
+        notifier.notifyShorteningError(
+            {ShorteningError::Kind::Setup,
+             QStringLiteral("No access token is configured"),
+             remedy ? ShorteningError::Remedy::ChooseService : ShorteningError::Remedy::None},
+            action);
     } else if (slot == QLatin1String("notifySettingsNotSaved")) {
         QVERIFY(QMetaObject::invokeMethod(
             &notifier, "notifySettingsNotSaved", Q_ARG(QString, QStringLiteral("the folder /x is not writable"))));
@@ -111,6 +120,13 @@ void TestNotifier::texts_data()
     QTest::newRow("error") << "notifyError"
                            << "Shortening error"
                            << "Host not found" << QString() << false;
+    QTest::newRow("shortening error the user can set right") << "notifyShorteningError:ChooseService"
+                                                             << "Shortening error"
+                                                             << "No access token is configured"
+                                                             << "Choose service" << true;
+    QTest::newRow("shortening error without remedy") << "notifyShorteningError:None"
+                                                     << "Shortening error"
+                                                     << "No access token is configured" << QString() << false;
     QTest::newRow("settings not saved") << "notifySettingsNotSaved"
                                         << "Settings not saved"
                                         << "Corvala cannot save its settings: the folder /x is not writable"
@@ -126,7 +142,8 @@ void TestNotifier::texts()
     QFETCH(bool, hasAction);
 
     RecordingSender sender;
-    Notifier notifier(nullptr);
+    Settings settings;
+    Notifier notifier(&settings, nullptr);
     notifier.setSender(&sender);
     TrackedAction action;
     notify(notifier, slot, action.make());
@@ -165,7 +182,8 @@ void TestNotifier::nothingSentWhileSwitchedOff()
     QFETCH(QString, slot);
     Settings().setNotificationsEnabled(false);
     RecordingSender sender;
-    Notifier notifier(nullptr);
+    Settings settings;
+    Notifier notifier(&settings, nullptr);
     notifier.setSender(&sender);
     TrackedAction action;
     LogCapture log;
@@ -178,7 +196,8 @@ void TestNotifier::nothingSentWhileSwitchedOff()
 
 void TestNotifier::nothingSentWithoutSender()
 {
-    Notifier notifier(nullptr);
+    Settings settings;
+    Notifier notifier(&settings, nullptr);
     TrackedAction action;
     for (const char* slot : {"notifyClipboardShortened",
                              "notifyUpdateFound",
@@ -201,7 +220,8 @@ void TestNotifier::nothingSentWithoutSender()
 void TestNotifier::switchIsReadAtEveryNotification()
 {
     RecordingSender sender;
-    Notifier notifier(nullptr);
+    Settings settings;
+    Notifier notifier(&settings, nullptr);
     notifier.setSender(&sender);
     notifier.notifyUpdateNotFound();
     Settings().setNotificationsEnabled(false);
@@ -214,7 +234,8 @@ void TestNotifier::switchIsReadAtEveryNotification()
 void TestNotifier::errorTextIsNotATemplate()
 {
     RecordingSender sender;
-    Notifier notifier(nullptr);
+    Settings settings;
+    Notifier notifier(&settings, nullptr);
     notifier.setSender(&sender);
     notifier.notifyError(QStringLiteral("Update failed: "), QStringLiteral("Cannot open %1 for %2"));
     notifier.notifyError(QStringLiteral("Shortening error"), QString());

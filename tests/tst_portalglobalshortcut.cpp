@@ -1,8 +1,8 @@
 #include "AppContext.h"
 #include "AppContextAccess.h"
+#include "PortalGlobalShortcut.h"
 #include "Settings.h"
 #include "TestSupport.h"
-#include "platform/wayland/PortalGlobalShortcut.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

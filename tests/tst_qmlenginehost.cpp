@@ -1,4 +1,3 @@
-#include "App.h"
 #include "AppContext.h"
 #include "AppContextAccess.h"
 #include "AppTestMain.h"
@@ -35,14 +34,16 @@ private slots:
 private:
     std::unique_ptr<QObject> create(const QByteArray& qml);
 
+    // The engine's host as in the application, without the rest of the start-up.
+    std::unique_ptr<AppContext> m_context = std::make_unique<AppContext>(nullptr);
     QQmlApplicationEngine* m_engine = nullptr;
     QStringList m_log;
 };
 
 void TestQmlEngineHost::initTestCase()
 {
-    AppContext* context = App::context();
-    AppContextAccess::setSettings(context, AppContextAccess::settingsFactory(context)->create(context));
+    AppContext* context = m_context.get();
+    AppContextAccess::setSettings(context, AppContextAccess::createSettingsFactory(context)->create(context));
     {
         LogCapture log;
         m_engine = context->createQmlEngine();
@@ -123,14 +124,14 @@ QtObject {
     const std::unique_ptr<QObject> first = create(document);
     const std::unique_ptr<QObject> second = create(document);
     QVERIFY(first && second);
-    Settings* settings = App::context()->settings();
+    Settings* settings = m_context->settings();
     QVERIFY(settings);
     QCOMPARE(first->property("settings").value<QObject*>(), settings);
     QCOMPARE(second->property("settings").value<QObject*>(), settings);
 
     // A switch changed in QML reaches the listeners of the instance and, through the factory,
     // the other instances.
-    Settings* monitors = AppContextAccess::settingsFactory(App::context())->create(this);
+    Settings* monitors = AppContextAccess::settingsFactory(m_context.get())->create(this);
     QSignalSpy contextChanged(settings, &Settings::changed);
     QSignalSpy otherChanged(monitors, &Settings::changed);
     QVERIFY(settings->linkHammerEnabled());

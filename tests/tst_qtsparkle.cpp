@@ -1,9 +1,9 @@
 #include "DeploymentConfig.h"
 #include "LocalHttpsServer.h"
+#include "QtSparkle.h"
 #include "TestSupport.h"
-#include "updater/WinUpdater.h"
-#include "updater/sparkle/QtSparkle.h"
-#include "updater/sparkle/UpdateDialog.h"
+#include "UpdateDialog.h"
+#include "WinUpdater.h"
 
 #include <QDesktopServices>
 #include <QLabel>

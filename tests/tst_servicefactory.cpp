@@ -1,6 +1,6 @@
 #include "BuildConfig.h"
+#include "ServiceFactory.h"
 #include "ShortenerService.h"
-#include "services/ServiceFactory.h"
 
 #include <QtTest>
 

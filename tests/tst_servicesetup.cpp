@@ -61,7 +61,8 @@ private slots:
 private:
     QString iniPath() const;
     QByteArray ini() const;
-    std::unique_ptr<ServiceSetup> makeSetup(const ServiceChoice& pinned = {}, const ServiceChoice& defaults = {});
+    std::unique_ptr<ServiceSetup>
+    makeSetup(const ServiceChoice& pinned = {}, const ServiceChoice& defaults = {}, const HttpsOptions& options = {});
 
     Settings* m_settings = nullptr;
     KeyStore* m_keyStore = nullptr;
@@ -110,10 +111,11 @@ QByteArray TestServiceSetup::ini() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::unique_ptr<ServiceSetup> TestServiceSetup::makeSetup(const ServiceChoice& pinned, const ServiceChoice& defaults)
+std::unique_ptr<ServiceSetup>
+TestServiceSetup::makeSetup(const ServiceChoice& pinned, const ServiceChoice& defaults, const HttpsOptions& options)
 {
     return std::make_unique<ServiceSetup>(
-        m_settings, m_keyStore, pinned, defaults.kind.isEmpty() ? m_defaults : defaults);
+        m_settings, m_keyStore, pinned, defaults.kind.isEmpty() ? m_defaults : defaults, options);
 }
 
 void TestServiceSetup::choiceLivesUnderServiceKeys()
@@ -132,7 +134,7 @@ void TestServiceSetup::choiceLivesUnderServiceKeys()
 
     // A new run reads the same choice.
     Settings settings;
-    ServiceSetup again(&settings, m_keyStore, {}, m_defaults);
+    ServiceSetup again(&settings, m_keyStore, {}, m_defaults, {});
     QCOMPARE(again.kind(), QStringLiteral("shlink"));
     QCOMPARE(again.url(), QStringLiteral("https://s.example.org"));
     QCOMPARE(again.summary(), QStringLiteral("Shlink · s.example.org"));
@@ -150,7 +152,7 @@ void TestServiceSetup::oldIniLoadsUnchanged()
     file.close();
 
     Settings settings;
-    ServiceSetup setup(&settings, m_keyStore, {}, m_defaults);
+    ServiceSetup setup(&settings, m_keyStore, {}, m_defaults, {});
     QCOMPARE(ini(), old);
     QCOMPARE(setup.kind(), QStringLiteral("bitly"));
     QCOMPARE(setup.url(), DefaultUrl);
@@ -416,14 +418,13 @@ void TestServiceSetup::testShortensWithoutClipboardOrQuota()
     DeploymentConfig config;
     config.caCertsPath = certificate;
     config.timeoutMs = 30000;
-    DeploymentConfig::setCurrent(config);
 
     const QString copied = QStringLiteral("https://example.com/copied-before");
     QGuiApplication::clipboard()->setText(copied);
     ServiceChoice defaults;
     defaults.kind = QStringLiteral("bitly");
     defaults.url = QStringLiteral("https://127.0.0.1:%1").arg(standIn.serverPort());
-    auto setup = makeSetup({}, defaults);
+    auto setup = makeSetup({}, defaults, config.httpsOptions());
     LogCapture log;
 
     // The screen's values, not the stored ones: nothing is stored here.

@@ -1,10 +1,10 @@
-#include "App.h"
 #include "AppContext.h"
 #include "AppContextAccess.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -132,8 +132,9 @@ void TestSharedSettingsFactory::unregisteredInstanceNeitherSendsNorHears()
 
 void TestSharedSettingsFactory::contextHandsOutFactoryInstances()
 {
-    AppContext* context = App::context();
-    QVERIFY(context);
+    AppContext owner(nullptr);
+    AppContext* context = &owner;
+    AppContextAccess::createSettingsFactory(context);
     Settings* first = context->createSettings(this);
     Settings* second = context->createSettings(this);
     QSignalSpy spy(second, &Settings::changed);
@@ -146,8 +147,7 @@ void TestSharedSettingsFactory::contextHandsOutFactoryInstances()
 int main(int argc, char** argv)
 {
     setApplicationIdentity();
-    App app(argc, argv);
-    AppContextAccess::createSettingsFactory(App::context());
+    QApplication app(argc, argv);
     TestSharedSettingsFactory test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,5 +1,5 @@
 #include "ServiceTestSupport.h"
-#include "services/ShlinkShortenerService.h"
+#include "ShlinkShortenerService.h"
 
 #include <QtTest>
 

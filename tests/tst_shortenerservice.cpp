@@ -1,6 +1,6 @@
+#include "ServiceFactory.h"
 #include "ShortenerService.h"
 #include "TestSupport.h"
-#include "services/ServiceFactory.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "DeploymentConfig.h"
+#include "SparkleBackend.h"
 #include "TestSupport.h"
-#include "updater/WinUpdater.h"
-#include "updater/sparkle/SparkleBackend.h"
+#include "WinUpdater.h"
 
 #include <QFile>
 #include <QResource>

@@ -1,5 +1,5 @@
 #include "ServiceTestSupport.h"
-#include "services/YourlsShortenerService.h"
+#include "YourlsShortenerService.h"
 
 #include <QtTest>
 

@@ -1,10 +1,6 @@
 #include "AppStartupConfig.h"
 
-#include "App.h"
-#include "AppContext.h"
-#include "Settings.h"
 #include "StartupShortcut.h"
-#include "updater/Updater.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -38,16 +34,5 @@ void AppStartupConfig::setStartOnLoginEnabled(bool enabled)
         }
     } else if (!QFile::remove(path)) {
         qWarning() << "Could not remove the start-on-login shortcut" << path;
-    }
-}
-
-void AppStartupConfig::onAppStarted()
-{
-    const bool checkUpdate = Settings().checkUpdateOnStartup();
-    if (!checkUpdate) {
-        return;
-    }
-    if (Updater* updater = App::context()->updater()) {
-        updater->checkForUpdateQuietly();
     }
 }

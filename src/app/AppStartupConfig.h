@@ -14,7 +14,6 @@ public:
 
 public slots:
     void setStartOnLoginEnabled(bool enabled);
-    void onAppStarted();
 
 private:
     static QString shortcutPath();

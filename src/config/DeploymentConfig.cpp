@@ -1,7 +1,7 @@
 #include "DeploymentConfig.h"
 
 #include "BuildConfig.h"
-#include "services/ServiceFactory.h"
+#include "ServiceFactory.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -226,6 +226,16 @@ void DeploymentConfig::configure(QNetworkAccessManager* manager) const
 QList<QSslCertificate> DeploymentConfig::extraCaCertificates() const
 {
     return caCertsPath.isEmpty() ? QList<QSslCertificate>() : extraCertificates(caCertsPath);
+}
+
+HttpsOptions DeploymentConfig::httpsOptions() const
+{
+    HttpsOptions options;
+    // A configuration made by hand may leave the limit at 0: the build's default, not an instant time-out.
+    options.timeoutMs = timeoutMs > 0 ? timeoutMs : QByteArray(CORVALA_DEFAULT_TIMEOUT_MS).toInt();
+    options.caFile = caCertsPath;
+    options.extraRoots = extraCaCertificates();
+    return options;
 }
 
 void DeploymentConfig::configure(QNetworkRequest& request) const

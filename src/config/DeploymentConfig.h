@@ -1,6 +1,7 @@
 #pragma once
 
-#include "services/ServiceChoice.h"
+#include "HttpsOptions.h"
+#include "ServiceChoice.h"
 
 #include <QSslConfiguration>
 #include <QString>
@@ -47,4 +48,6 @@ public:
     void configure(QNetworkRequest& request) const;
     // The certificates of "CORVALA_CA_CERTS" alone, read once; empty without any.
     QList<QSslCertificate> extraCaCertificates() const;
+    // The time limit and extra roots of this configuration, for an HTTPS client.
+    HttpsOptions httpsOptions() const;
 };

@@ -1,6 +1,6 @@
 #include "HistoryModel.h"
 
-#include "history/HistoryStore.h"
+#include "HistoryStore.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "HistoryStore.h"
 
-#include "history/HistoryWriter.h"
+#include "HistoryWriter.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/HistoryEntry.h"
+#include "HistoryEntry.h"
 
 #include <QHash>
 #include <QObject>

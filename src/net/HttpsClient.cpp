@@ -1,7 +1,6 @@
 #include "HttpsClient.h"
 
 #include "BuildConfig.h"
-#include "DeploymentConfig.h"
 #include "ExtraRoots.h"
 #include "HttpsExchange.h"
 
@@ -54,8 +53,9 @@ bool hasHeader(const QNetworkRequest& request, const QByteArray& name)
 
 } // namespace
 
-HttpsClient::HttpsClient(QObject* parent)
+HttpsClient::HttpsClient(HttpsOptions options, QObject* parent)
     : QObject(parent)
+    , m_options(std::move(options))
 { }
 
 HttpsClient::~HttpsClient()
@@ -69,10 +69,9 @@ HttpsClient::~HttpsClient()
     }
 }
 
-bool HttpsClient::send(const ShortenerRequest& shortenerRequest, std::function<void(const Result&)> done)
+bool HttpsClient::send(const HttpsRequest& httpsRequest, std::function<void(const Result&)> done)
 {
-    const QNetworkRequest& request = shortenerRequest.request;
-    const DeploymentConfig& deployment = DeploymentConfig::current();
+    const QNetworkRequest& request = httpsRequest.request;
     const QUrl url = request.url();
     const QString scheme = url.scheme().toLower();
     const bool https = scheme == QLatin1String("https");
@@ -92,7 +91,7 @@ bool HttpsClient::send(const ShortenerRequest& shortenerRequest, std::function<v
     }
 
     QByteArray invalidHeader;
-    const QByteArray bytes = encode(shortenerRequest, request, invalidHeader);
+    const QByteArray bytes = encode(httpsRequest, request, invalidHeader);
     if (bytes.isEmpty()) {
         // Only the name: the value may be a secret.
         refuse(
@@ -110,13 +109,12 @@ bool HttpsClient::send(const ShortenerRequest& shortenerRequest, std::function<v
     pending->key = QStringLiteral("%1://%2:%3 %4")
                        .arg(scheme, url.host().toLower())
                        .arg(url.port(https ? 443 : 80))
-                       .arg(deployment.caCertsPath);
+                       .arg(m_options.caFile);
     pending->url = url;
     pending->server = server;
     pending->bytes = bytes;
-    // A configuration made by hand may leave the limit at 0: the default, not an instant time-out.
-    pending->timeoutMs
-        = deployment.timeoutMs > 0 ? deployment.timeoutMs : QByteArray(CORVALA_DEFAULT_TIMEOUT_MS).toInt();
+    // Options made by hand may leave the limit at 0: the default, not an instant time-out.
+    pending->timeoutMs = m_options.timeoutMs > 0 ? m_options.timeoutMs : HttpsOptions::DefaultTimeoutMs;
     pending->since.start();
     pending->done = std::move(done);
     startExchange(pending, connection(pending->key, url, pending->configuration));
@@ -132,10 +130,10 @@ void HttpsClient::startExchange(const std::shared_ptr<Pending>& pending, QSslSoc
 }
 
 QByteArray
-HttpsClient::encode(const ShortenerRequest& shortenerRequest, const QNetworkRequest& request, QByteArray& invalidHeader)
+HttpsClient::encode(const HttpsRequest& httpsRequest, const QNetworkRequest& request, QByteArray& invalidHeader)
 {
     const QUrl url = request.url();
-    const QByteArray method = shortenerRequest.usePost ? "POST" : "GET";
+    const QByteArray method = httpsRequest.usePost ? "POST" : "GET";
     QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
     if (!target.startsWith('/')) {
         target.prepend('/');
@@ -158,8 +156,8 @@ HttpsClient::encode(const ShortenerRequest& shortenerRequest, const QNetworkRequ
             bytes += name + ": " + value + "\r\n";
         }
     }
-    if (shortenerRequest.usePost) {
-        bytes += "Content-Length: " + QByteArray::number(shortenerRequest.body.size()) + "\r\n";
+    if (httpsRequest.usePost) {
+        bytes += "Content-Length: " + QByteArray::number(httpsRequest.body.size()) + "\r\n";
     }
     if (!hasHeader(request, "Accept")) {
         bytes += "Accept: application/json\r\n";
@@ -168,8 +166,8 @@ HttpsClient::encode(const ShortenerRequest& shortenerRequest, const QNetworkRequ
         bytes += "User-Agent: Corvala/" CORVALA_APP_VERSION "\r\n";
     }
     bytes += "Connection: keep-alive\r\n\r\n";
-    if (shortenerRequest.usePost) {
-        bytes += shortenerRequest.body;
+    if (httpsRequest.usePost) {
+        bytes += httpsRequest.body;
     }
     return bytes;
 }
@@ -198,7 +196,7 @@ QSslSocket* HttpsClient::newConnection(const QUrl& url, const QSslConfiguration&
     // parser refuses a flood within it and the event loop, deadline included, keeps its turn.
     socket->setReadBufferSize(ReadBufferSize);
     socket->setSslConfiguration(configuration);
-    trustExtraRoots(*socket, DeploymentConfig::current().extraCaCertificates());
+    trustExtraRoots(*socket, m_options.extraRoots);
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
         // The URL's host names the server for SNI and for the certificate check.
         socket->connectToHostEncrypted(url.host(), static_cast<quint16>(url.port(443)), url.host());
@@ -211,6 +209,7 @@ QSslSocket* HttpsClient::newConnection(const QUrl& url, const QSslConfiguration&
 void HttpsClient::finish(HttpsExchange* exchange, const std::shared_ptr<Pending>& pending)
 {
     Result result;
+    result.server = pending->server;
     QSslSocket* socket = exchange->socket();
     exchange->deleteLater();
     if (exchange->stale()) {
@@ -236,7 +235,6 @@ void HttpsClient::finish(HttpsExchange* exchange, const std::shared_ptr<Pending>
     } else {
         result.failure = exchange->failure();
         result.detail = exchange->detail();
-        result.errorText = failureText(result.failure, pending->server, result.detail);
         if (socket) {
             socket->deleteLater();
         }
@@ -283,48 +281,7 @@ void HttpsClient::refuse(Failure failure,
     Result result;
     result.failure = failure;
     result.detail = detail;
-    result.errorText = failureText(failure, server, detail);
+    result.server = server;
     QMetaObject::invokeMethod(
         this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
-}
-
-QString HttpsClient::failureText(Failure failure, const QString& server, const QString& reason)
-{
-    switch (failure) {
-    case Failure::None:
-        break;
-    case Failure::InvalidRequest:
-        return tr("The request to the shortening service at %1 was not sent: it is not valid.").arg(server);
-    case Failure::NotHttps:
-        return tr("The shortening service at %1 was not contacted: its address does not use HTTPS.").arg(server);
-    case Failure::HostNotFound:
-        return tr("The server %1 of the shortening service was not found.").arg(server);
-    case Failure::ConnectionRefused:
-        return tr("The shortening service at %1 refused the connection.").arg(server);
-    case Failure::UntrustedCertificate:
-        return tr("The shortening service at %1 presented a certificate that is not trusted.").arg(server);
-    case Failure::CertificateNameMismatch:
-        return tr("The shortening service at %1 presented a certificate for another name.").arg(server);
-    case Failure::CertificateExpired:
-        return tr("The shortening service at %1 presented an expired certificate.").arg(server);
-    case Failure::SecureConnectionFailed:
-        return tr("The secure connection to the shortening service at %1 failed: %2.").arg(server, reason);
-    case Failure::TimedOut:
-        return tr("The shortening service did not answer in time.");
-    case Failure::ClosedWithoutReply:
-        return tr("The shortening service at %1 closed the connection without a complete reply.").arg(server);
-    case Failure::ReplyTooLarge:
-        return tr("The shortening service sent a reply that is too large.");
-    case Failure::MalformedReply:
-        return tr("The shortening service at %1 sent a malformed reply.").arg(server);
-    case Failure::NotHttp:
-        return tr("The shortening service at %1 sent a reply that is not HTTP.").arg(server);
-    case Failure::CompressedReply:
-        return tr("The shortening service at %1 sent a compressed reply that was not asked for.").arg(server);
-    case Failure::NoHttpsOnPort:
-        return tr("The shortening service at %1 does not speak HTTPS on this port.").arg(server);
-    case Failure::NetworkError:
-        return tr("The connection to the shortening service at %1 failed: %2.").arg(server, reason);
-    }
-    return QString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ShortenerRequest.h"
+#include "HttpsOptions.h"
+#include "HttpsRequest.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -16,10 +17,10 @@
 class HttpsExchange;
 class QSslSocket;
 
-// Sends the requests of the shortening services and hands back the whole reply: a small HTTP/1.1
-// client of its own, so that a request is sent at most once. Qt's HTTP layer sends a request
-// again when the server closes the connection without answering, and each copy costs the user a
-// shortening at the service. One idle connection per server is kept for the next request.
+// Sends HTTPS requests and hands back the whole reply: a small HTTP/1.1 client of its own, so that
+// a request is sent at most once. Qt's HTTP layer sends a request again when the server closes the
+// connection without answering, and a request may cost the user something at the server each time
+// it arrives. One idle connection per server is kept for the next request.
 class HttpsClient : public QObject
 {
     Q_OBJECT
@@ -54,23 +55,24 @@ public:
 
     struct Result
     {
-        // 0 when no HTTP reply was read; then `errorText` says why.
+        // 0 when no HTTP reply was read; then `failure` says why.
         int status = 0;
         QByteArray body;
-        // For the user: one sentence that names the server, never its path or query.
-        QString errorText;
         Failure failure = Failure::None;
+        // The server as the user knows it (host and port), never the path or query: whoever
+        // shows a failure names it with its own words.
+        QString server;
         // For the log: Qt's error text, or the status line of a reply. It may quote a secret.
         QString detail;
     };
 
-    explicit HttpsClient(QObject* parent = nullptr);
+    explicit HttpsClient(HttpsOptions options, QObject* parent = nullptr);
     ~HttpsClient() override;
 
-    // Sends `request` once, within the deadline of the deployment ("CORVALA_TIMEOUT_MS"), with
-    // its certificates. `done` is called exactly once, later, from the event loop, unless this
-    // client is destroyed first. False when the request was refused before anything was sent.
-    bool send(const ShortenerRequest& request, std::function<void(const Result&)> done);
+    // Sends `request` once, within the time limit of the options, trusting their extra roots. `done` is called exactly
+    // once, later, from the event loop, unless this client is destroyed first. False when the request was refused
+    // before anything was sent.
+    bool send(const HttpsRequest& request, std::function<void(const Result&)> done);
 
 private:
     struct Idle
@@ -96,7 +98,7 @@ private:
     // Head and body as they go on the wire; empty, with the header's name, when a header would
     // break the request into other lines.
     static QByteArray
-    encode(const ShortenerRequest& shortenerRequest, const QNetworkRequest& request, QByteArray& invalidHeader);
+    encode(const HttpsRequest& httpsRequest, const QNetworkRequest& request, QByteArray& invalidHeader);
     QSslSocket* connection(const QString& key, const QUrl& url, const QSslConfiguration& configuration);
     QSslSocket* newConnection(const QUrl& url, const QSslConfiguration& configuration);
     void startExchange(const std::shared_ptr<Pending>& pending, QSslSocket* socket);
@@ -105,7 +107,6 @@ private:
     void dropIdle(const QString& key);
     void refuse(Failure failure, const QString& server, const QString& detail, std::function<void(const Result&)> done);
 
-    static QString failureText(Failure failure, const QString& server, const QString& reason);
-
+    const HttpsOptions m_options;
     QHash<QString, Idle> m_idle;
 };

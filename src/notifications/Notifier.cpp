@@ -2,11 +2,12 @@
 
 #include "NotificationSender.h"
 #include "Settings.h"
-#include "updater/Version.h"
+#include "ShorteningError.h"
+#include "Version.h"
 
-Notifier::Notifier(QObject* parent)
+Notifier::Notifier(Settings* settings, QObject* parent)
     : QObject(parent)
-    , m_settings(new Settings(this))
+    , m_settings(settings)
 { }
 
 void Notifier::setSender(NotificationSender* sender)
@@ -70,6 +71,15 @@ void Notifier::notifyError(const QString& title,
     }
     // The error text is shown as it came: it is never a template.
     m_sender->sendNotification({title, error, actionText, std::move(actionFn), true});
+}
+
+void Notifier::notifyShorteningError(const ShorteningError& error, std::function<void()> chooseService)
+{
+    if (error.remedy == ShorteningError::Remedy::ChooseService) {
+        notifyError(tr("Shortening error"), error.detail, tr("Choose service"), std::move(chooseService));
+    } else {
+        notifyError(tr("Shortening error"), error.detail);
+    }
 }
 
 void Notifier::notifySettingsNotSaved(const QString& reason)

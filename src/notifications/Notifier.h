@@ -6,6 +6,7 @@
 
 class NotificationSender;
 class Settings;
+struct ShorteningError;
 struct Version;
 
 // Turns application events into notifications with fixed texts, when the user wants them.
@@ -14,7 +15,8 @@ class Notifier : public QObject
     Q_OBJECT
 
 public:
-    explicit Notifier(QObject* parent);
+    // Asks `settings`, which must outlive it, whether the user wants notifications.
+    Notifier(Settings* settings, QObject* parent);
 
     void setSender(NotificationSender* sender);
 
@@ -29,6 +31,9 @@ public slots:
                      const QString& actionText = QString(),
                      std::function<void()> actionFn = {});
     void notifySettingsNotSaved(const QString& reason);
+    // A link that was not shortened; where the user can set the service right, clicking the card
+    // runs `chooseService`.
+    void notifyShorteningError(const ShorteningError& error, std::function<void()> chooseService);
 
 private:
     bool canNotify() const;

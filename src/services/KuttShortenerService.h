@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/SelfHostedShortenerService.h"
+#include "SelfHostedShortenerService.h"
 
 // Kutt, API v2: a JSON POST to "{server}/api/v2/links" with the key in "X-API-KEY". The same long
 // link gives the same short link again ("reuse").

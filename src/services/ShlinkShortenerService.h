@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/SelfHostedShortenerService.h"
+#include "SelfHostedShortenerService.h"
 
 // Shlink, self-hosted, REST API v3: a JSON POST to "{server}/rest/v3/short-urls" with the key in
 // "X-Api-Key". The same long link gives the same short link again ("findIfExists").

@@ -1,12 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-#include <QNetworkRequest>
+#include "HttpsRequest.h"
 
-// What a shortener service wants sent: a GET of `request`, or a POST of `body` to it.
-struct ShortenerRequest
-{
-    bool usePost = false;
-    QNetworkRequest request;
-    QByteArray body;
-};
+// What a shortener service wants sent.
+using ShortenerRequest = HttpsRequest;

@@ -141,7 +141,12 @@ ShortenerResponse ShortenerService::readReply(int httpStatus, const QByteArray& 
 
 QString ShortenerService::errorString() const
 {
-    return m_errorString;
+    return m_error.detail;
+}
+
+ShorteningError ShortenerService::error() const
+{
+    return m_error;
 }
 
 QString ShortenerService::redacted(QString text) const
@@ -195,6 +200,50 @@ bool ShortenerService::isAcceptableLink(const QString& text)
 QString ShortenerService::missingKeyText()
 {
     return tr("No access token is configured for the shortening service. Choose a service in Settings.");
+}
+
+QString ShortenerService::transportErrorText(const HttpsClient::Result& result)
+{
+    using Failure = HttpsClient::Failure;
+    const QString& server = result.server;
+    const QString& reason = result.detail;
+    switch (result.failure) {
+    case Failure::None:
+        break;
+    case Failure::InvalidRequest:
+        return tr("The request to the shortening service at %1 was not sent: it is not valid.").arg(server);
+    case Failure::NotHttps:
+        return tr("The shortening service at %1 was not contacted: its address does not use HTTPS.").arg(server);
+    case Failure::HostNotFound:
+        return tr("The server %1 of the shortening service was not found.").arg(server);
+    case Failure::ConnectionRefused:
+        return tr("The shortening service at %1 refused the connection.").arg(server);
+    case Failure::UntrustedCertificate:
+        return tr("The shortening service at %1 presented a certificate that is not trusted.").arg(server);
+    case Failure::CertificateNameMismatch:
+        return tr("The shortening service at %1 presented a certificate for another name.").arg(server);
+    case Failure::CertificateExpired:
+        return tr("The shortening service at %1 presented an expired certificate.").arg(server);
+    case Failure::SecureConnectionFailed:
+        return tr("The secure connection to the shortening service at %1 failed: %2.").arg(server, reason);
+    case Failure::TimedOut:
+        return tr("The shortening service did not answer in time.");
+    case Failure::ClosedWithoutReply:
+        return tr("The shortening service at %1 closed the connection without a complete reply.").arg(server);
+    case Failure::ReplyTooLarge:
+        return tr("The shortening service sent a reply that is too large.");
+    case Failure::MalformedReply:
+        return tr("The shortening service at %1 sent a malformed reply.").arg(server);
+    case Failure::NotHttp:
+        return tr("The shortening service at %1 sent a reply that is not HTTP.").arg(server);
+    case Failure::CompressedReply:
+        return tr("The shortening service at %1 sent a compressed reply that was not asked for.").arg(server);
+    case Failure::NoHttpsOnPort:
+        return tr("The shortening service at %1 does not speak HTTPS on this port.").arg(server);
+    case Failure::NetworkError:
+        return tr("The connection to the shortening service at %1 failed: %2.").arg(server, reason);
+    }
+    return QString();
 }
 
 QString ShortenerService::missingServerText()
@@ -280,12 +329,12 @@ ShortenerResponse ShortenerService::linkResponse(const QString& shortLink, const
 QUrl ShortenerService::endpoint(const QString& server, const QString& path)
 {
     if (server.isEmpty()) {
-        setErrorString(missingServerText());
+        setSetupError(missingServerText(), ShorteningError::Remedy::ChooseService);
         return QUrl();
     }
     const QString reason = checkServerUrl(server);
     if (!reason.isEmpty()) {
-        setErrorString(tr("The shortening service's address cannot be used. ") + reason);
+        setSetupError(tr("The shortening service's address cannot be used. ") + reason, ShorteningError::Remedy::None);
         return QUrl();
     }
     QUrl url(server, QUrl::StrictMode);
@@ -306,12 +355,12 @@ QUrl ShortenerService::keyedEndpoint(const QString& server, const QString& path)
 bool ShortenerService::hasUsableKey()
 {
     if (m_secret.isEmpty()) {
-        setErrorString(missingKeyText());
+        setSetupError(missingKeyText(), ShorteningError::Remedy::ChooseService);
         return false;
     }
     // Pasted with the end of its line: the header that carries it would break the request.
     if (m_secret.contains(QLatin1Char('\n')) || m_secret.contains(QLatin1Char('\r'))) {
-        setErrorString(keyLineBreakText());
+        setSetupError(keyLineBreakText(), ShorteningError::Remedy::None);
         return false;
     }
     return true;
@@ -335,7 +384,12 @@ ShortenerRequest ShortenerService::post(const QUrl& url,
 
 void ShortenerService::setErrorString(QString text)
 {
-    m_errorString = redacted(std::move(text));
+    m_error = {ShorteningError::Kind::Service, redacted(std::move(text)), ShorteningError::Remedy::None};
+}
+
+void ShortenerService::setSetupError(QString text, ShorteningError::Remedy remedy)
+{
+    m_error = {ShorteningError::Kind::Setup, redacted(std::move(text)), remedy};
 }
 
 QString ShortenerService::queryValue(QString value)

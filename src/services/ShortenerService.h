@@ -1,7 +1,9 @@
 #pragma once
 
+#include "HttpsClient.h"
 #include "ShortenerRequest.h"
 #include "ShortenerResponse.h"
+#include "ShorteningError.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,8 @@ public:
     ShortenerResponse handleReply(int httpStatus, const QByteArray& body);
 
     QString errorString() const;
+    // The same, with what kind of failure it is and what the user can do about it.
+    ShorteningError error() const;
     // The text with every occurrence of the service's secret (its access token) masked, for any
     // text that may reach the log or the user: Qt's error texts quote the whole request URL.
     QString redacted(QString text) const;
@@ -49,6 +53,8 @@ public:
     // "%" for an escape already made and leaves "+", which servers read as a space.
     static QString queryValue(QString value);
 
+    // What the user is told when a request never got a reply from the service.
+    static QString transportErrorText(const HttpsClient::Result& result);
     static QString missingKeyText();
     static QString missingServerText();
     static QString notALinkText();
@@ -79,6 +85,8 @@ protected:
     post(const QUrl& url, const QByteArray& contentType, QByteArray body, const QByteArray& keyHeader = {}) const;
 
     void setErrorString(QString text);
+    // A failure of the service's configuration rather than of a reply.
+    void setSetupError(QString text, ShorteningError::Remedy remedy);
     const QString& secret() const { return m_secret; }
 
     static QString refusedKeyText();
@@ -94,7 +102,7 @@ protected:
     static QString hostOf(const QString& server);
 
 private:
-    QString m_errorString;
+    ShorteningError m_error;
     QString m_secret;
     // Every form of the secret that redacted() masks, made once.
     QStringList m_secretForms;

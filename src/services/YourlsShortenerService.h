@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/SelfHostedShortenerService.h"
+#include "SelfHostedShortenerService.h"
 
 // YOURLS, self-hosted: a form POST of the "shorturl" action to "{server}/yourls-api.php" with the
 // secret signature token as a form field.

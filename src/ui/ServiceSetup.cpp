@@ -1,9 +1,9 @@
 #include "ServiceSetup.h"
 
 #include "KeyStore.h"
+#include "ServiceFactory.h"
 #include "Settings.h"
 #include "ShortenerService.h"
-#include "services/ServiceFactory.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -40,13 +40,18 @@ QString serverShown(const QString& url)
 
 } // namespace
 
-ServiceSetup::ServiceSetup(
-    Settings* settings, KeyStore* keyStore, const ServiceChoice& pinned, const ServiceChoice& defaults, QObject* parent)
+ServiceSetup::ServiceSetup(Settings* settings,
+                           KeyStore* keyStore,
+                           const ServiceChoice& pinned,
+                           const ServiceChoice& defaults,
+                           HttpsOptions httpsOptions,
+                           QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_keyStore(keyStore)
     , m_pinned(pinned)
     , m_defaults(defaults)
+    , m_httpsOptions(std::move(httpsOptions))
 {
     m_user.kind = m_settings->serviceKind();
     m_user.url = m_settings->serviceUrl();
@@ -340,7 +345,7 @@ void ServiceSetup::test(const QString& kind, const QString& url, const QString& 
             return;
         }
         if (result.status == 0) {
-            finishTest(false, service->redacted(result.errorText));
+            finishTest(false, service->redacted(ShortenerService::transportErrorText(result)));
             return;
         }
         const ShortenerResponse response = service->handleReply(result.status, result.body);
@@ -355,7 +360,7 @@ void ServiceSetup::test(const QString& kind, const QString& url, const QString& 
 void ServiceSetup::send(const ShortenerRequest& request, std::function<void(const HttpsClient::Result&)> done)
 {
     if (!m_client) {
-        m_client = new HttpsClient(this);
+        m_client = new HttpsClient(m_httpsOptions, this);
     }
     m_client->send(request, std::move(done));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "net/HttpsClient.h"
-#include "services/ServiceChoice.h"
+#include "HttpsClient.h"
+#include "ServiceChoice.h"
+#include "ShortenerRequest.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -43,6 +44,7 @@ public:
                  KeyStore* keyStore,
                  const ServiceChoice& pinned,
                  const ServiceChoice& defaults,
+                 HttpsOptions httpsOptions,
                  QObject* parent = nullptr);
 
     // The choice the monitor shortens with: pinned values, then the user's, then the defaults.
@@ -112,6 +114,7 @@ private:
     KeyStore* m_keyStore;
     ServiceChoice m_pinned;
     ServiceChoice m_defaults;
+    HttpsOptions m_httpsOptions;
     ServiceChoice m_user;
     bool m_ready = false;
     // Counts key reads and writes, so an answer that arrives after a newer change is dropped.

@@ -2,7 +2,7 @@
 // Input: the first byte chooses where the rest is cut into reads; the rest is the connection's
 // bytes. The same bytes fed whole, cut so and one at a time must give the same reply, within the
 // parser's bounds.
-#include "net/HttpReplyParser.h"
+#include "HttpReplyParser.h"
 
 #include <QByteArray>
 

@@ -2,8 +2,8 @@
 // or into an error text. Input: the HTTP status on the first line, then the body, in which the
 // bytes 0x01 to 0x08 stand for the key in each form a server may echo it in (raw, percent-,
 // form- or JSON-escaped, base64 and base64url with and without padding).
+#include "ServiceFactory.h"
 #include "ShortenerService.h"
-#include "services/ServiceFactory.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // libFuzzer target: every shortening service reads replies a server (or anyone between) chose.
 // Input: the HTTP status on the first line, then the body. Each input goes to every kind the
 // factory knows, so a service added later is fuzzed without a change here.
+#include "ServiceFactory.h"
 #include "ShortenerService.h"
-#include "services/ServiceFactory.h"
 
 #include <QByteArray>
 #include <QtGlobal>

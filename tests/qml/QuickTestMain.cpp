@@ -3,13 +3,13 @@
 // screen's set-up object with the network left out.
 
 #include "AppContext.h"
+#include "HistoryModel.h"
+#include "HistoryStore.h"
 #include "QmlTestSupport.h"
+#include "QrImageProvider.h"
 #include "Settings.h"
 #include "TestServiceSetup.h"
 #include "TestSupport.h"
-#include "history/HistoryModel.h"
-#include "history/HistoryStore.h"
-#include "history/QrImageProvider.h"
 
 #include <QClipboard>
 #include <QColor>

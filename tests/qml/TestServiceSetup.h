@@ -40,7 +40,7 @@ protected:
 
 private:
     TestServiceSetup(Settings* settings, KeyStore* keyStore, QObject* parent)
-        : ServiceSetup(settings, keyStore, {}, defaults(), parent)
+        : ServiceSetup(settings, keyStore, {}, defaults(), {}, parent)
     {
         settings->setParent(this);
         keyStore->setParent(this);

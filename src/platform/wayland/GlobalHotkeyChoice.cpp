@@ -1,7 +1,7 @@
 #include "GlobalHotkey.h"
 
-#include "platform/wayland/PortalGlobalShortcut.h"
-#include "platform/x11/X11GlobalHotkey.h"
+#include "PortalGlobalShortcut.h"
+#include "X11GlobalHotkey.h"
 
 GlobalHotkey* GlobalHotkey::create(bool waylandSession, QObject* parent)
 {

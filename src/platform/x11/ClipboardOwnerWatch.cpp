@@ -1,6 +1,6 @@
 #include "ClipboardOwnerWatch.h"
 
-#include "platform/x11/XFixesSelection.h"
+#include "XFixesSelection.h"
 
 #include <QDebug>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "SelectionWatcher.h"
 
-#include "platform/x11/XFixesSelection.h"
+#include "XFixesSelection.h"
 
 #include <QAbstractEventDispatcher>
 #include <QByteArray>

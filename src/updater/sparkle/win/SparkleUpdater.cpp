@@ -1,7 +1,7 @@
 #include "SparkleUpdater.h"
 
 #include "DeploymentConfig.h"
-#include "updater/sparkle/sparkle.h"
+#include "sparkle.h"
 
 #include <QCoreApplication>
 #include <QDebug>
