@@ -1,5 +1,7 @@
 #include "HttpsExchange.h"
 
+#include "ProxyChoice.h"
+
 #include <QSslSocket>
 
 namespace {
@@ -38,11 +40,12 @@ HttpsClient::Failure tlsFailure(const QList<QSslError>& errors)
 
 } // namespace
 
-HttpsExchange::HttpsExchange(QSslSocket* socket, QByteArray request, QObject* parent)
+HttpsExchange::HttpsExchange(QSslSocket* socket, QByteArray request, int maxReplySize, QObject* parent)
     : QObject(parent)
     , m_socket(socket)
     , m_request(std::move(request))
-    , m_reply(HttpsClient::MaxReplySize)
+    , m_reply(maxReplySize)
+    , m_maxReplySize(maxReplySize)
 {
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
@@ -129,7 +132,7 @@ void HttpsExchange::read()
     case HttpReplyParser::State::TooLarge:
         fail(HttpsClient::Failure::ReplyTooLarge,
              QStringLiteral("Reply larger than %1 bytes: %2")
-                 .arg(HttpsClient::MaxReplySize)
+                 .arg(m_maxReplySize)
                  .arg(QString::fromLatin1(m_reply.statusLine())));
         break;
     case HttpReplyParser::State::Malformed:
@@ -202,6 +205,16 @@ void HttpsExchange::onError()
     case QAbstractSocket::ConnectionRefusedError:
         fail(HttpsClient::Failure::ConnectionRefused, m_socket->errorString());
         return;
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+        fail(HttpsClient::Failure::ProxyAuthenticationRequired, proxyDetail());
+        return;
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionClosedError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyProtocolError:
+        fail(HttpsClient::Failure::ProxyFailed, proxyDetail());
+        return;
     case QAbstractSocket::SslHandshakeFailedError: {
         // OpenSSL's words when the first bytes back are no TLS record, most often a plain HTTP
         // server answering the hello with an error page.
@@ -223,6 +236,11 @@ void HttpsExchange::onError()
         fail(HttpsClient::Failure::NetworkError, m_socket->errorString());
         return;
     }
+}
+
+QString HttpsExchange::proxyDetail() const
+{
+    return QStringLiteral("Proxy %1: %2").arg(ProxyChoice::displayName(m_socket->proxy()), m_socket->errorString());
 }
 
 void HttpsExchange::complete()

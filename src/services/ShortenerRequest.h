@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/HttpsRequest.h"
+
 #include <QByteArray>
 #include <QNetworkRequest>
 
@@ -9,4 +11,20 @@ struct ShortenerRequest
     bool usePost = false;
     QNetworkRequest request;
     QByteArray body;
+
+    // The same request as the HTTPS client sends it.
+    HttpsRequest toHttpsRequest() const
+    {
+        HttpsRequest https;
+        https.method = usePost ? QByteArrayLiteral("POST") : QByteArrayLiteral("GET");
+        https.url = request.url();
+        for (const QByteArray& name : request.rawHeaderList()) {
+            https.headers.append({name, request.rawHeader(name)});
+        }
+        if (usePost) {
+            https.body = body;
+        }
+        https.sslConfiguration = request.sslConfiguration();
+        return https;
+    }
 };

@@ -273,7 +273,7 @@ void ServiceSetup::send(const ShortenerRequest& request, std::function<void(cons
     if (!m_client) {
         m_client = new HttpsClient(this);
     }
-    m_client->send(request, std::move(done));
+    m_client->send(request.toHttpsRequest(), std::move(done));
 }
 
 void ServiceSetup::finishTest(bool succeeded, const QString& text)

@@ -2,6 +2,7 @@
 
 #include "net/HttpsClient.h"
 #include "services/ServiceChoice.h"
+#include "services/ShortenerRequest.h"
 
 #include <QObject>
 #include <QVariantList>
