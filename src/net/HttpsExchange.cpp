@@ -69,6 +69,7 @@ void HttpsExchange::start(int timeoutMs)
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
         // A kept connection, ready at once.
         m_kept = true;
+        m_connected = true;
         QMetaObject::invokeMethod(this, &HttpsExchange::send, Qt::QueuedConnection);
     }
 }
@@ -81,6 +82,7 @@ bool HttpsExchange::reusable() const
 
 void HttpsExchange::onConnected()
 {
+    m_connected = true;
     // Without it a request that leaves in two segments waits for the server's delayed ACK.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (m_socket->mode() == QSslSocket::UnencryptedMode) {
@@ -193,6 +195,15 @@ void HttpsExchange::onError()
     }
     if (m_kept && !m_sent) {
         giveUpKeptConnection();
+        return;
+    }
+    if (!m_connected && m_socket->proxy().type() != QNetworkProxy::NoProxy) {
+        // Before the tunnel is up every failure is the proxy's, whatever word Qt has for it
+        // (a refused CONNECT is an access error).
+        fail(error == QAbstractSocket::ProxyAuthenticationRequiredError
+                 ? HttpsClient::Failure::ProxyAuthenticationRequired
+                 : HttpsClient::Failure::ProxyFailed,
+             proxyDetail());
         return;
     }
     switch (error) {

@@ -60,6 +60,8 @@ private:
     HttpsClient::Failure m_failure = HttpsClient::Failure::None;
     QString m_detail;
     bool m_kept = false;
+    // TCP, or the proxy's tunnel, is up.
+    bool m_connected = false;
     bool m_sent = false;
     bool m_done = false;
     bool m_stale = false;
