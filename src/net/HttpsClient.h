@@ -77,9 +77,9 @@ public:
     ~HttpsClient() override;
 
     // Sends `request` once, within the deadline of the deployment ("CORVALA_TIMEOUT_MS"), with
-    // its certificates, through the proxy of the environment or the desktop (ProxyChoice). `done` is called exactly
-    // once, later, from the event loop, unless this client is destroyed first. False when the request was refused
-    // before anything was sent.
+    // its certificates, through the proxy of the environment or the desktop (ProxyChoice). `done`
+    // is called exactly once, later, from the event loop, unless this client is destroyed first.
+    // False when the request was refused before anything was sent.
     bool send(const HttpsRequest& request, std::function<void(const Result&)> done);
 
 private:
