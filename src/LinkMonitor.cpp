@@ -322,7 +322,8 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")});
         return false;
     }
-    if (!m_client->send(request, [this](const HttpsClient::Result& result) { handleResult(result); })) {
+    if (!m_client->send(request.toHttpsRequest(),
+                        [this](const HttpsClient::Result& result) { handleResult(result); })) {
         m_quota->giveBack();
     }
     return true;

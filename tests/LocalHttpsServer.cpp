@@ -64,6 +64,12 @@ void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)
         if (m_hold) {
             return;
         }
+        if (!m_redirectPath.isEmpty() && path == m_redirectPath) {
+            socket->write("HTTP/1.1 302 Found\r\nLocation: " + m_redirectLocation
+                          + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
         socket->write("HTTP/1.1 " + QByteArray::number(m_status)
                       + " Status\r\n"
                         "Content-Type: application/xml\r\n"

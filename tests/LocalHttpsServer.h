@@ -24,6 +24,12 @@ public:
     QUrl url(const QString& path) const;
 
     void setResponse(int status, const QByteArray& body);
+    // Answers a GET of `path` with a 302 to `location` in place of the response; empty: none.
+    void setRedirect(const QString& path, const QByteArray& location)
+    {
+        m_redirectPath = path;
+        m_redirectLocation = location;
+    }
     void setHoldResponses(bool hold) { m_hold = hold; }
 
     QStringList requestPaths() const { return m_requestPaths; }
@@ -41,6 +47,8 @@ private:
     QSslKey m_key;
     int m_status = 200;
     QByteArray m_body;
+    QString m_redirectPath;
+    QByteArray m_redirectLocation;
     bool m_hold = false;
     QStringList m_requestPaths;
     int m_connectionCount = 0;

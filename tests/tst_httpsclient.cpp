@@ -36,6 +36,10 @@ private slots:
 
     void requestOnTheWire_data();
     void requestOnTheWire();
+    void anyMethod_data();
+    void anyMethod();
+    void invalidMethodsAreNotSent_data();
+    void invalidMethodsAreNotSent();
     void unsafeRequestsAreNotSent_data();
     void unsafeRequestsAreNotSent();
     void plainHttpOnlyToThisComputer_data();
@@ -66,7 +70,8 @@ private:
     // A POST of a v4 request to the stand-in.
     ShortenerRequest post() const;
     // Sends and waits for the outcome.
-    std::optional<HttpsClient::Result> send(const ShortenerRequest& request);
+    std::optional<HttpsClient::Result> send(const ShortenerRequest& request) { return send(request.toHttpsRequest()); }
+    std::optional<HttpsClient::Result> send(const HttpsRequest& request);
     // A new client, trusting the certificates of `caFile` beside the system's.
     void useOptions(const QString& caFile, int timeoutMs = 30000);
 
@@ -120,7 +125,7 @@ ShortenerRequest TestHttpsClient::post() const
     return request;
 }
 
-std::optional<HttpsClient::Result> TestHttpsClient::send(const ShortenerRequest& request)
+std::optional<HttpsClient::Result> TestHttpsClient::send(const HttpsRequest& request)
 {
     std::optional<HttpsClient::Result> outcome;
     int calls = 0;
@@ -182,6 +187,70 @@ void TestHttpsClient::requestOnTheWire()
     }
 }
 
+void TestHttpsClient::anyMethod_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("PUT") << QByteArray("PUT") << QByteArray("{\"title\":\"a\"}");
+    QTest::newRow("PATCH") << QByteArray("PATCH") << QByteArray("{}");
+    QTest::newRow("DELETE without a body") << QByteArray("DELETE") << QByteArray();
+}
+
+void TestHttpsClient::anyMethod()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, body);
+
+    m_standIn->enqueue({204, QByteArray()});
+    HttpsRequest request;
+    request.method = method;
+    request.url = QUrl(QStringLiteral("https://127.0.0.1:%1/rest/v3/short-urls/abc").arg(m_standIn->serverPort()));
+    request.setHeader("X-Api-Key", "first");
+    // A second value replaces the first: one header of the name goes out.
+    request.setHeader("x-api-key", "key-value");
+    request.body = body;
+    const auto result = send(request);
+    QVERIFY(result);
+    QCOMPARE(result->failure, HttpsClient::Failure::None);
+    QCOMPARE(result->status, 204);
+    // The reply's headers come back with it.
+    QCOMPARE(result->header("content-length"), QByteArray("0"));
+    QCOMPARE(result->header("CONNECTION"), QByteArray("close"));
+
+    QCOMPARE(m_standIn->requests().size(), 1);
+    const ShortenerStandIn::Request sent = m_standIn->requests().constFirst();
+    QCOMPARE(sent.method, method);
+    QCOMPARE(sent.path, QByteArray("/rest/v3/short-urls/abc"));
+    QCOMPARE(sent.headers.value("x-api-key"), QByteArray("key-value"));
+    // Even an empty body has its length, so that the server does not wait for one.
+    QCOMPARE(sent.headers.value("content-length"), QByteArray::number(body.size()));
+    QCOMPARE(sent.body, body);
+}
+
+void TestHttpsClient::invalidMethodsAreNotSent_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("lower case") << QByteArray("post");
+    QTest::newRow("a space and a second line") << QByteArray("GET / HTTP/1.1\r\nX-Injected: 1\r\n\r\nGET");
+    // Its reply carries a length without a body, which the reader would wait for.
+    QTest::newRow("HEAD") << QByteArray("HEAD");
+}
+
+void TestHttpsClient::invalidMethodsAreNotSent()
+{
+    QFETCH(QByteArray, method);
+
+    HttpsRequest request = post().toHttpsRequest();
+    request.method = method;
+    std::optional<HttpsClient::Result> outcome;
+    QVERIFY(!m_client->send(request, [&outcome](const HttpsClient::Result& result) { outcome = result; }));
+    QTRY_VERIFY(outcome);
+    QCOMPARE(outcome->failure, HttpsClient::Failure::InvalidRequest);
+    QVERIFY(!outcome->errorText.isEmpty());
+    QCOMPARE(m_standIn->connectionCount(), 0);
+}
+
 void TestHttpsClient::unsafeRequestsAreNotSent_data()
 {
     QTest::addColumn<QByteArray>("name");
@@ -201,7 +270,8 @@ void TestHttpsClient::unsafeRequestsAreNotSent()
     ShortenerRequest request = post();
     request.request.setRawHeader(name, value);
     std::optional<HttpsClient::Result> outcome;
-    QVERIFY(!m_client->send(request, [&outcome](const HttpsClient::Result& result) { outcome = result; }));
+    QVERIFY(
+        !m_client->send(request.toHttpsRequest(), [&outcome](const HttpsClient::Result& result) { outcome = result; }));
     QVERIFY(!outcome);
     QTRY_VERIFY(outcome);
     QCOMPARE(outcome->status, 0);
@@ -293,27 +363,35 @@ void TestHttpsClient::replySizeBound_data()
 {
     QTest::addColumn<ShortenerStandIn::Mode>("mode");
     QTest::addColumn<int>("bodySize");
+    QTest::addColumn<int>("requestLimit"); // 0: the default
     QTest::addColumn<bool>("tooLarge");
 
     using Mode = ShortenerStandIn::Mode;
     const int limit = HttpsClient::MaxReplySize;
-    QTest::newRow("Content-Length at the limit") << Mode::Answer << limit << false;
-    QTest::newRow("Content-Length beyond the limit") << Mode::Answer << limit + 1 << true;
-    QTest::newRow("chunks at the limit") << Mode::Chunked << limit << false;
-    QTest::newRow("chunks beyond the limit") << Mode::Chunked << limit + 1 << true;
-    QTest::newRow("body ended by the close beyond the limit") << Mode::UntilClose << limit + 1 << true;
-    QTest::newRow("a megabyte") << Mode::Chunked << 1024 * 1024 << true;
+    QTest::newRow("Content-Length at the limit") << Mode::Answer << limit << 0 << false;
+    QTest::newRow("Content-Length beyond the limit") << Mode::Answer << limit + 1 << 0 << true;
+    QTest::newRow("chunks at the limit") << Mode::Chunked << limit << 0 << false;
+    QTest::newRow("chunks beyond the limit") << Mode::Chunked << limit + 1 << 0 << true;
+    QTest::newRow("body ended by the close beyond the limit") << Mode::UntilClose << limit + 1 << 0 << true;
+    QTest::newRow("a megabyte") << Mode::Chunked << 1024 * 1024 << 0 << true;
+    QTest::newRow("a megabyte the request allows") << Mode::Chunked << 1024 * 1024 << 1024 * 1024 << false;
+    QTest::newRow("beyond the request's own limit") << Mode::Answer << 1001 << 1000 << true;
 }
 
 void TestHttpsClient::replySizeBound()
 {
     QFETCH(ShortenerStandIn::Mode, mode);
     QFETCH(int, bodySize);
+    QFETCH(int, requestLimit);
     QFETCH(bool, tooLarge);
 
     m_standIn->setKeepAlive(true);
     m_standIn->enqueue({200, QByteArray(bodySize, 'x'), 0, mode});
-    const auto result = send(post());
+    HttpsRequest request = post().toHttpsRequest();
+    if (requestLimit > 0) {
+        request.maxReplySize = requestLimit;
+    }
+    const auto result = send(request);
     QVERIFY(result);
     if (!tooLarge) {
         QCOMPARE(result->status, 200);
@@ -501,7 +579,8 @@ void TestHttpsClient::closedIdleConnectionIsReplaced()
     };
     std::optional<HttpsClient::Result> second;
     if (afterSend) {
-        QVERIFY(m_client->send(post(), [&second](const HttpsClient::Result& result) { second = result; }));
+        QVERIFY(
+            m_client->send(post().toHttpsRequest(), [&second](const HttpsClient::Result& result) { second = result; }));
         close();
         QTRY_VERIFY(second);
     } else {
@@ -522,8 +601,8 @@ void TestHttpsClient::busyConnectionCarriesNoSecondRequest()
     m_standIn->enqueue({201, R"({"link":"https://bit.ly/2"})", 300, ShortenerStandIn::Mode::Answer});
     QVector<HttpsClient::Result> results;
     const auto collect = [&results](const HttpsClient::Result& result) { results.append(result); };
-    QVERIFY(m_client->send(post(), collect));
-    QVERIFY(m_client->send(post(), collect));
+    QVERIFY(m_client->send(post().toHttpsRequest(), collect));
+    QVERIFY(m_client->send(post().toHttpsRequest(), collect));
     QTRY_COMPARE(results.size(), 2);
     QCOMPARE(results.at(0).status, 201);
     QCOMPARE(results.at(1).status, 201);
@@ -595,7 +674,7 @@ void TestHttpsClient::requestLeavesWithoutDelay()
 {
     m_standIn->enqueue({0, QByteArray(), 0, ShortenerStandIn::Mode::NoAnswer});
     QSignalSpy received(m_standIn.get(), &ShortenerStandIn::requestReceived);
-    QVERIFY(m_client->send(post(), [](const HttpsClient::Result&) {}));
+    QVERIFY(m_client->send(post().toHttpsRequest(), [](const HttpsClient::Result&) {}));
     QVERIFY(received.wait());
     const QList<QSslSocket*> sockets = m_client->findChildren<QSslSocket*>();
     QCOMPARE(sockets.size(), 1);
@@ -700,7 +779,7 @@ void TestHttpsClient::connectionIsReadInBoundedSteps()
     // loop, and with it the deadline, keep their turn.
     m_standIn->enqueue({0, QByteArray(), 0, ShortenerStandIn::Mode::NoAnswer});
     QSignalSpy received(m_standIn.get(), &ShortenerStandIn::requestReceived);
-    QVERIFY(m_client->send(post(), [](const HttpsClient::Result&) {}));
+    QVERIFY(m_client->send(post().toHttpsRequest(), [](const HttpsClient::Result&) {}));
     QVERIFY(received.wait());
     const QList<QSslSocket*> sockets = m_client->findChildren<QSslSocket*>();
     QCOMPARE(sockets.size(), 1);

@@ -34,6 +34,8 @@ private slots:
     void laterClosesWithoutDownload();
     void noDialogWithoutNewerVersion_data();
     void noDialogWithoutNewerVersion();
+    void redirects_data();
+    void redirects();
     void checkWhileRunningIsIgnored();
     void cleanupCancelsRunningCheck();
     void nothingSentWithoutUsableSource_data();
@@ -84,6 +86,7 @@ void TestQtSparkle::init()
 {
     DeploymentConfig::setCurrent(m_trusting);
     m_server.setHoldResponses(false);
+    m_server.setRedirect(QString(), QByteArray());
     m_server.setResponse(200, appcast(QStringLiteral(R"(sparkle:version="1.4.0")")));
     m_browser.urls.clear();
 }
@@ -222,6 +225,43 @@ void TestQtSparkle::noDialogWithoutNewerVersion()
     QVERIFY2(LogCapture::contains(expectedLog), qPrintable(LogCapture::lines().join('\n')));
     QCoreApplication::processEvents();
     QVERIFY(!shownDialog());
+}
+
+void TestQtSparkle::redirects_data()
+{
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("expectedLog");
+
+    QTest::newRow("to another path") << QByteArray("/moved/appcast.xml") << true << 2 << "Found new version";
+    QTest::newRow("to an absolute address")
+        << m_server.url(QStringLiteral("/moved/appcast.xml")).toEncoded() << true << 2 << "Found new version";
+    QByteArray plain = m_server.url(QStringLiteral("/moved/appcast.xml")).toEncoded();
+    plain.replace("https:", "http:");
+    QTest::newRow("away from HTTPS") << plain << false << 1 << "redirected away from HTTPS";
+    // Each answer sends the check to the same address again.
+    QTest::newRow("in a circle") << QByteArray("/appcast.xml") << false << 6 << "too many redirects";
+}
+
+void TestQtSparkle::redirects()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(bool, offered);
+    QFETCH(int, requests);
+    QFETCH(QString, expectedLog);
+
+    m_server.setRedirect(QStringLiteral("/appcast.xml"), location);
+    const int requestsBefore = m_server.requestPaths().size();
+    LogCapture log;
+    QtSparkle sparkle(true);
+    configure(sparkle, m_server.url(QStringLiteral("/appcast.xml")).toEncoded());
+    sparkle.checkUpdateWithUi();
+    QTRY_VERIFY(!sparkle.isChecking());
+    QVERIFY2(LogCapture::contains(expectedLog), qPrintable(LogCapture::lines().join('\n')));
+    QCOMPARE(m_server.requestPaths().size() - requestsBefore, requests);
+    QCoreApplication::processEvents();
+    QCOMPARE(shownDialog() != nullptr, offered);
 }
 
 void TestQtSparkle::checkWhileRunningIsIgnored()

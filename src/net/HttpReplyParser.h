@@ -45,6 +45,8 @@ public:
     QByteArray body() const { return m_body; }
     // The value of the first header of that name (case-insensitive), empty when there is none.
     QByteArray header(const QByteArray& name) const;
+    // The headers of the final reply, in their order.
+    const QList<QPair<QByteArray, QByteArray>>& headers() const { return m_headers; }
     // True when the connection may carry another request after this reply.
     bool keepAlive() const;
     const QByteArray& leftover() const { return m_buffer; }

@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "ExtraRoots.h"
 #include "HttpsExchange.h"
+#include "ProxyChoice.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -41,14 +42,19 @@ bool isValidHeader(const QByteArray& name, const QByteArray& value)
     return !value.contains('\r') && !value.contains('\n') && !value.contains('\0');
 }
 
-bool hasHeader(const QNetworkRequest& request, const QByteArray& name)
+// A method is a token, in upper case as every server knows it. A reply to HEAD has no body
+// whatever its length says, which the reply's reader does not expect: it is not offered.
+bool isValidMethod(const QByteArray& method)
 {
-    for (const QByteArray& own : request.rawHeaderList()) {
-        if (own.compare(name, Qt::CaseInsensitive) == 0) {
-            return true;
+    if (method.isEmpty() || method.size() > 16 || method == "HEAD") {
+        return false;
+    }
+    for (const char c : method) {
+        if (c < 'A' || c > 'Z') {
+            return false;
         }
     }
-    return false;
+    return true;
 }
 
 } // namespace
@@ -69,10 +75,19 @@ HttpsClient::~HttpsClient()
     }
 }
 
-bool HttpsClient::send(const HttpsRequest& httpsRequest, std::function<void(const Result&)> done)
+QByteArray HttpsClient::Result::header(const QByteArray& name) const
 {
-    const QNetworkRequest& request = httpsRequest.request;
-    const QUrl url = request.url();
+    for (const auto& header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            return header.second;
+        }
+    }
+    return QByteArray();
+}
+
+bool HttpsClient::send(const HttpsRequest& request, std::function<void(const Result&)> done)
+{
+    const QUrl url = request.url;
     const QString scheme = url.scheme().toLower();
     const bool https = scheme == QLatin1String("https");
     // The server as the user knows it; the path and query may carry a secret.
@@ -80,6 +95,14 @@ bool HttpsClient::send(const HttpsRequest& httpsRequest, std::function<void(cons
 
     if (!url.isValid() || url.host().isEmpty() || (!https && scheme != QLatin1String("http"))) {
         refuse(Failure::InvalidRequest, server, QStringLiteral("Invalid address"), std::move(done));
+        return false;
+    }
+    if (!isValidMethod(request.method)) {
+        refuse(
+            Failure::InvalidRequest,
+            server,
+            QStringLiteral("Invalid method: %1").arg(QString::fromLatin1(request.method.left(16).toPercentEncoding())),
+            std::move(done));
         return false;
     }
     if (!https && !isLoopback(url.host())) {
@@ -91,7 +114,7 @@ bool HttpsClient::send(const HttpsRequest& httpsRequest, std::function<void(cons
     }
 
     QByteArray invalidHeader;
-    const QByteArray bytes = encode(httpsRequest, request, invalidHeader);
+    const QByteArray bytes = encode(request, invalidHeader);
     if (bytes.isEmpty()) {
         // Only the name: the value may be a secret.
         refuse(
@@ -102,38 +125,49 @@ bool HttpsClient::send(const HttpsRequest& httpsRequest, std::function<void(cons
         return false;
     }
 
+    const ProxyChoice proxy = ProxyChoice::forUrl(url);
+    if (!proxy.error.isEmpty()) {
+        // Around the proxy the user set, the request would leave by a way they did not choose.
+        refuse(Failure::ProxyFailed, server, proxy.error, std::move(done));
+        return false;
+    }
+
     auto pending = std::make_shared<Pending>();
-    pending->configuration = request.sslConfiguration();
+    pending->configuration = request.sslConfiguration;
     pending->configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    // A connection trusts the roots it was opened with: another set of them needs its own.
-    pending->key = QStringLiteral("%1://%2:%3 %4")
+    pending->proxy = proxy.proxy;
+    // A connection trusts the roots it was opened with, and goes the way it was opened: another
+    // set of them, or another proxy, needs its own.
+    pending->key = QStringLiteral("%1://%2:%3 %4 %5")
                        .arg(scheme, url.host().toLower())
                        .arg(url.port(https ? 443 : 80))
-                       .arg(m_options.caFile);
+                       .arg(m_options.caFile,
+                            proxy.proxy.type() == QNetworkProxy::NoProxy
+                                ? QString()
+                                : proxy.proxy.user() + QLatin1Char('@') + ProxyChoice::displayName(proxy.proxy));
     pending->url = url;
     pending->server = server;
     pending->bytes = bytes;
+    pending->maxReplySize = qMax(0, request.maxReplySize);
     // Options made by hand may leave the limit at 0: the default, not an instant time-out.
     pending->timeoutMs = m_options.timeoutMs > 0 ? m_options.timeoutMs : HttpsOptions::DefaultTimeoutMs;
     pending->since.start();
     pending->done = std::move(done);
-    startExchange(pending, connection(pending->key, url, pending->configuration));
+    startExchange(pending, connection(pending));
     return true;
 }
 
 void HttpsClient::startExchange(const std::shared_ptr<Pending>& pending, QSslSocket* socket)
 {
-    auto* exchange = new HttpsExchange(socket, pending->bytes, this);
+    auto* exchange = new HttpsExchange(socket, pending->bytes, pending->maxReplySize, this);
     connect(exchange, &HttpsExchange::finished, this, [this, exchange, pending] { finish(exchange, pending); });
     // The time limit runs from the first try, whatever connection the request goes on.
     exchange->start(qMax<qint64>(1, pending->timeoutMs - pending->since.elapsed()));
 }
 
-QByteArray
-HttpsClient::encode(const HttpsRequest& httpsRequest, const QNetworkRequest& request, QByteArray& invalidHeader)
+QByteArray HttpsClient::encode(const HttpsRequest& request, QByteArray& invalidHeader)
 {
-    const QUrl url = request.url();
-    const QByteArray method = httpsRequest.usePost ? "POST" : "GET";
+    const QUrl& url = request.url;
     QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
     if (!target.startsWith('/')) {
         target.prepend('/');
@@ -145,57 +179,60 @@ HttpsClient::encode(const HttpsRequest& httpsRequest, const QNetworkRequest& req
     if (url.port() != -1) {
         host += ':' + QByteArray::number(url.port());
     }
-    QByteArray bytes = method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
-    for (const QByteArray& name : request.rawHeaderList()) {
-        const QByteArray value = request.rawHeader(name);
-        if (!isValidHeader(name, value)) {
-            invalidHeader = name;
+    const bool hasBody = request.method != "GET";
+    QByteArray bytes = request.method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    for (const auto& header : request.headers) {
+        if (!isValidHeader(header.first, header.second)) {
+            invalidHeader = header.first;
             return QByteArray();
         }
-        if (!ConnectionHeaders.contains(name.toLower())) {
-            bytes += name + ": " + value + "\r\n";
+        if (!ConnectionHeaders.contains(header.first.toLower())) {
+            bytes += header.first + ": " + header.second + "\r\n";
         }
     }
-    if (httpsRequest.usePost) {
-        bytes += "Content-Length: " + QByteArray::number(httpsRequest.body.size()) + "\r\n";
+    if (hasBody) {
+        bytes += "Content-Length: " + QByteArray::number(request.body.size()) + "\r\n";
     }
-    if (!hasHeader(request, "Accept")) {
+    if (!request.hasHeader("Accept")) {
         bytes += "Accept: application/json\r\n";
     }
-    if (!hasHeader(request, "User-Agent")) {
+    if (!request.hasHeader("User-Agent")) {
         bytes += "User-Agent: Corvala/" CORVALA_APP_VERSION "\r\n";
     }
     bytes += "Connection: keep-alive\r\n\r\n";
-    if (httpsRequest.usePost) {
-        bytes += httpsRequest.body;
+    if (hasBody) {
+        bytes += request.body;
     }
     return bytes;
 }
 
-QSslSocket* HttpsClient::connection(const QString& key, const QUrl& url, const QSslConfiguration& configuration)
+QSslSocket* HttpsClient::connection(const std::shared_ptr<Pending>& pending)
 {
-    const Idle idle = m_idle.take(key);
+    const Idle idle = m_idle.take(pending->key);
     if (idle.socket) {
         idle.socket->disconnect(this);
         // The exchange looks again for a close that has not reached the event loop yet, just
         // before it writes the request.
-        if (idle.configuration == configuration && !idle.since.hasExpired(IdleLimitMs)
+        if (idle.configuration == pending->configuration && !idle.since.hasExpired(IdleLimitMs)
             && idle.socket->state() == QAbstractSocket::ConnectedState) {
             return idle.socket;
         }
         idle.socket->abort();
         idle.socket->deleteLater();
     }
-    return newConnection(url, configuration);
+    return newConnection(pending);
 }
 
-QSslSocket* HttpsClient::newConnection(const QUrl& url, const QSslConfiguration& configuration)
+QSslSocket* HttpsClient::newConnection(const std::shared_ptr<Pending>& pending)
 {
+    const QUrl& url = pending->url;
     auto* socket = new QSslSocket(this);
     // One read takes no more than this off the connection, however fast the server sends: the
     // parser refuses a flood within it and the event loop, deadline included, keeps its turn.
     socket->setReadBufferSize(ReadBufferSize);
-    socket->setSslConfiguration(configuration);
+    socket->setSslConfiguration(pending->configuration);
+    // Set always: the application-wide default must not choose another way behind the client's back.
+    socket->setProxy(pending->proxy);
     trustExtraRoots(*socket, m_options.extraRoots);
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
         // The URL's host names the server for SNI and for the certificate check.
@@ -218,12 +255,13 @@ void HttpsClient::finish(HttpsExchange* exchange, const std::shared_ptr<Pending>
         if (socket) {
             socket->deleteLater();
         }
-        startExchange(pending, newConnection(pending->url, pending->configuration));
+        startExchange(pending, newConnection(pending));
         return;
     }
     if (exchange->failure() == Failure::None) {
         const HttpReplyParser& reply = exchange->reply();
         result.status = reply.status();
+        result.headers = reply.headers();
         result.body = reply.body();
         result.detail = QString::fromLatin1(reply.statusLine());
         if (socket && exchange->reusable()) {

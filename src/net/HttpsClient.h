@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QNetworkProxy>
 #include <QObject>
 #include <QPointer>
 #include <QSslConfiguration>
@@ -26,8 +27,8 @@ class HttpsClient : public QObject
     Q_OBJECT
 
 public:
-    // A reply body beyond this is not read.
-    static constexpr int MaxReplySize = 64 * 1024;
+    // A reply body beyond this is not read, unless the request allows more.
+    static constexpr int MaxReplySize = HttpsRequest::DefaultMaxReplySize;
     // An idle connection older than this is not used again: the server or a router on the way
     // may have dropped it without a word, and a request sent on it would wait for the deadline.
     static constexpr int IdleLimitMs = 30000;
@@ -50,6 +51,9 @@ public:
         CompressedReply,
         // The server answered the TLS handshake with something else, most often plain HTTP.
         NoHttpsOnPort,
+        // The proxy of the environment or the desktop could not be used, or refused the tunnel.
+        ProxyFailed,
+        ProxyAuthenticationRequired,
         NetworkError,
     };
 
@@ -57,6 +61,8 @@ public:
     {
         // 0 when no HTTP reply was read; then `failure` says why.
         int status = 0;
+        // The headers of the final reply, in their order.
+        QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
         Failure failure = Failure::None;
         // The server as the user knows it (host and port), never the path or query: whoever
@@ -64,13 +70,17 @@ public:
         QString server;
         // For the log: Qt's error text, or the status line of a reply. It may quote a secret.
         QString detail;
+
+        // The value of the first header of that name (case-insensitive), empty when there is none.
+        QByteArray header(const QByteArray& name) const;
     };
 
     explicit HttpsClient(HttpsOptions options, QObject* parent = nullptr);
     ~HttpsClient() override;
 
-    // Sends `request` once, within the time limit of the options, trusting their extra roots. `done` is called exactly
-    // once, later, from the event loop, unless this client is destroyed first. False when the request was refused
+    // Sends `request` once, within the time limit of the options, trusting their extra roots, through
+    // the proxy of the environment or the desktop (ProxyChoice). `done` is called exactly once, later,
+    // from the event loop, unless this client is destroyed first. False when the request was refused
     // before anything was sent.
     bool send(const HttpsRequest& request, std::function<void(const Result&)> done);
 
@@ -89,7 +99,9 @@ private:
         QUrl url;
         QString server;
         QSslConfiguration configuration;
+        QNetworkProxy proxy;
         QByteArray bytes;
+        int maxReplySize = MaxReplySize;
         int timeoutMs = 0;
         QElapsedTimer since;
         std::function<void(const Result&)> done;
@@ -97,10 +109,9 @@ private:
 
     // Head and body as they go on the wire; empty, with the header's name, when a header would
     // break the request into other lines.
-    static QByteArray
-    encode(const HttpsRequest& httpsRequest, const QNetworkRequest& request, QByteArray& invalidHeader);
-    QSslSocket* connection(const QString& key, const QUrl& url, const QSslConfiguration& configuration);
-    QSslSocket* newConnection(const QUrl& url, const QSslConfiguration& configuration);
+    static QByteArray encode(const HttpsRequest& request, QByteArray& invalidHeader);
+    QSslSocket* connection(const std::shared_ptr<Pending>& pending);
+    QSslSocket* newConnection(const std::shared_ptr<Pending>& pending);
     void startExchange(const std::shared_ptr<Pending>& pending, QSslSocket* socket);
     void finish(HttpsExchange* exchange, const std::shared_ptr<Pending>& pending);
     void keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration);

@@ -1,5 +1,7 @@
 #include "HttpsExchange.h"
 
+#include "ProxyChoice.h"
+
 #include <QSslSocket>
 
 namespace {
@@ -38,11 +40,12 @@ HttpsClient::Failure tlsFailure(const QList<QSslError>& errors)
 
 } // namespace
 
-HttpsExchange::HttpsExchange(QSslSocket* socket, QByteArray request, QObject* parent)
+HttpsExchange::HttpsExchange(QSslSocket* socket, QByteArray request, int maxReplySize, QObject* parent)
     : QObject(parent)
     , m_socket(socket)
     , m_request(std::move(request))
-    , m_reply(HttpsClient::MaxReplySize)
+    , m_reply(maxReplySize)
+    , m_maxReplySize(maxReplySize)
 {
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
@@ -66,6 +69,7 @@ void HttpsExchange::start(int timeoutMs)
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
         // A kept connection, ready at once.
         m_kept = true;
+        m_connected = true;
         QMetaObject::invokeMethod(this, &HttpsExchange::send, Qt::QueuedConnection);
     }
 }
@@ -78,6 +82,7 @@ bool HttpsExchange::reusable() const
 
 void HttpsExchange::onConnected()
 {
+    m_connected = true;
     // Without it a request that leaves in two segments waits for the server's delayed ACK.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (m_socket->mode() == QSslSocket::UnencryptedMode) {
@@ -129,7 +134,7 @@ void HttpsExchange::read()
     case HttpReplyParser::State::TooLarge:
         fail(HttpsClient::Failure::ReplyTooLarge,
              QStringLiteral("Reply larger than %1 bytes: %2")
-                 .arg(HttpsClient::MaxReplySize)
+                 .arg(m_maxReplySize)
                  .arg(QString::fromLatin1(m_reply.statusLine())));
         break;
     case HttpReplyParser::State::Malformed:
@@ -192,6 +197,15 @@ void HttpsExchange::onError()
         giveUpKeptConnection();
         return;
     }
+    if (!m_connected && m_socket->proxy().type() != QNetworkProxy::NoProxy) {
+        // Before the tunnel is up every failure is the proxy's, whatever word Qt has for it
+        // (a refused CONNECT is an access error).
+        fail(error == QAbstractSocket::ProxyAuthenticationRequiredError
+                 ? HttpsClient::Failure::ProxyAuthenticationRequired
+                 : HttpsClient::Failure::ProxyFailed,
+             proxyDetail());
+        return;
+    }
     switch (error) {
     case QAbstractSocket::RemoteHostClosedError:
         onClosed();
@@ -201,6 +215,16 @@ void HttpsExchange::onError()
         return;
     case QAbstractSocket::ConnectionRefusedError:
         fail(HttpsClient::Failure::ConnectionRefused, m_socket->errorString());
+        return;
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+        fail(HttpsClient::Failure::ProxyAuthenticationRequired, proxyDetail());
+        return;
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionClosedError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyProtocolError:
+        fail(HttpsClient::Failure::ProxyFailed, proxyDetail());
         return;
     case QAbstractSocket::SslHandshakeFailedError: {
         // OpenSSL's words when the first bytes back are no TLS record, most often a plain HTTP
@@ -223,6 +247,11 @@ void HttpsExchange::onError()
         fail(HttpsClient::Failure::NetworkError, m_socket->errorString());
         return;
     }
+}
+
+QString HttpsExchange::proxyDetail() const
+{
+    return QStringLiteral("Proxy %1: %2").arg(ProxyChoice::displayName(m_socket->proxy()), m_socket->errorString());
 }
 
 void HttpsExchange::complete()

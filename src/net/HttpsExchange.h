@@ -20,7 +20,7 @@ class HttpsExchange : public QObject
 public:
     // `socket` is either connected and idle (a kept connection) or being connected; the request,
     // head and body, is written once it is up.
-    HttpsExchange(QSslSocket* socket, QByteArray request, QObject* parent = nullptr);
+    HttpsExchange(QSslSocket* socket, QByteArray request, int maxReplySize, QObject* parent = nullptr);
 
     void start(int timeoutMs);
 
@@ -47,16 +47,21 @@ private:
     void complete();
     void fail(HttpsClient::Failure failure, const QString& detail);
     void giveUpKeptConnection();
+    // The proxy by its address, never its user or password, and what went wrong there.
+    QString proxyDetail() const;
     void detach();
 
     QPointer<QSslSocket> m_socket;
     QByteArray m_request;
     HttpReplyParser m_reply;
+    int m_maxReplySize;
     QTimer m_deadline;
     QList<QSslError> m_sslErrors;
     HttpsClient::Failure m_failure = HttpsClient::Failure::None;
     QString m_detail;
     bool m_kept = false;
+    // TCP, or the proxy's tunnel, is up.
+    bool m_connected = false;
     bool m_sent = false;
     bool m_done = false;
     bool m_stale = false;

@@ -2,5 +2,29 @@
 
 #include "HttpsRequest.h"
 
-// What a shortener service wants sent.
-using ShortenerRequest = HttpsRequest;
+#include <QByteArray>
+#include <QNetworkRequest>
+
+// What a shortener service wants sent: a GET of `request`, or a POST of `body` to it.
+struct ShortenerRequest
+{
+    bool usePost = false;
+    QNetworkRequest request;
+    QByteArray body;
+
+    // The same request as the HTTPS client sends it.
+    HttpsRequest toHttpsRequest() const
+    {
+        HttpsRequest https;
+        https.method = usePost ? QByteArrayLiteral("POST") : QByteArrayLiteral("GET");
+        https.url = request.url();
+        for (const QByteArray& name : request.rawHeaderList()) {
+            https.headers.append({name, request.rawHeader(name)});
+        }
+        if (usePost) {
+            https.body = body;
+        }
+        https.sslConfiguration = request.sslConfiguration();
+        return https;
+    }
+};

@@ -240,6 +240,10 @@ QString ShortenerService::transportErrorText(const HttpsClient::Result& result)
         return tr("The shortening service at %1 sent a compressed reply that was not asked for.").arg(server);
     case Failure::NoHttpsOnPort:
         return tr("The shortening service at %1 does not speak HTTPS on this port.").arg(server);
+    case Failure::ProxyFailed:
+        return tr("The connection to %1 through the proxy failed: %2.").arg(server, reason);
+    case Failure::ProxyAuthenticationRequired:
+        return tr("The proxy asks for a user name and password; set them in the proxy's address.");
     case Failure::NetworkError:
         return tr("The connection to the shortening service at %1 failed: %2.").arg(server, reason);
     }

@@ -362,7 +362,7 @@ void ServiceSetup::send(const ShortenerRequest& request, std::function<void(cons
     if (!m_client) {
         m_client = new HttpsClient(m_httpsOptions, this);
     }
-    m_client->send(request, std::move(done));
+    m_client->send(request.toHttpsRequest(), std::move(done));
 }
 
 void ServiceSetup::clearTest()

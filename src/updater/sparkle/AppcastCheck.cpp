@@ -3,57 +3,100 @@
 #include "DeploymentConfig.h"
 
 #include <QDebug>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+
+namespace {
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+} // namespace
 
 AppcastCheck::AppcastCheck(const QUrl& appcastUrl, const QVersionNumber& currentVersion, QObject* parent)
     : QObject(parent)
     , m_appcastUrl(appcastUrl)
     , m_currentVersion(currentVersion)
-    , m_manager(new QNetworkAccessManager(this))
-{
-    DeploymentConfig::current().configure(m_manager);
-}
+{ }
 
 void AppcastCheck::startAsync()
 {
     qInfo() << "Checking for updates at" << m_appcastUrl.toString();
-    QNetworkRequest request(m_appcastUrl);
-    // Redirects may move the appcast, never away from HTTPS.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    DeploymentConfig::current().configure(request);
-    m_reply = m_manager->get(request);
-    connect(m_reply, &QNetworkReply::finished, this, &AppcastCheck::onReplyFinished);
+    m_redirects = 0;
+    m_running = true;
+    fetch(m_appcastUrl);
+}
+
+void AppcastCheck::fetch(const QUrl& url)
+{
+    if (!m_client) {
+        // The same time limit and trusted roots as the shortening requests: one trust strategy.
+        m_client = new HttpsClient(DeploymentConfig::current().httpsOptions(), this);
+    }
+    m_currentUrl = url;
+    HttpsRequest request;
+    request.url = url;
+    request.setHeader("Accept", "application/rss+xml, application/xml, text/xml");
+    request.maxReplySize = MaxAppcastSize;
+    // A refusal comes back through the callback as well.
+    m_client->send(request, [this](const HttpsClient::Result& result) { onReply(result); });
 }
 
 void AppcastCheck::cancel()
 {
-    if (!m_reply) {
+    if (!m_running) {
         return;
     }
     qInfo() << "Update check cancelled";
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    disconnect(reply, nullptr, this, nullptr);
-    reply->abort();
-    reply->deleteLater();
+    m_running = false;
+    // The client's requests end with it, without a word back.
+    delete m_client.data();
 }
 
-void AppcastCheck::onReplyFinished()
+void AppcastCheck::onReply(const HttpsClient::Result& result)
 {
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        qWarning() << "Update check failed" << reply->errorString();
+    if (!m_running) {
+        return;
+    }
+    if (result.failure != HttpsClient::Failure::None) {
+        m_running = false;
+        qWarning() << "Update check failed" << result.detail;
         emit finished();
         return;
     }
-    const Appcast appcast = Appcast::parse(reply->readAll());
+    if (isRedirect(result.status)) {
+        const QUrl target = m_currentUrl.resolved(QUrl::fromEncoded(result.header("Location")));
+        // Redirects may move the appcast, never away from HTTPS.
+        if (target.scheme() != QLatin1String("https") || !target.isValid() || target.host().isEmpty()) {
+            m_running = false;
+            qWarning() << "Update check failed: redirected away from HTTPS" << target.toString();
+            emit finished();
+            return;
+        }
+        if (++m_redirects > MaxRedirects) {
+            m_running = false;
+            qWarning() << "Update check failed: too many redirects" << m_redirects - 1;
+            emit finished();
+            return;
+        }
+        fetch(target);
+        return;
+    }
+    m_running = false;
+    if (result.status < 200 || result.status > 299) {
+        qWarning() << "Update check failed" << result.detail;
+        emit finished();
+        return;
+    }
+    read(result.body);
+    emit finished();
+}
+
+void AppcastCheck::read(const QByteArray& document)
+{
+    const Appcast appcast = Appcast::parse(document);
     if (!appcast.isValid()) {
         qWarning() << "Malformed appcast" << appcast.error();
-        emit finished();
         return;
     }
     m_update = appcast.newerThan(m_currentVersion);
@@ -67,5 +110,4 @@ void AppcastCheck::onReplyFinished()
     } else {
         qInfo() << "No newer version, current version is" << m_currentVersion.toString();
     }
-    emit finished();
 }

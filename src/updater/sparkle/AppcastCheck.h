@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Appcast.h"
+#include "net/HttpsClient.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,15 +10,18 @@
 
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 // One update check: fetches the appcast and compares its newest version with the running one.
+// The appcast comes through the same HTTPS client, proxy and trusted roots as the shortenings.
 class AppcastCheck : public QObject
 {
     Q_OBJECT
 
 public:
+    // Redirects followed before the check gives up.
+    static constexpr int MaxRedirects = 5;
+    // An appcast lists every release with its notes; far beyond what a shortening reply may be.
+    static constexpr int MaxAppcastSize = 4 * 1024 * 1024;
+
     AppcastCheck(const QUrl& appcastUrl, const QVersionNumber& currentVersion, QObject* parent);
 
     void startAsync();
@@ -32,11 +36,15 @@ signals:
     void finished();
 
 private:
-    void onReplyFinished();
+    void fetch(const QUrl& url);
+    void onReply(const HttpsClient::Result& result);
+    void read(const QByteArray& document);
 
     QUrl m_appcastUrl;
+    QUrl m_currentUrl;
     QVersionNumber m_currentVersion;
-    QNetworkAccessManager* m_manager;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<HttpsClient> m_client;
+    int m_redirects = 0;
+    bool m_running = false;
     std::optional<AppcastItem> m_update;
 };
