@@ -247,7 +247,7 @@ void TestHttpsClient::invalidMethodsAreNotSent()
     QVERIFY(!m_client->send(request, [&outcome](const HttpsClient::Result& result) { outcome = result; }));
     QTRY_VERIFY(outcome);
     QCOMPARE(outcome->failure, HttpsClient::Failure::InvalidRequest);
-    QVERIFY(!outcome->errorText.isEmpty());
+    QVERIFY(!ShortenerService::transportErrorText(*outcome).isEmpty());
     QCOMPARE(m_standIn->connectionCount(), 0);
 }
 

@@ -1,12 +1,13 @@
 // The HTTPS client through the proxy of the environment: a CONNECT tunnel of a local proxy, with
 // and without credentials, no_proxy, and no way around a proxy that fails.
+#include "AppcastCheck.h"
 #include "ConnectProxy.h"
 #include "DeploymentConfig.h"
+#include "HttpsClient.h"
 #include "LocalHttpsServer.h"
+#include "ProxyChoice.h"
+#include "ShortenerService.h"
 #include "ShortenerStandIn.h"
-#include "net/HttpsClient.h"
-#include "net/ProxyChoice.h"
-#include "updater/sparkle/AppcastCheck.h"
 
 #include <QtTest>
 
@@ -76,7 +77,7 @@ void TestHttpsProxy::init()
     QVERIFY(m_standIn->listen(m_certificate, m_key));
     m_proxy = std::make_unique<ConnectProxy>();
     QVERIFY(m_proxy->start());
-    m_client = std::make_unique<HttpsClient>();
+    m_client = std::make_unique<HttpsClient>(config.httpsOptions());
 }
 
 void TestHttpsProxy::cleanup()
@@ -199,10 +200,10 @@ void TestHttpsProxy::credentialsFromTheAddress()
                  QByteArray("Basic ") + QByteArray("alice:p@ss:word").toBase64());
         return;
     }
-    QVERIFY(!result->errorText.isEmpty());
+    QVERIFY(!ShortenerService::transportErrorText(*result).isEmpty());
     QVERIFY2(result->detail.contains(QString::fromLatin1(m_proxy->hostAndPort())), qPrintable(result->detail));
     // Neither the user's words nor the log's quote a password.
-    for (const QString& text : {result->errorText, result->detail}) {
+    for (const QString& text : {ShortenerService::transportErrorText(*result), result->detail}) {
         for (const char* password : {"wrong-pass", "p@ss", "p%40ss"}) {
             QVERIFY2(!text.contains(QLatin1String(password)), qPrintable(text));
         }
@@ -234,7 +235,7 @@ void TestHttpsProxy::noWayAroundAFailingProxy()
     QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 20000);
     QVERIFY2(outcome->failure == HttpsClient::Failure::ProxyFailed, qPrintable(outcome->detail));
     QCOMPARE(outcome->status, 0);
-    QVERIFY(!outcome->errorText.isEmpty());
+    QVERIFY(!ShortenerService::transportErrorText(*outcome).isEmpty());
     QVERIFY2(!outcome->detail.contains(QLatin1String("secret")), qPrintable(outcome->detail));
     // Never sent directly in the proxy's place.
     QCOMPARE(m_standIn->requests().size(), 0);

@@ -159,7 +159,7 @@ void TestKeyring::keyUnderUnnormalisedAddressIsKept()
     Settings settings;
     settings.setServiceKind(QStringLiteral("yourls"));
     settings.setServiceUrl(spelled);
-    ServiceSetup setup(&settings, &store, {}, {});
+    ServiceSetup setup(&settings, &store, {}, {}, {});
     QTRY_VERIFY(setup.isReady());
     QCOMPARE(setup.key(), Secret);
     QTRY_VERIFY(!keyringItems().contains(QStringLiteral("attribute.user = ") + oldEntry));

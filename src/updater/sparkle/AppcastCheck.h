@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Appcast.h"
-#include "net/HttpsClient.h"
+#include "HttpsClient.h"
 
 #include <QObject>
 #include <QPointer>
