@@ -181,23 +181,35 @@ QSslSocket* HttpsClient::connection(const QString& key, const QUrl& url, const Q
         idle.socket->disconnect(this);
         // The exchange looks again for a close that has not reached the event loop yet, just
         // before it writes the request.
-        if (idle.configuration == configuration && !idle.since.hasExpired(IdleLimitMs)
+        if (idle.configuration == configuration && !idle.since.hasExpired(idle.limitMs)
             && idle.socket->state() == QAbstractSocket::ConnectedState) {
             return idle.socket;
         }
         idle.socket->abort();
         idle.socket->deleteLater();
     }
-    return newConnection(url, configuration);
+    return newConnection(key, url, configuration);
 }
 
-QSslSocket* HttpsClient::newConnection(const QUrl& url, const QSslConfiguration& configuration)
+QSslSocket* HttpsClient::newConnection(const QString& key, const QUrl& url, const QSslConfiguration& configuration)
 {
     auto* socket = new QSslSocket(this);
     // One read takes no more than this off the connection, however fast the server sends: the
     // parser refuses a flood within it and the event loop, deadline included, keeps its turn.
     socket->setReadBufferSize(ReadBufferSize);
-    socket->setSslConfiguration(configuration);
+    QSslConfiguration resumable = configuration;
+    resumable.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+    resumable.setSessionTicket(m_sessions.value(key));
+    socket->setSslConfiguration(resumable);
+    // TLS 1.3 hands its tickets over after the handshake; earlier versions in it.
+    const auto keepSession = [this, key, socket] {
+        const QByteArray session = socket->sslConfiguration().sessionTicket();
+        if (!session.isEmpty()) {
+            m_sessions.insert(key, session);
+        }
+    };
+    connect(socket, &QSslSocket::encrypted, this, keepSession);
+    connect(socket, &QSslSocket::newSessionTicketReceived, this, keepSession);
     trustExtraRoots(*socket, DeploymentConfig::current().extraCaCertificates());
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
         // The URL's host names the server for SNI and for the certificate check.
@@ -219,7 +231,7 @@ void HttpsClient::finish(HttpsExchange* exchange, const std::shared_ptr<Pending>
         if (socket) {
             socket->deleteLater();
         }
-        startExchange(pending, newConnection(pending->url, pending->configuration));
+        startExchange(pending, newConnection(pending->key, pending->url, pending->configuration));
         return;
     }
     if (exchange->failure() == Failure::None) {
@@ -228,7 +240,7 @@ void HttpsClient::finish(HttpsExchange* exchange, const std::shared_ptr<Pending>
         result.body = reply.body();
         result.detail = QString::fromLatin1(reply.statusLine());
         if (socket && exchange->reusable()) {
-            keepIdle(pending->key, socket, pending->configuration);
+            keepIdle(pending->key, socket, pending->configuration, exchange->idleLimitMs(IdleLimitMs));
         } else if (socket) {
             socket->abort();
             socket->deleteLater();
@@ -246,7 +258,7 @@ void HttpsClient::finish(HttpsExchange* exchange, const std::shared_ptr<Pending>
         this, [done = pending->done, result] { done(result); }, Qt::QueuedConnection);
 }
 
-void HttpsClient::keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration)
+void HttpsClient::keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration, int limitMs)
 {
     if (m_idle.value(key).socket) {
         // One idle connection per server is enough.
@@ -258,6 +270,7 @@ void HttpsClient::keepIdle(const QString& key, QSslSocket* socket, const QSslCon
     idle.socket = socket;
     idle.configuration = configuration;
     idle.since.start();
+    idle.limitMs = limitMs;
     // Closed by the server, or a word nobody asked for: either way it carries no request again.
     connect(socket, &QSslSocket::disconnected, this, [this, key] { dropIdle(key); });
     connect(socket, &QSslSocket::readyRead, this, [this, key] { dropIdle(key); });
