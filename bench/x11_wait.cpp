@@ -6,6 +6,9 @@
 //   x11_wait open CLASS                     clicks the tray icon of CLASS, prints the milliseconds
 //                                           until a larger window of CLASS shows painted content
 //   x11_wait maps CLASS SECONDS             prints how many larger windows of CLASS were mapped
+//   x11_wait painted CLASS                  prints the time (CLOCK_MONOTONIC, milliseconds) when
+//                                           a larger window of CLASS mapped from now on first
+//                                           shows painted content
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -227,6 +231,55 @@ int open(const std::string& wmClass)
     return 1;
 }
 
+int paintedAt(const std::string& wmClass)
+{
+    xcb_damage_query_version_unchecked(connection, 1, 1);
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    std::vector<xcb_window_t> windows;
+    allWindows(root, windows);
+    for (xcb_window_t window : windows) {
+        watch(window);
+    }
+    xcb_flush(connection);
+    // Ready to see the window: whoever waits for this line may make it appear now.
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const uint8_t damageBase = xcb_get_extension_data(connection, &xcb_damage_id)->first_event;
+    const auto start = std::chrono::steady_clock::now();
+    xcb_window_t shown = 0;
+    while (xcb_generic_event_t* raw = xcb_wait_for_event(connection)) {
+        Reply<xcb_generic_event_t> event = reply(raw);
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY) {
+            watch(reinterpret_cast<xcb_create_notify_event_t*>(raw)->window);
+            xcb_flush(connection);
+        } else if (type == XCB_MAP_NOTIFY && !shown) {
+            const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(raw)->window;
+            if (hasClass(window, wmClass) && width(window) > IconWidthLimit) {
+                shown = window;
+                const xcb_damage_damage_t damage = xcb_generate_id(connection);
+                xcb_damage_create(connection, damage, shown, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_flush(connection);
+            }
+        } else if (type == damageBase + XCB_DAMAGE_NOTIFY) {
+            auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(raw);
+            xcb_damage_subtract(connection, notify->damage, XCB_NONE, XCB_NONE);
+            if (painted(shown)) {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::printf("%.3f\n", double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6);
+                return 0;
+            }
+        }
+        if (msSince(start) > 30000) {
+            break;
+        }
+    }
+    std::fprintf(stderr, "no painted window of %s\n", wmClass.c_str());
+    return 1;
+}
+
 int maps(const std::string& wmClass, int seconds)
 {
     std::vector<xcb_window_t> windows;
@@ -267,8 +320,10 @@ int maps(const std::string& wmClass, int seconds)
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 2 ? argv[1] : "";
-    if ((mode != "tray" || argc < 4) && (mode != "open" || argc != 3) && (mode != "maps" || argc != 4)) {
-        std::fprintf(stderr, "usage: x11_wait tray CLASS PROGRAM [ARGS...] | open CLASS | maps CLASS SECONDS\n");
+    if ((mode != "tray" || argc < 4) && (mode != "open" || argc != 3) && (mode != "maps" || argc != 4)
+        && (mode != "painted" || argc != 3)) {
+        std::fprintf(
+            stderr, "usage: x11_wait tray CLASS PROGRAM [ARGS...] | open CLASS | maps CLASS SECONDS | painted CLASS\n");
         return 2;
     }
     int screen = 0;
@@ -287,6 +342,9 @@ int main(int argc, char** argv)
     }
     if (mode == "open") {
         return open(argv[2]);
+    }
+    if (mode == "painted") {
+        return paintedAt(argv[2]);
     }
     return maps(argv[2], std::atoi(argv[3]));
 }

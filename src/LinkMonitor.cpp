@@ -3,6 +3,7 @@
 #include "ClipboardOwnerWatch.h"
 #include "DeploymentConfig.h"
 #include "HistoryStore.h"
+#include "NetworkWatch.h"
 #include "Pattern.h"
 #include "Quota.h"
 #include "ServiceFactory.h"
@@ -25,13 +26,13 @@ LinkMonitor::LinkMonitor(Settings* settings,
                          std::unique_ptr<ShortenerService> service)
     : QObject(nullptr)
     , m_service(std::move(service))
-    , m_networkCheck([] {
-        QVector<Interface> interfaces;
-        for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
-            interfaces.append({interface.flags(), interface.addressEntries().size()});
-        }
-        return networkUsable(interfaces);
-    })
+    , m_networkCheck([watch = std::make_shared<NetworkWatch>([] {
+                          QVector<Interface> interfaces;
+                          for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+                              interfaces.append({interface.flags(), interface.addressEntries().size()});
+                          }
+                          return networkUsable(interfaces);
+                      })] { return watch->usable(); })
     , m_client(client)
     , m_history(history)
     , m_settings(settings)
@@ -43,6 +44,9 @@ LinkMonitor::LinkMonitor(Settings* settings,
     qRegisterMetaType<ShorteningError>();
     m_client->setParent(this);
     m_settings->setParent(this);
+    // One thread that waits for the disk, kept without a timer of its own: idle, it sleeps.
+    m_diskThread.setMaxThreadCount(1);
+    m_diskThread.setExpiryTimeout(-1);
     // A link already on the clipboard at start is not shortened. Read without waiting on its
     // owner; a copy made meanwhile supersedes this read and is examined as any other.
     readClipboardThen([this](const ClipboardReader::Content& content) {
@@ -52,7 +56,10 @@ LinkMonitor::LinkMonitor(Settings* settings,
     });
 }
 
-LinkMonitor::~LinkMonitor() = default;
+LinkMonitor::~LinkMonitor()
+{
+    makeQuotaDurable();
+}
 
 bool LinkMonitor::networkUsable(const QVector<Interface>& interfaces)
 {
@@ -318,6 +325,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     // leaves, so a crash never gives it back; one the client refuses before sending costs nothing,
     // and its error comes all the same. The count is made durable once the request is over.
     m_pendingLongText = text;
+    makeQuotaDurable();
     if (!m_quota->take()) {
         emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")});
         return false;
@@ -370,9 +378,29 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
 
 void LinkMonitor::finishRequest()
 {
-    m_quota->sync();
     m_requestPending = false;
+    makeQuotaDurableLater();
     emit requestEnded();
+}
+
+void LinkMonitor::makeQuotaDurableLater()
+{
+    m_countersUnsaved = true;
+    // The flush waits on the disk for a millisecond or more: meanwhile the event loop hands the
+    // short link to whoever pastes it. This object outlives the job: its end waits for it.
+    m_diskThread.start([this, flush = m_quota->recordFlush()] {
+        flush();
+        QMetaObject::invokeMethod(this, &LinkMonitor::makeQuotaDurable, Qt::QueuedConnection);
+    });
+}
+
+void LinkMonitor::makeQuotaDurable()
+{
+    m_diskThread.waitForDone();
+    if (m_countersUnsaved) {
+        m_countersUnsaved = false;
+        m_quota->saveCounters();
+    }
 }
 
 void LinkMonitor::replaceClipboard(const QUrl& shortUrl, std::function<void(bool replaced)> done)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVector>
 
@@ -49,7 +50,7 @@ public:
     ~LinkMonitor() override;
 
     // True when some interface could carry a request: up, running, not the loopback, with an
-    // address. Asked at each copy rather than watched, so nothing wakes up while no one copies.
+    // address. Looked at again only after the kernel reported a change (see NetworkWatch).
     static bool networkUsable(const QVector<Interface>& interfaces);
     // Replaces the look at the machine's interfaces, for tests.
     void setNetworkCheck(std::function<bool()> check);
@@ -107,6 +108,11 @@ protected:
 private:
     void handleResult(const HttpsClient::Result& result);
     void finishRequest();
+    // The count of the request just over goes to disk after the link is served: the record's
+    // flush on a thread of its own, the counters once it is done. Waited for before the next
+    // request is counted, so a crash loses at most the last count, never more.
+    void makeQuotaDurableLater();
+    void makeQuotaDurable();
     // Looks at what a read of the clipboard found, after a change.
     void examineClipboard(const ClipboardReader::Content& content);
     void shortenContentNow(const ClipboardReader::Content& content);
@@ -139,6 +145,8 @@ private:
     QString m_lastOriginal;
     Settings* m_settings = nullptr;
     std::unique_ptr<Quota> m_quota;
+    QThreadPool m_diskThread;
+    bool m_countersUnsaved = false;
     std::unique_ptr<ClipboardOwnerWatch> m_ownerWatch;
     std::unique_ptr<ClipboardReader> m_reader;
     QPointer<WaylandClipboard> m_wayland;

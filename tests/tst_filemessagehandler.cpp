@@ -8,9 +8,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The handler keeps one log file per process, so each case runs this program again as a child
 // in a mode of its own ("--child MODE") and inspects what it wrote.
@@ -29,6 +34,9 @@ private slots:
     void onlyTheOwnerMayReadTheLog();
     void hugeMessageIsCut();
     void linkIsNotFollowed();
+    void abruptEndKeepsEarlierLines_data();
+    void abruptEndKeepsEarlierLines();
+    void terminalSeesTheLinesToo();
 
 private:
     struct Run
@@ -91,7 +99,8 @@ void TestFileMessageHandler::lineFormat()
     QCOMPARE(match.captured(1), QStringLiteral("tests/tst_filemessagehandler.cpp"));
     QVERIFY(match.captured(2).toInt() > 0);
     QVERIFY(!content.contains('\r'));
-    QCOMPARE(run.err, content);
+    // Standard error is no terminal here: the log file is the one place of the lines.
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
 }
 
 void TestFileMessageHandler::eachRunTruncatesAtFirstMessage()
@@ -205,7 +214,7 @@ void TestFileMessageHandler::hugeMessageIsCut()
     const QByteArray kept = QByteArray(4096, 'x') + QString(QChar(0x2026)).toUtf8() + " [cut, 10485760 characters]\n";
     QVERIFY(content.contains("Info - " + kept));
     QVERIFY(content.endsWith("Info - after\n"));
-    QCOMPARE(run.err, content);
+    QVERIFY(run.err.isEmpty());
 }
 
 // A link planted where the log goes is neither truncated nor given the log's mode; the run goes
@@ -235,6 +244,52 @@ void TestFileMessageHandler::linkIsNotFollowed()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("not the log\n"));
     QVERIFY(QFileInfo(path).isSymLink());
+}
+
+// Lines are gathered and written together, yet none written before an end Qt sees is lost: a
+// fatal message, a warning followed by a crash, the event loop going idle before one.
+void TestFileMessageHandler::abruptEndKeepsEarlierLines_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("fatal message") << "fatal" << QStringList{"Debug - First", "Info - Second", "Fatal - Third"};
+    QTest::newRow("crash after a warning") << "warn-then-crash" << QStringList{"Info - First", "Warning - Second"};
+    QTest::newRow("crash after the event loop slept")
+        << "idle-then-crash" << QStringList{"Debug - First", "Info - Second"};
+    QTest::newRow("exit") << "exit" << QStringList{"Info - First", "Info - Second"};
+}
+
+void TestFileMessageHandler::abruptEndKeepsEarlierLines()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dataHome;
+    runChild(mode, dataHome.path());
+    QFile log(logPath(dataHome.path()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(log.readAll());
+    const QStringList written = content.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(written.size(), lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        QVERIFY2(written.at(i).endsWith(lines.at(i)), qPrintable(content));
+    }
+    QVERIFY(content.endsWith(QLatin1Char('\n')));
+}
+
+// On a terminal the lines show there as well as in the file.
+void TestFileMessageHandler::terminalSeesTheLinesToo()
+{
+    QTemporaryDir dataHome;
+    const Run run = runChild(QStringLiteral("terminal"), dataHome.path());
+    QCOMPARE(run.exitCode, 0);
+    QFile log(logPath(dataHome.path()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray content = log.readAll();
+    QCOMPARE(content.count('\n'), 2);
+    QVERIFY(content.contains("Info - Message"));
+    // A terminal turns each line feed into a carriage return and a line feed.
+    QCOMPARE(QByteArray(run.out).replace("\r\n", "\n"), content);
+    QVERIFY(run.err.isEmpty());
 }
 
 static int childMain(const QString& mode)
@@ -270,6 +325,45 @@ static int childMain(const QString& mode)
     } else if (mode == QLatin1String("two")) {
         qInfo() << "Message" << text;
         qWarning() << "Second";
+    } else if (mode == QLatin1String("fatal")) {
+        qDebug("First");
+        qInfo("Second");
+        qFatal("Third");
+    } else if (mode == QLatin1String("warn-then-crash")) {
+        qInfo("First");
+        qWarning("Second");
+        std::abort();
+    } else if (mode == QLatin1String("idle-then-crash")) {
+        qDebug("First");
+        qInfo("Second");
+        // The crash comes once the event loop has gone to sleep, waiting for it.
+        QTimer::singleShot(20, [] { std::abort(); });
+        return QCoreApplication::exec();
+    } else if (mode == QLatin1String("exit")) {
+        qInfo("First");
+        qInfo("Second");
+        std::exit(0);
+    } else if (mode == QLatin1String("terminal")) {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+            return 2;
+        }
+        const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        if (terminal < 0 || ::dup2(terminal, STDERR_FILENO) < 0) {
+            return 2;
+        }
+        qInfo() << "Message" << text;
+        qWarning() << "Second";
+        QByteArray shown;
+        while (shown.count('\n') < 2) {
+            char buffer[512];
+            const ssize_t got = ::read(master, buffer, sizeof(buffer));
+            if (got <= 0) {
+                return 3;
+            }
+            shown.append(buffer, int(got));
+        }
+        std::fwrite(shown.constData(), 1, size_t(shown.size()), stdout);
     }
     return 0;
 }

@@ -3,7 +3,10 @@
 #include "HttpsClient.h"
 #include "ShortenerService.h"
 #include "ShortenerStandIn.h"
+#include "HttpsExchange.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSslSocket>
 #include <QtTest>
 
@@ -56,6 +59,11 @@ private slots:
     void keptConnection();
     void closedIdleConnectionIsReplaced_data();
     void closedIdleConnectionIsReplaced();
+    void idleLimitFollowsTheServer_data();
+    void idleLimitFollowsTheServer();
+    void announcedIdleTimeIsHonoured_data();
+    void announcedIdleTimeIsHonoured();
+    void newConnectionResumesTheSession();
     void busyConnectionCarriesNoSecondRequest();
     void keptConnectionFollowsTheTrust();
     void requestCertificatesAreHonoured_data();
@@ -592,6 +600,101 @@ void TestHttpsClient::closedIdleConnectionIsReplaced()
     QCOMPARE(second->status, 201);
     QCOMPARE(m_standIn->connectionCount(), 2);
     QCOMPARE(m_standIn->requests().size(), 2);
+}
+
+void TestHttpsClient::idleLimitFollowsTheServer_data()
+{
+    QTest::addColumn<QByteArray>("keepAlive");
+    QTest::addColumn<int>("limitMs");
+    QTest::newRow("nothing said") << QByteArray() << 30000;
+    QTest::newRow("timeout and max") << QByteArray("timeout=5, max=100") << 4000;
+    QTest::newRow("max first, spaces") << QByteArray("max=100 ,  Timeout = 120") << 119000;
+    QTest::newRow("one second") << QByteArray("timeout=1") << 500;
+    QTest::newRow("none at all") << QByteArray("timeout=0") << 0;
+    QTest::newRow("only max") << QByteArray("max=5") << 30000;
+    QTest::newRow("not a number") << QByteArray("timeout=soon") << 30000;
+    QTest::newRow("negative") << QByteArray("timeout=-3") << 30000;
+    QTest::newRow("beyond a day") << QByteArray("timeout=99999999999999") << 86399000;
+}
+
+void TestHttpsClient::idleLimitFollowsTheServer()
+{
+    QFETCH(QByteArray, keepAlive);
+    QFETCH(int, limitMs);
+    QCOMPARE(HttpsExchange::idleLimitMs(keepAlive, HttpsClient::IdleLimitMs), limitMs);
+}
+
+// The server says how long it keeps an idle connection: the client takes a new one once that time
+// is over, even where the server has not closed it yet, and keeps using it before.
+void TestHttpsClient::announcedIdleTimeIsHonoured_data()
+{
+    QTest::addColumn<int>("timeoutSeconds");
+    QTest::addColumn<bool>("idleOver");
+    QTest::addColumn<int>("connections");
+    QTest::newRow("within the announced time") << 60 << false << 1;
+    QTest::newRow("after the announced time") << 1 << true << 2;
+}
+
+void TestHttpsClient::announcedIdleTimeIsHonoured()
+{
+    QFETCH(int, timeoutSeconds);
+    QFETCH(bool, idleOver);
+    QFETCH(int, connections);
+
+    m_standIn->setKeepAlive(true);
+    m_standIn->setKeepAliveTimeout(timeoutSeconds, false);
+    QSignalSpy idle(m_standIn.get(), &ShortenerStandIn::idleTimeReached);
+    const auto first = send(post());
+    QVERIFY(first);
+    QCOMPARE(first->status, 201);
+    if (idleOver) {
+        QVERIFY(idle.wait(timeoutSeconds * 1000 + 5000));
+    }
+    const auto second = send(post());
+    QVERIFY(second);
+    QCOMPARE(second->failure, HttpsClient::Failure::None);
+    QCOMPARE(second->status, 201);
+    QCOMPARE(m_standIn->connectionCount(), connections);
+}
+
+// A new connection to a server seen before resumes the TLS session of the last one. OpenSSL's own
+// test server tells on its status page whether it resumed the session ("Reused") or not ("New").
+void TestHttpsClient::newConnectionResumesTheSession()
+{
+    QProcess server;
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start(QStringLiteral("openssl"),
+                 {QStringLiteral("s_server"),
+                  QStringLiteral("-accept"),
+                  QStringLiteral("127.0.0.1:0"),
+                  QStringLiteral("-cert"),
+                  m_certificate,
+                  QStringLiteral("-key"),
+                  m_key,
+                  QStringLiteral("-www")});
+    QVERIFY(server.waitForStarted());
+    const QRegularExpression accept(QStringLiteral(R"(ACCEPT 127\.0\.0\.1:(\d+))"));
+    QByteArray said;
+    QRegularExpressionMatch match;
+    QTRY_VERIFY_WITH_TIMEOUT((said += server.readAll(), match = accept.match(QString::fromLatin1(said))).hasMatch(),
+                             15000);
+
+    ShortenerRequest request;
+    request.request.setUrl(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(match.captured(1))));
+    QStringList sessions;
+    for (int i = 0; i < 2; ++i) {
+        const auto result = send(request);
+        QVERIFY(result);
+        QCOMPARE(result->failure, HttpsClient::Failure::None);
+        QCOMPARE(result->status, 200);
+        const QRegularExpressionMatch session
+            = QRegularExpression(QStringLiteral("(New|Reused), TLSv")).match(QString::fromLatin1(result->body));
+        QVERIFY2(session.hasMatch(), result->body.left(300).constData());
+        sessions << session.captured(1);
+    }
+    QCOMPARE(sessions, (QStringList{"New", "Reused"}));
+    server.kill();
+    server.waitForFinished();
 }
 
 void TestHttpsClient::busyConnectionCarriesNoSecondRequest()

@@ -94,6 +94,7 @@ private slots:
     void quota_data();
     void quota();
     void failedSendStillCostsAQuery();
+    void countIsOnDiskBeforeTheNextRequest();
     void missingToken();
     void copyWaitsUntilServiceIsReady();
     void tokenWithLineBreakIsNotSent();
@@ -589,13 +590,13 @@ void TestLinkMonitor::copiesDuringRequestAreExaminedAfterIt()
         QVERIFY(m_standIn->requests().at(1).body.contains(QUrl(last).toEncoded()));
         QCOMPARE(clipboard()->text(), m_clipped->at(0).at(0).toUrl().toString());
         QCOMPARE(m_settings->queriesLeft(), 198u);
-        QCOMPARE(storedQueriesLeft(), 198u);
+        QTRY_COMPARE(storedQueriesLeft(), 198u);
     } else {
         QTRY_VERIFY(log.contains(QStringLiteral("Clipboard was already replaced by another value.")));
         QCOMPARE(clipboard()->text(), last);
         QCOMPARE(m_standIn->requests().size(), 1);
         QCOMPARE(m_settings->queriesLeft(), 199u);
-        QCOMPARE(storedQueriesLeft(), 199u);
+        QTRY_COMPARE(storedQueriesLeft(), 199u);
     }
     // The first reply never replaces a clipboard that moved on.
     QCOMPARE(m_clipped->size(), lastIsShortened ? 1 : 0);
@@ -668,6 +669,30 @@ void TestLinkMonitor::failedSendStillCostsAQuery()
     clipboard()->setText(QStringLiteral("https://example.com/fails"));
     QVERIFY(m_errors->wait());
     QCOMPARE(m_settings->queriesLeft(), 199u);
+}
+
+// The count goes to disk after the link is served, yet never later than the next request: a copy
+// made the moment a link is served waits for the count before it is sent.
+void TestLinkMonitor::countIsOnDiskBeforeTheNextRequest()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    QVector<quint32> storedAtArrival;
+    connect(m_standIn.get(), &ShortenerStandIn::requestReceived, this, [&storedAtArrival] {
+        storedAtArrival.append(storedQueriesLeft());
+    });
+    const QString second = QStringLiteral("https://example.com/right-after");
+    bool copied = false;
+    connect(m_monitor.get(), &LinkMonitor::linkClipped, this, [&second, &copied](const QUrl&) {
+        if (!copied) {
+            copied = true;
+            clipboard()->setText(second);
+        }
+    });
+    clipboard()->setText(QStringLiteral("https://example.com/first-of-two"));
+    QTRY_COMPARE(m_clipped->count(), 2);
+    QCOMPARE(storedAtArrival, (QVector<quint32>{200u, 199u}));
+    QTRY_COMPARE(storedQueriesLeft(), 198u);
+    QCOMPARE(m_settings->queriesLeft(), 198u);
 }
 
 void TestLinkMonitor::missingToken()

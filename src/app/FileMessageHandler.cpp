@@ -1,14 +1,18 @@
 #include "FileMessageHandler.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QString>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -16,6 +20,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <io.h>
 #endif
 
 namespace {
@@ -23,21 +29,21 @@ namespace {
 // One reply or clipboard text can be megabytes; a log line never needs more than this.
 const int MaxMessageLength = 4096;
 
-const char* lineFormat(QtMsgType type)
+const char* typeName(QtMsgType type)
 {
     switch (type) {
     case QtDebugMsg:
-        return "%s [%s:%u] Debug - %s\n";
+        return "Debug";
     case QtInfoMsg:
-        return "%s [%s:%u] Info - %s\n";
+        return "Info";
     case QtWarningMsg:
-        return "%s [%s:%u] Warning - %s\n";
+        return "Warning";
     case QtCriticalMsg:
-        return "%s [%s:%u] Critical - %s\n";
+        return "Critical";
     case QtFatalMsg:
         break;
     }
-    return "%s [%s:%u] Fatal - %s\n";
+    return "Fatal";
 }
 
 void setUpLogFile(QFile& logFile)
@@ -61,6 +67,7 @@ void setUpLogFile(QFile& logFile)
         if (::fchmod(fd, 0600) != 0) {
             error = QString::fromLocal8Bit(std::strerror(errno));
         } else {
+            // Unbuffered: the handler gathers whole lines itself and writes them on the descriptor.
             opened = logFile.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
             error = logFile.errorString();
         }
@@ -81,13 +88,82 @@ void setUpLogFile(QFile& logFile)
     }
 }
 
+// Lines wait here and go out in one write: at a warning or worse (Qt aborts right after a fatal
+// one), when the event loop of the main thread is about to sleep, when much has gathered, and at
+// exit. Whole lines only, so the file stays complete line for line.
+struct Log
+{
+    // Qt's render and network threads log too: one message at a time, or the set-up could run
+    // twice and lines could interleave. Recursive, because setting up may itself log.
+    QRecursiveMutex mutex;
+    // Not the file name: opened from a descriptor, the file forgets it.
+    bool setUp = false;
+    QFile file;
+    // A terminal shows the lines as well; without a log file, standard error is their one place.
+    bool toTerminal = false;
+    QByteArray pending;
+    QPointer<QAbstractEventDispatcher> flushedWhenIdle;
+};
+
+constexpr int MaxPendingBytes = 16 * 1024;
+
+Log& theLog()
+{
+    static Log log;
+    return log;
+}
+
+bool stderrIsTerminal()
+{
+#ifdef Q_OS_UNIX
+    return ::isatty(STDERR_FILENO) == 1;
+#else
+    return _isatty(_fileno(stderr)) != 0;
+#endif
+}
+
+void flushLocked(Log& log)
+{
+    if (log.pending.isEmpty()) {
+        return;
+    }
+    // Both unbuffered: one write each.
+    if (log.file.isOpen()) {
+        log.file.write(log.pending);
+    }
+    if (log.toTerminal || !log.file.isOpen()) {
+        std::fwrite(log.pending.constData(), 1, size_t(log.pending.size()), stderr);
+    }
+    log.pending.clear();
+}
+
+void flushLog()
+{
+    Log& log = theLog();
+    QMutexLocker locker(&log.mutex);
+    flushLocked(log);
+}
+
+// The main thread's event loop is about to sleep: what it logged reaches the file now, so the log
+// is current while nothing happens, at no cost of its own.
+void flushWhenIdle(Log& log)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        return;
+    }
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || log.flushedWhenIdle == dispatcher) {
+        return;
+    }
+    log.flushedWhenIdle = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &flushLog);
+}
+
 } // namespace
 
 void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    static QFile logFile;
-
-    const char* format = lineFormat(type);
     char timeStamp[31] = {};
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -102,18 +178,30 @@ void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const
     const char* file = context.file ? context.file : "";
     const auto line = static_cast<unsigned>(context.line);
 
-    // Qt's render and network threads log too: one message at a time, or the set-up could run
-    // twice and lines could interleave. Recursive, because setting up may itself log.
-    static QRecursiveMutex mutex;
-    QMutexLocker locker(&mutex);
-    // Not the file name: opened from a descriptor, the file forgets it.
-    static bool setUp = false;
-    if (!setUp) {
-        setUp = true;
-        setUpLogFile(logFile);
+    Log& log = theLog();
+    QMutexLocker locker(&log.mutex);
+    if (!log.setUp) {
+        log.setUp = true;
+        setUpLogFile(log.file);
+        log.toTerminal = stderrIsTerminal();
+        // Registered after the log exists, so it runs before the log is destroyed.
+        std::atexit(&flushLog);
     }
-    if (logFile.isOpen()) {
-        logFile.write(QString::asprintf(format, timeStamp, file, line, text.constData()).toUtf8());
+    flushWhenIdle(log);
+    // "time [file:line] Type - message"
+    log.pending += timeStamp;
+    log.pending += " [";
+    log.pending += file;
+    log.pending += ':';
+    log.pending += QByteArray::number(line);
+    log.pending += "] ";
+    log.pending += typeName(type);
+    log.pending += " - ";
+    log.pending += text;
+    log.pending += '\n';
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        flushLocked(log);
+    } else if (log.pending.size() > MaxPendingBytes) {
+        flushLocked(log);
     }
-    fprintf(stderr, format, timeStamp, file, line, text.constData());
 }

@@ -213,7 +213,7 @@ QSslSocket* HttpsClient::connection(const std::shared_ptr<Pending>& pending)
         idle.socket->disconnect(this);
         // The exchange looks again for a close that has not reached the event loop yet, just
         // before it writes the request.
-        if (idle.configuration == pending->configuration && !idle.since.hasExpired(IdleLimitMs)
+        if (idle.configuration == pending->configuration && !idle.since.hasExpired(idle.limitMs)
             && idle.socket->state() == QAbstractSocket::ConnectedState) {
             return idle.socket;
         }
@@ -230,7 +230,20 @@ QSslSocket* HttpsClient::newConnection(const std::shared_ptr<Pending>& pending)
     // One read takes no more than this off the connection, however fast the server sends: the
     // parser refuses a flood within it and the event loop, deadline included, keeps its turn.
     socket->setReadBufferSize(ReadBufferSize);
-    socket->setSslConfiguration(pending->configuration);
+    const QString& key = pending->key;
+    QSslConfiguration resumable = pending->configuration;
+    resumable.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+    resumable.setSessionTicket(m_sessions.value(key));
+    socket->setSslConfiguration(resumable);
+    // TLS 1.3 hands its tickets over after the handshake; earlier versions in it.
+    const auto keepSession = [this, key, socket] {
+        const QByteArray session = socket->sslConfiguration().sessionTicket();
+        if (!session.isEmpty()) {
+            m_sessions.insert(key, session);
+        }
+    };
+    connect(socket, &QSslSocket::encrypted, this, keepSession);
+    connect(socket, &QSslSocket::newSessionTicketReceived, this, keepSession);
     // Set always: the application-wide default must not choose another way behind the client's back.
     socket->setProxy(pending->proxy);
     trustExtraRoots(*socket, m_options.extraRoots);
@@ -265,7 +278,7 @@ void HttpsClient::finish(HttpsExchange* exchange, const std::shared_ptr<Pending>
         result.body = reply.body();
         result.detail = QString::fromLatin1(reply.statusLine());
         if (socket && exchange->reusable()) {
-            keepIdle(pending->key, socket, pending->configuration);
+            keepIdle(pending->key, socket, pending->configuration, exchange->idleLimitMs(IdleLimitMs));
         } else if (socket) {
             socket->abort();
             socket->deleteLater();
@@ -282,7 +295,7 @@ void HttpsClient::finish(HttpsExchange* exchange, const std::shared_ptr<Pending>
         this, [done = pending->done, result] { done(result); }, Qt::QueuedConnection);
 }
 
-void HttpsClient::keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration)
+void HttpsClient::keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration, int limitMs)
 {
     if (m_idle.value(key).socket) {
         // One idle connection per server is enough.
@@ -294,6 +307,7 @@ void HttpsClient::keepIdle(const QString& key, QSslSocket* socket, const QSslCon
     idle.socket = socket;
     idle.configuration = configuration;
     idle.since.start();
+    idle.limitMs = limitMs;
     // Closed by the server, or a word nobody asked for: either way it carries no request again.
     connect(socket, &QSslSocket::disconnected, this, [this, key] { dropIdle(key); });
     connect(socket, &QSslSocket::readyRead, this, [this, key] { dropIdle(key); });

@@ -29,8 +29,9 @@ class HttpsClient : public QObject
 public:
     // A reply body beyond this is not read, unless the request allows more.
     static constexpr int MaxReplySize = HttpsRequest::DefaultMaxReplySize;
-    // An idle connection older than this is not used again: the server or a router on the way
-    // may have dropped it without a word, and a request sent on it would wait for the deadline.
+    // An idle connection older than this is not used again when the server did not say how long
+    // it keeps one ("Keep-Alive: timeout=N"): it or a router on the way may have dropped it without
+    // a word, and a request sent on it would wait for the deadline.
     static constexpr int IdleLimitMs = 30000;
 
     enum class Failure {
@@ -90,6 +91,7 @@ private:
         QPointer<QSslSocket> socket;
         QSslConfiguration configuration;
         QElapsedTimer since;
+        int limitMs = IdleLimitMs;
     };
 
     // One request from send() to its outcome.
@@ -114,10 +116,13 @@ private:
     QSslSocket* newConnection(const std::shared_ptr<Pending>& pending);
     void startExchange(const std::shared_ptr<Pending>& pending, QSslSocket* socket);
     void finish(HttpsExchange* exchange, const std::shared_ptr<Pending>& pending);
-    void keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration);
+    void keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration, int limitMs);
     void dropIdle(const QString& key);
     void refuse(Failure failure, const QString& server, const QString& detail, std::function<void(const Result&)> done);
 
     const HttpsOptions m_options;
     QHash<QString, Idle> m_idle;
+    // The last TLS session of each server, so a new connection resumes it: one round trip less,
+    // and no certificate check. Kept in memory only.
+    QHash<QString, QByteArray> m_sessions;
 };

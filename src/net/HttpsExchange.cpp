@@ -1,6 +1,7 @@
 #include "HttpsExchange.h"
 
 #include "ProxyChoice.h"
+#include <algorithm>
 
 #include <QSslSocket>
 
@@ -78,6 +79,31 @@ bool HttpsExchange::reusable() const
 {
     return m_failure == HttpsClient::Failure::None && m_reply.keepAlive() && m_reply.leftover().isEmpty() && m_socket
         && m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesAvailable() == 0;
+}
+
+int HttpsExchange::idleLimitMs(int fallbackMs) const
+{
+    return idleLimitMs(m_reply.header("keep-alive"), fallbackMs);
+}
+
+int HttpsExchange::idleLimitMs(const QByteArray& keepAlive, int fallbackMs)
+{
+    // "timeout=5, max=100": only the time matters, one request at a time.
+    for (const QByteArray& part : keepAlive.split(',')) {
+        const QList<QByteArray> pair = part.split('=');
+        if (pair.size() != 2 || pair.at(0).trimmed().toLower() != "timeout") {
+            continue;
+        }
+        bool ok = false;
+        const qint64 seconds = pair.at(1).trimmed().toLongLong(&ok);
+        if (!ok || seconds < 0) {
+            return fallbackMs;
+        }
+        // A day is as long as anyone keeps a connection; the margin covers the way to the server.
+        const qint64 ms = std::min<qint64>(seconds, 86400) * 1000;
+        return int(ms - std::min<qint64>(1000, ms / 2));
+    }
+    return fallbackMs;
 }
 
 void HttpsExchange::onConnected()

@@ -31,6 +31,11 @@ public:
     QSslSocket* socket() const { return m_socket; }
     // True when the connection may carry the next request.
     bool reusable() const;
+    // How long the connection may wait idle for the next request: a little less than the server's
+    // "Keep-Alive: timeout=N" says, so a request never meets its close on the way; `fallbackMs`
+    // when the server says nothing.
+    int idleLimitMs(int fallbackMs) const;
+    static int idleLimitMs(const QByteArray& keepAlive, int fallbackMs);
     // True when a kept connection turned out closed, or spoke unasked, before the request was
     // written on it: the request may go on a new connection instead.
     bool stale() const { return m_stale; }

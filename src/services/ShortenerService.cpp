@@ -102,11 +102,22 @@ QStringList secretForms(const QString& secret)
     return forms;
 }
 
+QVector<QStringMatcher> secretMatchers(const QString& secret)
+{
+    QVector<QStringMatcher> matchers;
+    if (!secret.isEmpty()) {
+        for (const QString& form : secretForms(secret)) {
+            matchers.append(QStringMatcher(form, Qt::CaseInsensitive));
+        }
+    }
+    return matchers;
+}
+
 } // namespace
 
 ShortenerService::ShortenerService(QString secret)
     : m_secret(std::move(secret))
-    , m_secretForms(m_secret.isEmpty() ? QStringList() : secretForms(m_secret))
+    , m_secretForms(secretMatchers(m_secret))
 { }
 
 QString ShortenerService::errorDetail(const QByteArray& body) const
@@ -151,8 +162,11 @@ ShorteningError ShortenerService::error() const
 
 QString ShortenerService::redacted(QString text) const
 {
-    for (const QString& form : m_secretForms) {
-        text.replace(form, Mask, Qt::CaseInsensitive);
+    for (const QStringMatcher& form : m_secretForms) {
+        const int length = form.pattern().size();
+        for (int at = form.indexIn(text); at >= 0; at = form.indexIn(text, at + Mask.size())) {
+            text.replace(at, length, Mask);
+        }
     }
     return text;
 }

@@ -7,7 +7,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringMatcher>
 #include <QUrl>
+#include <QVector>
 
 // The web API of a URL-shortening service: how to ask for a short link and how to read the answer.
 // It does no input or output of its own; the caller sends the request and hands back the reply.
@@ -104,6 +106,7 @@ protected:
 private:
     ShorteningError m_error;
     QString m_secret;
-    // Every form of the secret that redacted() masks, made once.
-    QStringList m_secretForms;
+    // Every form of the secret that redacted() masks, each with its search table, made once per
+    // key: a log line only searches.
+    QVector<QStringMatcher> m_secretForms;
 };

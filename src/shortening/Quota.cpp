@@ -167,13 +167,27 @@ void Quota::giveBack()
 
 void Quota::sync()
 {
+    recordFlush()();
+    saveCounters();
+}
+
+std::function<void()> Quota::recordFlush() const
+{
+    return [path = QFile::encodeName(m_recordPath)] {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(m_recordPath).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd != -1) {
-        ::fdatasync(fd);
-        ::close(fd);
-    }
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd != -1) {
+            ::fdatasync(fd);
+            ::close(fd);
+        }
+#else
+        Q_UNUSED(path)
 #endif
+    };
+}
+
+void Quota::saveCounters()
+{
     m_settings->save();
 }
 

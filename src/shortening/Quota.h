@@ -33,6 +33,11 @@ public:
     void giveBack();
     // Makes the counts durable; called once the request is over, so the wait never delays one.
     void sync();
+    // The two halves of sync(), for a caller that waits for the disk away from the event loop:
+    // the record's flush, which touches no member and may run on any thread, and the counters of
+    // earlier releases, written on the thread that owns the settings.
+    std::function<void()> recordFlush() const;
+    void saveCounters();
 
 private:
     // The send times within the window ending now, oldest first; the record of this and of other

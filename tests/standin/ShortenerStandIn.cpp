@@ -128,6 +128,12 @@ void ShortenerStandIn::setKeepAlive(bool keepAlive)
     m_keepAlive = keepAlive;
 }
 
+void ShortenerStandIn::setKeepAliveTimeout(int seconds, bool closes)
+{
+    m_keepAliveSeconds = seconds;
+    m_closesIdle = closes;
+}
+
 void ShortenerStandIn::setExpectedToken(const QByteArray& token)
 {
     m_expectedToken = token;
@@ -223,6 +229,9 @@ void ShortenerStandIn::respond(QSslSocket* socket, const Request& request)
         head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
         break;
     }
+    if (keepAlive && m_keepAliveSeconds > 0) {
+        head += "Keep-Alive: timeout=" + QByteArray::number(m_keepAliveSeconds) + "\r\n";
+    }
     head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     const QByteArray response = head + body;
 
@@ -242,13 +251,28 @@ void ShortenerStandIn::respond(QSslSocket* socket, const Request& request)
         timer->start(qMax(reply.delayMs, 1));
         return;
     }
-    QTimer::singleShot(reply.delayMs, this, [guarded, response, keepAlive] {
+    QTimer::singleShot(reply.delayMs, this, [this, guarded, response, keepAlive] {
         if (!guarded) {
             return;
         }
         guarded->write(response);
         if (!keepAlive) {
             guarded->disconnectFromHost();
+        } else if (m_keepAliveSeconds > 0) {
+            // One idle timer per connection, started again by each reply.
+            auto* idle = guarded->findChild<QTimer*>(QStringLiteral("idle"), Qt::FindDirectChildrenOnly);
+            if (!idle) {
+                idle = new QTimer(guarded);
+                idle->setObjectName(QStringLiteral("idle"));
+                idle->setSingleShot(true);
+                connect(idle, &QTimer::timeout, this, [this, guarded] {
+                    emit idleTimeReached();
+                    if (guarded && m_closesIdle) {
+                        guarded->disconnectFromHost();
+                    }
+                });
+            }
+            idle->start(m_keepAliveSeconds * 1000);
         }
     });
 }

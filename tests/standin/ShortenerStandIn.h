@@ -72,6 +72,10 @@ public:
     void setFallback(const Reply& reply);
     // Keeps connections open after a reply, as the real service does (default: one request each).
     void setKeepAlive(bool keepAlive);
+    // With keep-alive: announces "Keep-Alive: timeout=SECONDS" and, when `closes`, closes a
+    // connection idle that long, as servers do; idleTimeReached() tells each time either way.
+    // 0: says nothing and keeps connections open.
+    void setKeepAliveTimeout(int seconds, bool closes = true);
     // Requests without this key get the service's own refusal: Bitly "Bearer TOKEN" (v4) or
     // "access_token" (v3), Shlink "X-Api-Key", YOURLS "signature", Kutt "X-API-KEY" (is.gd has
     // none). Empty: any key.
@@ -100,6 +104,8 @@ public:
 
 signals:
     void requestReceived(const ShortenerStandIn::Request& request);
+    // A kept connection has been idle for the announced time.
+    void idleTimeReached();
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -125,5 +131,7 @@ private:
     QSet<QString> m_known;
     QVector<Request> m_requests;
     bool m_keepAlive = false;
+    int m_keepAliveSeconds = 0;
+    bool m_closesIdle = true;
     int m_connectionCount = 0;
 };

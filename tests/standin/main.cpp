@@ -8,6 +8,8 @@
 //   --token TOKEN            the only access token or key accepted, by every service that takes one
 //   --record FILE            appends each request as one JSON line
 //   --keep-alive             keeps connections open after a reply, as the real service does
+//   --keep-alive-timeout S   with --keep-alive: announces "Keep-Alive: timeout=S" and closes a
+//                            connection idle that long
 // Prints the port on standard output when it listens; runs until it is terminated.
 #include "ShortenerStandIn.h"
 
@@ -40,6 +42,9 @@ int main(int argc, char** argv)
         QStringLiteral("token"), QStringLiteral("Accepted token."), QStringLiteral("token"));
     const QCommandLineOption keepAliveOption(QStringLiteral("keep-alive"),
                                              QStringLiteral("Keep connections open after a reply."));
+    const QCommandLineOption keepAliveTimeoutOption(QStringLiteral("keep-alive-timeout"),
+                                                    QStringLiteral("Idle seconds announced and allowed."),
+                                                    QStringLiteral("S"));
     const QCommandLineOption recordOption(
         QStringLiteral("record"), QStringLiteral("Request log."), QStringLiteral("file"));
     parser.addOptions({certOption,
@@ -50,7 +55,8 @@ int main(int argc, char** argv)
                        fallbackOption,
                        tokenOption,
                        recordOption,
-                       keepAliveOption});
+                       keepAliveOption,
+                       keepAliveTimeoutOption});
     parser.process(app);
 
     QString certPath = parser.value(certOption);
@@ -88,6 +94,7 @@ int main(int argc, char** argv)
     }
     standIn.setExpectedToken(parser.value(tokenOption).toUtf8());
     standIn.setKeepAlive(parser.isSet(keepAliveOption));
+    standIn.setKeepAliveTimeout(parser.value(keepAliveTimeoutOption).toInt());
 
     if (parser.isSet(recordOption)) {
         auto* record = new QFile(parser.value(recordOption), &standIn);

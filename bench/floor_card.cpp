@@ -1,0 +1,51 @@
+// The floor of the first card after start: a bare Qt Quick program that reads each copied text
+// from the X clipboard and shows it on a small card, a window made at the first copy.
+#include "SceneGraphChoice.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    // Drawn by the renderer Corvala chooses on the machine, as its windows are.
+    SceneGraphChoice::apply();
+    QGuiApplication app(argc, argv);
+    QQmlEngine engine;
+    std::unique_ptr<QObject> card;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::dataChanged, [&] {
+        if (clipboard->ownsClipboard()) {
+            return;
+        }
+        const QString text = clipboard->text();
+        if (!card) {
+            QQmlComponent component(&engine);
+            component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.2\n"
+                              "Window { property alias text: label.text; width: 360; height: 96; x: 900; y: 60;"
+                              " flags: Qt.ToolTip | Qt.FramelessWindowHint; color: \"#2b2f3a\"\n"
+                              "  Text { id: label; anchors.fill: parent; anchors.margins: 16; color: \"white\";"
+                              " font.pixelSize: 15; wrapMode: Text.WrapAnywhere }\n"
+                              "}",
+                              QUrl());
+            card.reset(component.create());
+            if (!card) {
+                std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+                QGuiApplication::exit(1);
+                return;
+            }
+        }
+        card->setProperty("text", QStringLiteral("Copied ") + text);
+        if (auto* window = qobject_cast<QQuickWindow*>(card.get())) {
+            window->show();
+        }
+    });
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,22 @@
+#include "NetworkWatch.h"
+
+struct NetworkWatch::Private
+{
+};
+
+NetworkWatch::NetworkWatch(std::function<bool()> look, QObject* parent)
+    : QObject(parent)
+    , m_look(std::move(look))
+{ }
+
+NetworkWatch::~NetworkWatch() = default;
+
+bool NetworkWatch::usable()
+{
+    return m_look();
+}
+
+bool NetworkWatch::watching() const
+{
+    return false;
+}
