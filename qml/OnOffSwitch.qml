@@ -1,24 +1,38 @@
 import QtQuick 2.12
-import QtQuick.Controls 2.2
 import "components"
 
-// The header's on/off switch: a white groove with a blue handle, no label.
-Switch {
+// The header's on/off switch: a white groove with a blue handle, no label. Built of plain items: a
+// control module's switch would load that module and its style at the first open of the window.
+Item {
     id: control
+
+    property bool checked: false
+
+    // Only a change by the user, after `checked` has its new value; a change from the setting
+    // moves the switch without it.
+    signal toggled
+
+    function toggle() {
+        control.checked = !control.checked
+        control.toggled()
+    }
 
     implicitWidth: 36
     implicitHeight: 20
-    // The groove is the whole control, so no room is kept around it.
-    padding: 0
     // Tab reaches it; a click leaves the keyboard where it was.
-    focusPolicy: Qt.TabFocus
-    contentItem: Item {}
+    activeFocusOnTab: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: control.checked
+    Keys.onSpacePressed: control.toggle()
+    // Enter confirms as Space does.
+    Keys.onReturnPressed: control.toggle()
+    Keys.onEnterPressed: control.toggle()
 
-    indicator: Rectangle {
+    Rectangle {
         id: groove
         objectName: "groove"
 
-        x: control.leftPadding
         y: control.height / 2 - height / 2
         width: 36
         height: 20
@@ -27,7 +41,7 @@ Switch {
 
         Rectangle {
             id: handle
-        objectName: "handle"
+            objectName: "handle"
 
             y: 3
             x: control.checked ? groove.width - 14 - 4 : 4
@@ -36,21 +50,15 @@ Switch {
             radius: width / 2
             color: control.checked ? "#3c83ff" : Qt.rgba(60 / 255, 131 / 255, 1, 0.4)
         }
-
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.NoButton
-            cursorShape: Qt.PointingHandCursor
-        }
     }
 
-    // Enter confirms as Space does.
-    Keys.onReturnPressed: {
-        toggle()
-        toggled()
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: control.toggle()
     }
 
     FocusRing {
-        visible: parent.activeFocus
+        visible: control.activeFocus
     }
 }

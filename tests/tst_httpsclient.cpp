@@ -1,9 +1,9 @@
 // The HTTP/1.1 client of the shortening requests, against the local stand-in of the service.
 #include "BuildConfig.h"
 #include "HttpsClient.h"
+#include "HttpsExchange.h"
 #include "ShortenerService.h"
 #include "ShortenerStandIn.h"
-#include "HttpsExchange.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,5 +1,4 @@
 import QtQuick 2.12
-import QtQuick.Controls 2.5
 import net.corvala 1.0
 import "../theme"
 
@@ -69,8 +68,13 @@ Item {
         }
     }
 
-    TextField {
+    // A plain text input with its own placeholder: a control module's text field would load that
+    // module and its style at the first open of the window.
+    TextInput {
         id: input
+
+        property string placeholderText: qsTr("Address")
+        property color placeholderTextColor: "#56627a"
 
         objectName: "input"
         anchors.left: cancelButton.right
@@ -78,15 +82,20 @@ Item {
         anchors.right: saveButton.left
         anchors.rightMargin: 22
         anchors.verticalCenter: parent.verticalCenter
+        padding: 6
+        leftPadding: 10
+        verticalAlignment: TextInput.AlignVCenter
+        clip: true
         focus: true
+        activeFocusOnTab: true
         activeFocusOnPress: true
-        placeholderText: qsTr("Address")
-        background: Item {}
+        selectByMouse: true
+        selectionColor: "#0066ff"
+        selectedTextColor: "#ffffff"
         echoMode: TextInput.Normal
         font.family: Theme.fontFamily
         font.pixelSize: 15
         color: "#575765"
-        placeholderTextColor: "#56627a"
         // One more than a pattern may have, so a paste that is too long is refused, not cut.
         maximumLength: Settings.patternMaxLength + 1
         onVisibleChanged: {
@@ -95,6 +104,20 @@ Item {
         }
         onAccepted: editor.accept()
         onTextChanged: editor.emptyRefused = false
+
+        Text {
+            objectName: "placeholder"
+            x: input.leftPadding
+            y: input.topPadding
+            width: input.width - input.leftPadding - input.rightPadding
+            height: input.height - input.topPadding - input.bottomPadding
+            visible: input.length === 0 && input.preeditText.length === 0
+            text: input.placeholderText
+            font: input.font
+            color: input.placeholderTextColor
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
     }
 
     Text {

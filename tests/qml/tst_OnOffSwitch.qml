@@ -51,6 +51,29 @@ Item {
             verify(!control.activeFocus)
         }
 
+        // Tab reaches the switch; Space, Return and Enter each toggle it once, as a click does.
+        function test_keyToggle_data() {
+            return [
+                { tag: "space", key: Qt.Key_Space },
+                { tag: "return", key: Qt.Key_Return },
+                { tag: "enter", key: Qt.Key_Enter }
+            ]
+        }
+
+        function test_keyToggle(data) {
+            var control = createTemporaryObject(switchComponent, scene)
+            verify(control.activeFocusOnTab)
+            control.forceActiveFocus()
+            toggledSpy.target = control
+            toggledSpy.clear()
+            keyClick(data.key)
+            verify(control.checked)
+            compare(toggledSpy.count, 1)
+            keyClick(data.key)
+            verify(!control.checked)
+            compare(toggledSpy.count, 2)
+        }
+
         // A change from the setting moves the switch but is not a user toggle, so nothing is written back.
         function test_programmaticChangeIsNoToggle() {
             var control = createTemporaryObject(switchComponent, scene)

@@ -153,6 +153,20 @@ Item {
             verify(!part("saveButton").enabled)
         }
 
+        // The field says what to type while it is empty, and only then; it keeps its font.
+        function test_placeholderOnlyWhileEmpty() {
+            part("actionBar").openForNew()
+            tryCompare(part("input"), "activeFocus", true)
+            var placeholder = findChild(part("input"), "placeholder")
+            verify(placeholder.visible)
+            compare(placeholder.text, "Address")
+            compare(placeholder.font.pixelSize, part("input").font.pixelSize)
+            typeText("e")
+            verify(!placeholder.visible)
+            keyClick(Qt.Key_Backspace)
+            verify(placeholder.visible)
+        }
+
         function test_wordCharactersOfAnyScript() {
             part("actionBar").openForNew()
             part("editor").text = "пример.испытание"
