@@ -52,6 +52,7 @@ Item {
     }
 
     HoverToolTip {
+        objectName: "toolTip"
         text: button.toolTip
         shown: area.containsMouse
     }

@@ -1,5 +1,4 @@
 import QtQuick 2.12
-import QtQuick.Controls 2.12
 import "components"
 
 // One button of the window's system bar; a disabled one still shows but never reacts.
@@ -14,9 +13,6 @@ Rectangle {
 
     signal clicked
 
-    ToolTip.text: toolTip
-    ToolTip.visible: toolTip.length > 0 && mouseArea.containsMouse
-    ToolTip.delay: 600
     activeFocusOnTab: button.enabled && visible
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
@@ -45,5 +41,11 @@ Rectangle {
 
     FocusRing {
         visible: button.activeFocus
+    }
+
+    HoverToolTip {
+        objectName: "toolTip"
+        text: button.toolTip
+        shown: mouseArea.containsMouse
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick 2.12
-import QtQuick.Controls 2.12
 import "components"
 import "theme"
 
@@ -35,9 +34,6 @@ Item {
 
     signal clicked
 
-    ToolTip.text: toolTip
-    ToolTip.visible: toolTip.length > 0 && hovered
-    ToolTip.delay: 600
     activeFocusOnTab: true
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
@@ -154,5 +150,11 @@ Item {
 
     FocusRing {
         visible: button.activeFocus
+    }
+
+    HoverToolTip {
+        objectName: "toolTip"
+        text: button.toolTip
+        shown: button.hovered
     }
 }

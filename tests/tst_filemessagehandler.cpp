@@ -69,20 +69,23 @@ void TestFileMessageHandler::lineFormat_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("type");
+    // Standard error is no terminal here: only an error that may end the program goes there too.
+    QTest::addColumn<bool>("onStandardError");
     QTest::newRow("debug") << "debug"
-                           << "Debug";
+                           << "Debug" << false;
     QTest::newRow("info") << "info"
-                          << "Info";
+                          << "Info" << false;
     QTest::newRow("warning") << "warning"
-                             << "Warning";
+                             << "Warning" << false;
     QTest::newRow("critical") << "critical"
-                              << "Critical";
+                              << "Critical" << true;
 }
 
 void TestFileMessageHandler::lineFormat()
 {
     QFETCH(QString, mode);
     QFETCH(QString, type);
+    QFETCH(bool, onStandardError);
     QTemporaryDir dataHome;
     const Run run = runChild(mode, dataHome.path());
     QCOMPARE(run.exitCode, 0);
@@ -99,8 +102,7 @@ void TestFileMessageHandler::lineFormat()
     QCOMPARE(match.captured(1), QStringLiteral("tests/tst_filemessagehandler.cpp"));
     QVERIFY(match.captured(2).toInt() > 0);
     QVERIFY(!content.contains('\r'));
-    // Standard error is no terminal here: the log file is the one place of the lines.
-    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QCOMPARE(run.err, onStandardError ? content : QByteArray());
 }
 
 void TestFileMessageHandler::eachRunTruncatesAtFirstMessage()

@@ -1,4 +1,3 @@
-#include "App.h"
 #include "AppContext.h"
 #include "AppContextAccess.h"
 #include "AppTestMain.h"
@@ -11,6 +10,8 @@
 
 #include <link.h>
 
+#include <memory>
+
 // The first window and the first card load only the QML modules they draw with: a control
 // module and its style cost more at the first show than the whole window does.
 class TestFirstShow : public QObject
@@ -21,6 +22,10 @@ private slots:
     void initTestCase();
     void loadsNoControlModule_data();
     void loadsNoControlModule();
+
+private:
+    // The engine's host as in the application, without the rest of the start-up.
+    std::unique_ptr<AppContext> m_context = std::make_unique<AppContext>(nullptr);
 };
 
 namespace {
@@ -41,8 +46,8 @@ QStringList loadedLibraries()
 
 void TestFirstShow::initTestCase()
 {
-    AppContext* context = App::context();
-    Settings* settings = AppContextAccess::settingsFactory(context)->create(context);
+    AppContext* context = m_context.get();
+    Settings* settings = AppContextAccess::createSettingsFactory(context)->create(context);
     AppContextAccess::setSettings(context, settings);
     // A row in the list and the pattern editor open: every part of the first screen exists.
     settings->addPattern(QStringLiteral("example.com"));
@@ -63,7 +68,7 @@ void TestFirstShow::loadsNoControlModule()
 {
     QFETCH(bool, card);
     QFETCH(QString, part);
-    AppContext* context = App::context();
+    AppContext* context = m_context.get();
     QQuickWindow* window = card ? context->notificationPopup() : context->mainWindow();
     QVERIFY(window);
     window->show();

@@ -1,5 +1,4 @@
 import QtQuick 2.12
-import QtQuick.Controls 2.12
 
 // A button whose whole look is the one item declared inside it.
 Item {
@@ -23,9 +22,6 @@ Item {
 
     signal clicked
 
-    ToolTip.text: toolTip
-    ToolTip.visible: toolTip.length > 0 && hovered
-    ToolTip.delay: 600
     activeFocusOnTab: true
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
@@ -35,4 +31,10 @@ Item {
 
     // The declared item only becomes a child here; the mouse area goes last so it lies on top.
     Component.onCompleted: data = [item, mouseArea, focusRing]
+
+    HoverToolTip {
+        objectName: "toolTip"
+        text: button.toolTip
+        shown: button.hovered
+    }
 }

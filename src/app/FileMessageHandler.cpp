@@ -189,6 +189,7 @@ void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const
     }
     flushWhenIdle(log);
     // "time [file:line] Type - message"
+    const int start = log.pending.size();
     log.pending += timeStamp;
     log.pending += " [";
     log.pending += file;
@@ -199,6 +200,11 @@ void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const
     log.pending += " - ";
     log.pending += text;
     log.pending += '\n';
+    // An error that may end the program reaches whoever started it, terminal or not (a service
+    // manager's journal, a script): the log file alone would hide why Corvala stopped.
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && !log.toTerminal && log.file.isOpen()) {
+        std::fwrite(log.pending.constData() + start, 1, size_t(log.pending.size() - start), stderr);
+    }
     if (type != QtDebugMsg && type != QtInfoMsg) {
         flushLocked(log);
     } else if (log.pending.size() > MaxPendingBytes) {

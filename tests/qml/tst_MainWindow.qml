@@ -201,12 +201,19 @@ Item {
         function test_iconButtonsSayWhatTheyDo(data) {
             showActive()
             var button = part(data.button)
-            verify(!button.ToolTip.visible)
+            // Loaded at the first rest of the pointer, with the control module it comes from.
+            var tip = findChild(button, "toolTip")
+            verify(tip)
+            verify(!tip.item)
             mouseMove(button, button.width / 2, button.height / 2)
-            tryCompare(button.ToolTip, "visible", true)
-            compare(button.ToolTip.text, data.text)
+            tryVerify(function () {
+                return tip.item && tip.item.ToolTip.toolTip.visible
+            })
+            compare(tip.item.ToolTip.text, data.text)
             mouseMove(part("footer"), 2, 2)
-            tryCompare(button.ToolTip, "visible", false)
+            tryVerify(function () {
+                return !tip.item
+            })
             verify(wnd.visible)
         }
 
