@@ -121,6 +121,41 @@ bool painted(xcb_window_t window)
     return colours.size() > 16;
 }
 
+// Waits until a window of `wmClass` wider than a tray icon is mapped and painted, at most 30 s
+// after `start`; says so on standard error when none was.
+bool untilPainted(const std::string& wmClass, std::chrono::steady_clock::time_point start)
+{
+    const uint8_t damageBase = xcb_get_extension_data(connection, &xcb_damage_id)->first_event;
+    xcb_window_t shown = 0;
+    while (xcb_generic_event_t* raw = xcb_wait_for_event(connection)) {
+        Reply<xcb_generic_event_t> event = reply(raw);
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY) {
+            watch(reinterpret_cast<xcb_create_notify_event_t*>(raw)->window);
+            xcb_flush(connection);
+        } else if (type == XCB_MAP_NOTIFY && !shown) {
+            const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(raw)->window;
+            if (hasClass(window, wmClass) && width(window) > IconWidthLimit) {
+                shown = window;
+                const xcb_damage_damage_t damage = xcb_generate_id(connection);
+                xcb_damage_create(connection, damage, shown, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_flush(connection);
+            }
+        } else if (type == damageBase + XCB_DAMAGE_NOTIFY) {
+            auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(raw);
+            xcb_damage_subtract(connection, notify->damage, XCB_NONE, XCB_NONE);
+            if (painted(shown)) {
+                return true;
+            }
+        }
+        if (msSince(start) > 30000) {
+            break;
+        }
+    }
+    std::fprintf(stderr, "no painted window of %s\n", wmClass.c_str());
+    return false;
+}
+
 int tray(const std::string& wmClass, char** program)
 {
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -200,35 +235,11 @@ int open(const std::string& wmClass)
     xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(connection);
-    const uint8_t damageBase = xcb_get_extension_data(connection, &xcb_damage_id)->first_event;
-    xcb_window_t shown = 0;
-    while (xcb_generic_event_t* raw = xcb_wait_for_event(connection)) {
-        Reply<xcb_generic_event_t> event = reply(raw);
-        const uint8_t type = event->response_type & 0x7f;
-        if (type == XCB_CREATE_NOTIFY) {
-            watch(reinterpret_cast<xcb_create_notify_event_t*>(raw)->window);
-        } else if (type == XCB_MAP_NOTIFY && !shown) {
-            const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(raw)->window;
-            if (hasClass(window, wmClass) && width(window) > IconWidthLimit) {
-                shown = window;
-                const xcb_damage_damage_t damage = xcb_generate_id(connection);
-                xcb_damage_create(connection, damage, shown, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
-                xcb_flush(connection);
-            }
-        } else if (type == damageBase + XCB_DAMAGE_NOTIFY) {
-            auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(raw);
-            xcb_damage_subtract(connection, notify->damage, XCB_NONE, XCB_NONE);
-            if (painted(shown)) {
-                std::printf("%.0f\n", msSince(start));
-                return 0;
-            }
-        }
-        if (msSince(start) > 30000) {
-            break;
-        }
+    if (!untilPainted(wmClass, start)) {
+        return 1;
     }
-    std::fprintf(stderr, "no painted window of %s\n", wmClass.c_str());
-    return 1;
+    std::printf("%.0f\n", msSince(start));
+    return 0;
 }
 
 int paintedAt(const std::string& wmClass)
@@ -245,39 +256,13 @@ int paintedAt(const std::string& wmClass)
     // Ready to see the window: whoever waits for this line may make it appear now.
     std::printf("ready\n");
     std::fflush(stdout);
-    const uint8_t damageBase = xcb_get_extension_data(connection, &xcb_damage_id)->first_event;
-    const auto start = std::chrono::steady_clock::now();
-    xcb_window_t shown = 0;
-    while (xcb_generic_event_t* raw = xcb_wait_for_event(connection)) {
-        Reply<xcb_generic_event_t> event = reply(raw);
-        const uint8_t type = event->response_type & 0x7f;
-        if (type == XCB_CREATE_NOTIFY) {
-            watch(reinterpret_cast<xcb_create_notify_event_t*>(raw)->window);
-            xcb_flush(connection);
-        } else if (type == XCB_MAP_NOTIFY && !shown) {
-            const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(raw)->window;
-            if (hasClass(window, wmClass) && width(window) > IconWidthLimit) {
-                shown = window;
-                const xcb_damage_damage_t damage = xcb_generate_id(connection);
-                xcb_damage_create(connection, damage, shown, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
-                xcb_flush(connection);
-            }
-        } else if (type == damageBase + XCB_DAMAGE_NOTIFY) {
-            auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(raw);
-            xcb_damage_subtract(connection, notify->damage, XCB_NONE, XCB_NONE);
-            if (painted(shown)) {
-                timespec now{};
-                clock_gettime(CLOCK_MONOTONIC, &now);
-                std::printf("%.3f\n", double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6);
-                return 0;
-            }
-        }
-        if (msSince(start) > 30000) {
-            break;
-        }
+    if (!untilPainted(wmClass, std::chrono::steady_clock::now())) {
+        return 1;
     }
-    std::fprintf(stderr, "no painted window of %s\n", wmClass.c_str());
-    return 1;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("%.3f\n", double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6);
+    return 0;
 }
 
 int maps(const std::string& wmClass, int seconds)
