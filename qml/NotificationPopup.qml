@@ -12,6 +12,10 @@ ShadowedWindow {
     // Above the message: the application's name, or for an error what failed.
     property string heading: "Corvala"
     property bool error: false
+    // The link the card is about, on a line of its own below the message; none: no line.
+    property string link: ""
+    // Whether a click anywhere on the card runs the action, or only the button does.
+    property bool cardClickable: true
     // The card's accent runs from the first colour to the second; white text reads on both.
     readonly property color accentStart: error ? "#c62828" : "#1f63c9"
     readonly property color accentEnd: error ? "#a52a2a" : "#3452d1"
@@ -74,7 +78,7 @@ ShadowedWindow {
             }
         }
 
-        implicitHeight: Math.ceil(title.anchors.topMargin + title.height + messageItem.anchors.topMargin + messageItem.height + actionButton.anchors.topMargin + (actionButton.visible ? actionButton.height + 23 : 0))
+        implicitHeight: Math.ceil(title.anchors.topMargin + title.height + messageItem.anchors.topMargin + messageItem.height + (linkItem.visible ? linkItem.height : 0) + actionButton.anchors.topMargin + (actionButton.visible ? actionButton.height + 23 : 0))
 
         // Rounded by itself, so the card needs no mask effect, which compiles shaders at its first
         // show. The gradient runs across the card: it ran from a third to two thirds of its
@@ -146,7 +150,7 @@ ShadowedWindow {
             objectName: "cardArea"
 
             anchors.fill: parent
-            enabled: actionButton.visible
+            enabled: actionButton.visible && notificationWnd.cardClickable
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
             onClicked: {
                 notificationWnd.actionClicked()
@@ -208,6 +212,28 @@ ShadowedWindow {
             elide: Text.ElideRight
         }
 
+        // A link is one line, cut in its middle: its host and its end tell which it is.
+        Text {
+            id: linkItem
+
+            objectName: "linkItem"
+            anchors.left: messageItem.left
+            anchors.right: messageItem.right
+            anchors.top: messageItem.bottom
+            visible: text.length > 0
+            text: notificationWnd.link
+            color: "#ffffff"
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.letterSpacing: 0.2
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 16
+            textFormat: Text.PlainText
+            wrapMode: Text.NoWrap
+            maximumLineCount: 1
+            elide: Text.ElideMiddle
+        }
+
         ImageButton {
             id: closeBtn
 
@@ -232,7 +258,7 @@ ShadowedWindow {
             id: actionButton
 
             objectName: "actionButton"
-            anchors.top: messageItem.bottom
+            anchors.top: linkItem.visible ? linkItem.bottom : messageItem.bottom
             anchors.topMargin: 16
             anchors.left: messageItem.left
             visible: text.length > 0

@@ -28,7 +28,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QPixmapCache>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -107,7 +106,12 @@ bool AppContext::initialize()
     });
 
     connect(m_linkMonitor, &LinkMonitor::linkClipped, m_notifier, [this](const QUrl& shortLink) {
-        m_notifier->notifyClipboardShortened([shortLink] { QDesktopServices::openUrl(shortLink); });
+        // Undo is the tray menu's "Restore original link".
+        m_notifier->notifyClipboardShortened(shortLink, [monitor = QPointer<LinkMonitor>(m_linkMonitor)] {
+            if (monitor) {
+                monitor->restoreOriginal();
+            }
+        });
     });
     connect(m_linkMonitor, &LinkMonitor::error, m_notifier, [this](const ShorteningError& error) {
         m_notifier->notifyShorteningError(error, [this] { showServiceScreen(); });

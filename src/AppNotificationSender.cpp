@@ -63,9 +63,11 @@ bool AppNotificationSender::sendNotification(const Notification& notification)
         message.append(QChar(0x2026));
     }
 
+    // Only the same event again counts as a repeat: the same text about the same link.
     auto sameText = [&entry](const Entry& other) {
         return other.notification.title == entry.notification.title
-            && other.notification.message == entry.notification.message;
+            && other.notification.message == entry.notification.message
+            && other.notification.link == entry.notification.link;
     };
     if (m_current && sameText(*m_current)) {
         // Shown again with the new count and a fresh countdown, as the newest event.
@@ -107,6 +109,8 @@ void AppNotificationSender::processQueue()
                             m_current->notification.error ? m_current->notification.title
                                                           : QCoreApplication::applicationName());
         window->setProperty("error", m_current->notification.error);
+        window->setProperty("link", m_current->notification.link);
+        window->setProperty("cardClickable", !m_current->notification.buttonOnly);
         QMetaObject::invokeMethod(window,
                                   "open",
                                   Qt::AutoConnection,

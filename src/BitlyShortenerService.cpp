@@ -88,7 +88,7 @@ ShortenerResponse BitlyShortenerService::readReply(int httpStatus, const QByteAr
     const QString status = errorDetail(body);
     if (status == QLatin1String("INVALID_LOGIN") || status == QLatin1String("INVALID_ACCESS_TOKEN")
         || status == QLatin1String("MISSING_ARG_ACCESS_TOKEN")) {
-        return fail(refusedKeyText(), status);
+        return fail(refusedKeyText(), status, ShorteningError::Remedy::CheckKey);
     }
     if (status == QLatin1String("RATE_LIMIT_EXCEEDED")) {
         return fail(rateLimitText(), status);

@@ -309,7 +309,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     }
 
     if (m_quota->left() == 0) {
-        emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")});
+        emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")}, text);
         return false;
     }
 
@@ -317,7 +317,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     qInfo() << "Shortening URL";
     const ShortenerRequest request = m_service->createRequest(url);
     if (!request.request.url().isValid() || (request.usePost && request.body.isEmpty())) {
-        emitError(m_service->error());
+        emitError(m_service->error(), text);
         return false;
     }
 
@@ -327,7 +327,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     m_pendingLongText = text;
     makeQuotaDurable();
     if (!m_quota->take()) {
-        emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")});
+        emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")}, text);
         return false;
     }
     if (!m_client->send(request.toHttpsRequest(),
@@ -341,7 +341,7 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
 {
     if (result.status == 0) {
         qWarning() << "Request failed:" << m_service->redacted(result.detail);
-        emitError({ShorteningError::Kind::Connection, ShortenerService::transportErrorText(result)});
+        emitError({ShorteningError::Kind::Connection, ShortenerService::transportErrorText(result)}, m_pendingLongText);
     } else {
         qDebug() << "Received response:" << m_service->redacted(result.detail)
                  << m_service->redacted(QString::fromUtf8(result.body));
@@ -370,7 +370,7 @@ void LinkMonitor::handleResult(const HttpsClient::Result& result)
             return;
         } else {
             qWarning() << "Service reply not used:" << m_service->redacted(result.detail);
-            emitError(m_service->error());
+            emitError(m_service->error(), m_pendingLongText);
         }
     }
     finishRequest();
@@ -472,10 +472,11 @@ ClipboardReader::Content LinkMonitor::readClipboardThroughQt()
     return content;
 }
 
-void LinkMonitor::emitError(ShorteningError error)
+void LinkMonitor::emitError(ShorteningError error, const QString& link)
 {
     // Every error passes here on its way to the log and the user: the token never does.
     error.detail = m_service->redacted(error.detail);
+    error.link = m_service->redacted(link);
     qWarning() << "Emitting error:" << error.detail;
     m_lastError = error.detail;
     emit this->error(error);

@@ -103,7 +103,8 @@ protected:
     // Puts `shortUrl` on the clipboard unless someone copied something else since the link was
     // read; `done` learns which, at once or once the clipboard has been read back.
     void replaceClipboard(const QUrl& shortUrl, std::function<void(bool replaced)> done);
-    void emitError(ShorteningError error);
+    // `link`: the long link the error is about, if any.
+    void emitError(ShorteningError error, const QString& link = QString());
 
 private:
     void handleResult(const HttpsClient::Result& result);

@@ -32,6 +32,7 @@ private slots:
     void missingPopup();
     void repeatedErrorIsOneErrorCard();
     void cardStaysWhileHovered();
+    void onlyTheButtonRunsAButtonOnlyAction();
 
 private:
     QQuickWindow* popup() const { return m_context->notificationPopup(); }
@@ -169,7 +170,7 @@ void TestAppNotificationSender::newRecordReplacesTheShownOne()
 
 void TestAppNotificationSender::repeatsMergeWithACount_data()
 {
-    QTest::addColumn<QStringList>("sent"); // "title/message", sent in one burst
+    QTest::addColumn<QStringList>("sent"); // "title/message" or "title/message/link", sent in one burst
     QTest::addColumn<QStringList>("shown"); // the cards in the order they show
 
     QTest::newRow("one text three times")
@@ -178,6 +179,16 @@ void TestAppNotificationSender::repeatsMergeWithACount_data()
         << QStringList{"Error/a", "Error/b", "Error/a"} << QStringList{"a (2 times)", "b"};
     QTest::newRow("same message, other title") << QStringList{"Error/a", "Update/a"} << QStringList{"a", "a"};
     QTest::newRow("same title, other message") << QStringList{"Error/a", "Error/b"} << QStringList{"b", "a"};
+    // Two links shortened are two events, though their cards read alike.
+    QTest::newRow("same text, other link")
+        << QStringList{"Link shortened/done/https://s.example/a1", "Link shortened/done/https://s.example/b2"}
+        << QStringList{"done @https://s.example/b2", "done @https://s.example/a1"};
+    QTest::newRow("same text and link") << QStringList{"Link shortened/done/https://s.example/a1",
+                                                       "Link shortened/done/https://s.example/a1"}
+                                        << QStringList{"done (2 times) @https://s.example/a1"};
+    QTest::newRow("same text, with and without link")
+        << QStringList{"Error/failed/https://example.com/x", "Error/failed"}
+        << QStringList{"failed", "failed @https://example.com/x"};
 }
 
 void TestAppNotificationSender::repeatsMergeWithACount()
@@ -186,8 +197,11 @@ void TestAppNotificationSender::repeatsMergeWithACount()
     QFETCH(QStringList, shown);
     AppNotificationSender sender(cardSource());
     for (const QString& text : sent) {
-        sender.sendNotification(
-            {text.section(QLatin1Char('/'), 0, 0), text.section(QLatin1Char('/'), 1), QString(), {}});
+        // Links hold slashes of their own: the link is whatever follows the second one.
+        Notification notification{
+            text.section(QLatin1Char('/'), 0, 0), text.section(QLatin1Char('/'), 1, 1), QString(), {}};
+        notification.link = text.section(QLatin1Char('/'), 2);
+        sender.sendNotification(notification);
     }
     for (const QString& message : shown) {
         QTRY_COMPARE(lastCall(), QStringLiteral("open %1|").arg(message));
@@ -360,6 +374,28 @@ void TestAppNotificationSender::cardStaysWhileHovered()
     m_popup->setProperty("hovered", true);
     m_popup->setProperty("hovered", false);
     QVERIFY(!closeTimer(sender)->isActive());
+}
+
+// The card learns which records run their action from the button only; a later record without the
+// mark takes clicks on the whole card again.
+void TestAppNotificationSender::onlyTheButtonRunsAButtonOnlyAction()
+{
+    AppNotificationSender sender(cardSource());
+    int undone = 0;
+    Notification shortened{
+        QStringLiteral("Link shortened"), QStringLiteral("done"), QStringLiteral("Undo"), [&] { ++undone; }};
+    shortened.link = QStringLiteral("https://s.example/a1");
+    shortened.buttonOnly = true;
+    sender.sendNotification(shortened);
+    QTRY_COMPARE(calls(), QStringList{QStringLiteral("open done @https://s.example/a1|Undo")});
+    QVERIFY(!m_popup->property("cardClickable").toBool());
+    pressAction();
+    QCOMPARE(undone, 1);
+
+    sender.sendNotification({QStringLiteral("Update found"), QStringLiteral("1.4"), QStringLiteral("Update"), [] {}});
+    QTRY_COMPARE(lastCall(), QStringLiteral("open 1.4|Update"));
+    QVERIFY(m_popup->property("cardClickable").toBool());
+    QCOMPARE(m_popup->property("link").toString(), QString());
 }
 
 CORVALA_APP_TEST_MAIN(TestAppNotificationSender)

@@ -794,6 +794,14 @@ void TestLinkMonitor::serviceReplies()
     QVERIFY(!service->handleReply(status, body).shortUrl.isValid());
     QCOMPARE(m_errors->size(), 1);
     QCOMPARE(errorAt(0).detail, service->redacted(service->errorString()));
+    // The card names the link; a refused key, and only that, leads to where the key is checked.
+    QCOMPARE(errorAt(0).link, link);
+    const bool refusedKey
+        = errorAt(0).detail.startsWith(QLatin1String("The shortening service refused the access key."));
+    QCOMPARE(errorAt(0).remedy, refusedKey ? ShorteningError::Remedy::CheckKey : ShorteningError::Remedy::None);
+    if (api == QLatin1String("v4") && status == 403) {
+        QVERIFY(refusedKey);
+    }
     QVERIFY(log.contains(QString::number(status)));
     QVERIFY(m_clipped->isEmpty());
     QCOMPARE(clipboard()->text(), link);
@@ -889,6 +897,7 @@ void TestLinkMonitor::transportFailures()
     const QString text = errorAt(0).detail;
     QCOMPARE(errorAt(0).kind, ShorteningError::Kind::Connection);
     QCOMPARE(errorAt(0).remedy, ShorteningError::Remedy::None);
+    QCOMPARE(errorAt(0).link, link);
     const QString lines = log.lines().join(QLatin1Char('\n'));
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(error)).match(text).hasMatch(),
              qPrintable(text + QLatin1Char('\n') + lines));

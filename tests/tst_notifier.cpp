@@ -65,7 +65,10 @@ void TestNotifier::init()
 void TestNotifier::notify(Notifier& notifier, const QString& slot, const std::function<void()>& action)
 {
     if (slot == QLatin1String("notifyClipboardShortened")) {
-        QVERIFY(QMetaObject::invokeMethod(&notifier, "notifyClipboardShortened", Q_ARG(std::function<void()>, action)));
+        QVERIFY(QMetaObject::invokeMethod(&notifier,
+                                          "notifyClipboardShortened",
+                                          Q_ARG(QUrl, QUrl(QStringLiteral("https://s.example/a1"))),
+                                          Q_ARG(std::function<void()>, action)));
     } else if (slot == QLatin1String("notifyUpdateFound")) {
         const Version version{QStringLiteral("1.4.0"), QUrl(QStringLiteral("https://corvala.example/1.4.0"))};
         QVERIFY(QMetaObject::invokeMethod(
@@ -80,13 +83,14 @@ void TestNotifier::notify(Notifier& notifier, const QString& slot, const std::fu
                                           Q_ARG(QString, QStringLiteral("Shortening error")),
                                           Q_ARG(QString, QStringLiteral("Host not found"))));
     } else if (slot.startsWith(QLatin1String("notifyShorteningError"))) {
-        // The slot's name, then the remedy the error carries.
-        const bool remedy = slot.endsWith(QLatin1String(":ChooseService"));
-        notifier.notifyShorteningError(
-            {ShorteningError::Kind::Setup,
-             QStringLiteral("No access token is configured"),
-             remedy ? ShorteningError::Remedy::ChooseService : ShorteningError::Remedy::None},
-            action);
+        // The slot's name, then the remedy the error carries; the error is about a link.
+        const QString remedy = slot.section(QLatin1Char(':'), 1);
+        ShorteningError error{ShorteningError::Kind::Setup, QStringLiteral("No access token is configured")};
+        error.remedy = remedy == QLatin1String("ChooseService") ? ShorteningError::Remedy::ChooseService
+            : remedy == QLatin1String("CheckKey")               ? ShorteningError::Remedy::CheckKey
+                                                                : ShorteningError::Remedy::None;
+        error.link = QStringLiteral("https://example.com/a/long/path?q=1");
+        notifier.notifyShorteningError(error, action);
     } else if (slot == QLatin1String("notifySettingsNotSaved")) {
         QVERIFY(QMetaObject::invokeMethod(
             &notifier, "notifySettingsNotSaved", Q_ARG(QString, QStringLiteral("the folder /x is not writable"))));
@@ -102,35 +106,46 @@ void TestNotifier::texts_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("actionText");
     QTest::addColumn<bool>("hasAction");
+    // The link the card names on a line of its own, and whether only the button runs the action.
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("buttonOnly");
 
+    const QString longLink = QStringLiteral("https://example.com/a/long/path?q=1");
     QTest::newRow("link shortened") << "notifyClipboardShortened"
                                     << "Link shortened"
-                                    << "Your link has been shortened successfully" << QString() << false;
+                                    << "Your link has been shortened successfully"
+                                    << "Undo" << true << "https://s.example/a1" << true;
     QTest::newRow("update found") << "notifyUpdateFound"
                                   << "Update found"
                                   << "Found new version 1.4.0."
-                                  << "Update" << true;
+                                  << "Update" << true << QString() << false;
     QTest::newRow("no update") << "notifyUpdateNotFound"
                                << "No updates found"
-                               << "No updates found, current version is the newest one." << QString() << false;
+                               << "No updates found, current version is the newest one." << QString() << false
+                               << QString() << false;
     QTest::newRow("update downloaded") << "notifyUpdateDownloaded"
                                        << "Update downloaded"
                                        << "Downloaded new version, please restart the application."
-                                       << "Restart" << true;
+                                       << "Restart" << true << QString() << false;
     QTest::newRow("error") << "notifyError"
                            << "Shortening error"
-                           << "Host not found" << QString() << false;
+                           << "Host not found" << QString() << false << QString() << false;
     QTest::newRow("shortening error the user can set right") << "notifyShorteningError:ChooseService"
                                                              << "Shortening error"
                                                              << "No access token is configured"
-                                                             << "Choose service" << true;
-    QTest::newRow("shortening error without remedy") << "notifyShorteningError:None"
-                                                     << "Shortening error"
-                                                     << "No access token is configured" << QString() << false;
+                                                             << "Choose service" << true << longLink << false;
+    QTest::newRow("shortening error of a refused key") << "notifyShorteningError:CheckKey"
+                                                       << "Shortening error"
+                                                       << "No access token is configured"
+                                                       << "Check key" << true << longLink << false;
+    QTest::newRow("shortening error without remedy")
+        << "notifyShorteningError:None"
+        << "Shortening error"
+        << "No access token is configured" << QString() << false << longLink << false;
     QTest::newRow("settings not saved") << "notifySettingsNotSaved"
                                         << "Settings not saved"
                                         << "Corvala cannot save its settings: the folder /x is not writable"
-                                        << QString() << false;
+                                        << QString() << false << QString() << false;
 }
 
 void TestNotifier::texts()
@@ -140,6 +155,8 @@ void TestNotifier::texts()
     QFETCH(QString, message);
     QFETCH(QString, actionText);
     QFETCH(bool, hasAction);
+    QFETCH(QString, link);
+    QFETCH(bool, buttonOnly);
 
     RecordingSender sender;
     Settings settings;
@@ -154,11 +171,13 @@ void TestNotifier::texts()
     QCOMPARE(sent.message, message);
     QCOMPARE(sent.actionText, actionText);
     QCOMPARE(bool(sent.action), hasAction);
+    QCOMPARE(sent.link, link);
+    QCOMPARE(sent.buttonOnly, buttonOnly);
     if (hasAction) {
         sent.action();
         QCOMPARE(*action.calls, 1);
     } else {
-        // Not attached, so released with the slot's argument: the view action of a short link included.
+        // Not attached, so released with the slot's argument.
         QVERIFY(action.released());
         QCOMPARE(*action.calls, 0);
     }

@@ -14,4 +14,9 @@ struct Notification
     std::function<void()> action;
     // An error card has an accent of its own and shows the title above the message.
     bool error = false;
+    // The link the event is about, shown on a line of its own; part of what makes two events the same.
+    QString link{};
+    // Only the button runs the action, not a click elsewhere on the card: for an action the user
+    // would not want by chance.
+    bool buttonOnly = false;
 };

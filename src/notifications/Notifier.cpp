@@ -5,6 +5,8 @@
 #include "ShorteningError.h"
 #include "Version.h"
 
+#include <QUrl>
+
 Notifier::Notifier(Settings* settings, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
@@ -23,13 +25,16 @@ bool Notifier::canNotify() const
     return enabled && m_sender;
 }
 
-void Notifier::notifyClipboardShortened(std::function<void()> viewFn)
+void Notifier::notifyClipboardShortened(const QUrl& shortLink, std::function<void()> undoFn)
 {
-    Q_UNUSED(viewFn)
     if (!canNotify()) {
         return;
     }
-    m_sender->sendNotification({tr("Link shortened"), tr("Your link has been shortened successfully"), QString(), {}});
+    Notification notification{
+        tr("Link shortened"), tr("Your link has been shortened successfully"), tr("Undo"), std::move(undoFn)};
+    notification.link = shortLink.toString();
+    notification.buttonOnly = true;
+    m_sender->sendNotification(notification);
 }
 
 void Notifier::notifyUpdateFound(const Version& version, std::function<void()> actionFn)
@@ -75,11 +80,24 @@ void Notifier::notifyError(const QString& title,
 
 void Notifier::notifyShorteningError(const ShorteningError& error, std::function<void()> chooseService)
 {
-    if (error.remedy == ShorteningError::Remedy::ChooseService) {
-        notifyError(tr("Shortening error"), error.detail, tr("Choose service"), std::move(chooseService));
-    } else {
-        notifyError(tr("Shortening error"), error.detail);
+    if (!canNotify()) {
+        return;
     }
+    Notification notification{tr("Shortening error"), error.detail, QString(), {}, true};
+    switch (error.remedy) {
+    case ShorteningError::Remedy::ChooseService:
+        notification.actionText = tr("Choose service");
+        notification.action = std::move(chooseService);
+        break;
+    case ShorteningError::Remedy::CheckKey:
+        notification.actionText = tr("Check key");
+        notification.action = std::move(chooseService);
+        break;
+    case ShorteningError::Remedy::None:
+        break;
+    }
+    notification.link = error.link;
+    m_sender->sendNotification(notification);
 }
 
 void Notifier::notifySettingsNotSaved(const QString& reason)

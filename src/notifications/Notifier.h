@@ -5,6 +5,7 @@
 #include <functional>
 
 class NotificationSender;
+class QUrl;
 class Settings;
 struct ShorteningError;
 struct Version;
@@ -21,7 +22,8 @@ public:
     void setSender(NotificationSender* sender);
 
 public slots:
-    void notifyClipboardShortened(std::function<void()> viewFn);
+    // The button of the card runs `undoFn`.
+    void notifyClipboardShortened(const QUrl& shortLink, std::function<void()> undoFn);
     void notifyUpdateFound(const Version& version, std::function<void()> actionFn);
     void notifyUpdateNotFound();
     void notifyUpdateDownloaded(std::function<void()> actionFn);
@@ -31,8 +33,8 @@ public slots:
                      const QString& actionText = QString(),
                      std::function<void()> actionFn = {});
     void notifySettingsNotSaved(const QString& reason);
-    // A link that was not shortened; where the user can set the service right, clicking the card
-    // runs `chooseService`.
+    // A link that was not shortened; where the user can set the service right (a missing or refused
+    // key, ...), clicking the card runs `chooseService`.
     void notifyShorteningError(const ShorteningError& error, std::function<void()> chooseService);
 
 private:

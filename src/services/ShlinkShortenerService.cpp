@@ -42,7 +42,7 @@ ShortenerResponse ShlinkShortenerService::readReply(int httpStatus, const QByteA
     // Versions before 3 name the problem "INVALID_API_KEY", later ones with a URL.
     const QString type = root.value(QStringLiteral("type")).toString();
     if (type.endsWith(QLatin1String("invalid-api-key")) || type == QLatin1String("INVALID_API_KEY")) {
-        return fail(refusedKeyText(), errorDetail(body));
+        return fail(refusedKeyText(), errorDetail(body), ShorteningError::Remedy::CheckKey);
     }
     return failStatus(httpStatus, errorDetail(body), origin());
 }

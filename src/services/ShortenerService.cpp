@@ -304,7 +304,7 @@ QString ShortenerService::unknownResponseText()
     return tr("Unknown shortener service response.");
 }
 
-ShortenerResponse ShortenerService::fail(const QString& text, const QString& detail)
+ShortenerResponse ShortenerService::fail(const QString& text, const QString& detail, ShorteningError::Remedy remedy)
 {
     // Masked before the markup is taken out (which could join a key split by a tag) and again
     // after, then cut, so no part of the secret survives at the cut; the mask itself looks like
@@ -314,13 +314,14 @@ ShortenerResponse ShortenerService::fail(const QString& text, const QString& det
     plain = cutDetail(redacted(plain).replace(Mask, held));
     plain.replace(held, Mask);
     setErrorString(plain.isEmpty() ? text : text + tr(" The service said: ") + plain);
+    m_error.remedy = remedy;
     return ShortenerResponse();
 }
 
 ShortenerResponse ShortenerService::failStatus(int httpStatus, const QString& detail, const QString& serverHost)
 {
     if (httpStatus == 401 || httpStatus == 403) {
-        return fail(refusedKeyText(), detail);
+        return fail(refusedKeyText(), detail, ShorteningError::Remedy::CheckKey);
     }
     if (httpStatus == 429) {
         return fail(rateLimitText(), detail);

@@ -70,7 +70,9 @@ protected:
     virtual ShortenerResponse readReply(int httpStatus, const QByteArray& body);
 
     // Ends the reading of a reply with the user's `text` and the service's own `detail` after it.
-    ShortenerResponse fail(const QString& text, const QString& detail = QString());
+    ShortenerResponse fail(const QString& text,
+                           const QString& detail = QString(),
+                           ShorteningError::Remedy remedy = ShorteningError::Remedy::None);
     // Ends the reading of an HTTP error reply with the text its status calls for. `serverHost` is
     // the host of a self-hosted server, whose 404 means that the address is wrong.
     ShortenerResponse failStatus(int httpStatus, const QString& detail, const QString& serverHost = QString());

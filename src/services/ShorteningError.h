@@ -23,12 +23,16 @@ struct ShorteningError
         None,
         // Open the Service screen and enter what is missing.
         ChooseService,
+        // The service refused the key: open the Service screen to check it.
+        CheckKey,
     };
 
     Kind kind = Kind::Service;
     // One sentence for the user from the layer that knows what failed; never a secret.
     QString detail;
     Remedy remedy = Remedy::None;
+    // The long link the request was for; empty when there was none.
+    QString link{};
 };
 
 Q_DECLARE_METATYPE(ShorteningError)

@@ -44,7 +44,7 @@ ShortenerResponse YourlsShortenerService::readReply(int httpStatus, const QByteA
     // A refused signature says "errorCode": 403, as a number or a string, whatever the HTTP status.
     const int errorCode = root.value(QStringLiteral("errorCode")).toVariant().toInt();
     if (errorCode == 401 || errorCode == 403) {
-        return fail(refusedKeyText(), message);
+        return fail(refusedKeyText(), message, ShorteningError::Remedy::CheckKey);
     }
     if (!success) {
         return failStatus(httpStatus, message, origin());

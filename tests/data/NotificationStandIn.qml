@@ -12,6 +12,8 @@ Window {
     property string actionText: ""
     property string heading: ""
     property bool error: false
+    property string link: ""
+    property bool cardClickable: true
     property bool hovered: false
 
     signal actionClicked()
@@ -21,7 +23,7 @@ Window {
         calls = calls.concat([call])
     }
     function open(message, actionText) {
-        record("open " + message + "|" + actionText)
+        record("open " + message + (link ? " @" + link : "") + "|" + actionText)
         popup.message = message
         popup.actionText = actionText
         visible = true

@@ -22,6 +22,7 @@ private slots:
     void cleanup();
 
     void matchingLinkIsShortenedWithNotification();
+    void undoOnTheCardPutsTheOriginalBack();
     void eachServiceShortensCopiedLink_data();
     void eachServiceShortensCopiedLink();
     void otherCopiesStayAsTheyWere();
@@ -155,6 +156,24 @@ void TestEndToEnd::matchingLinkIsShortenedWithNotification()
     QCOMPARE(request.value("path").toString(), QStringLiteral("/v4/shorten"));
     const QJsonObject body = QJsonDocument::fromJson(request.value("body").toString().toUtf8()).object();
     QCOMPARE(body.value("long_url").toString(), link);
+}
+
+void TestEndToEnd::undoOnTheCardPutsTheOriginalBack()
+{
+    QVERIFY(startDesktop());
+    const QString link = QStringLiteral("https://example.com/undo/this?page=2");
+    QVERIFY(m_session->copy(link));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 10000);
+
+    // The Undo button lies at the card's bottom left, below the message and the short link; the
+    // point is on it with or without the shadow's margin around the card.
+    const QRect card = m_session->notificationPopup()->geometry;
+    m_session->click(QPoint(card.left() + 100, card.bottom() - 43));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->clipboard(), link, 10000);
+    QVERIFY(m_session->appLog().contains("Restoring the original link."));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->notificationPopup(), 10000);
+    QCOMPARE(m_session->requests().size(), 1);
 }
 
 void TestEndToEnd::eachServiceShortensCopiedLink_data()

@@ -51,17 +51,23 @@ Item {
 
         function test_cardHeight_data() {
             return [
-                { tag: "without action", actionText: "", extra: 0 },
-                { tag: "with action", actionText: "Install", extra: 30 + 23 }
+                { tag: "without action", actionText: "", link: "", extra: 0 },
+                { tag: "with action", actionText: "Install", link: "", extra: 30 + 23 },
+                { tag: "with link and action", actionText: "Undo", link: "https://s.example/a1", extra: 16 + 30 + 23 },
+                { tag: "with link only", actionText: "", link: "https://example.com/long", extra: 16 }
             ]
         }
 
         function test_cardHeight(data) {
+            popup.link = data.link
             popup.open("Your link has been shortened successfully", data.actionText)
             tryCompare(popup, "visible", true)
             var title = part("title")
             var message = part("messageItem")
             compare(part("actionButton").visible, data.actionText.length > 0)
+            compare(part("linkItem").visible, data.link.length > 0)
+            if (data.link.length > 0)
+                verify(part("actionButton").y >= part("linkItem").y + part("linkItem").height)
             compare(part("wndContent").height, Math.ceil(16 + title.height + 5 + message.height + 16 + data.extra))
             // The shadow's margin surrounds the card; the window follows the card.
             compare(popup.height, part("wndContent").height + 2 * 10)
@@ -169,15 +175,18 @@ Item {
             verify(!popup.visible)
         }
 
-        // A card with an action runs it wherever it is clicked; one without ignores the click.
+        // A card with an action runs it wherever it is clicked, unless only its button may; one without
+        // ignores the click.
         function test_cardClick_data() {
             return [
-                { tag: "with action", actionText: "Choose service", events: ["actionClicked shown=true"], shown: false },
-                { tag: "without action", actionText: "", events: [], shown: true }
+                { tag: "with action", actionText: "Choose service", cardClickable: true, events: ["actionClicked shown=true"], shown: false },
+                { tag: "without action", actionText: "", cardClickable: true, events: [], shown: true },
+                { tag: "button only", actionText: "Undo", cardClickable: false, events: [], shown: true }
             ]
         }
 
         function test_cardClick(data) {
+            popup.cardClickable = data.cardClickable
             popup.open("No access token is configured for the shortening service. Choose a service in Settings.", data.actionText)
             tryCompare(popup, "visible", true)
             var card = part("cardArea")
@@ -185,6 +194,28 @@ Item {
             mouseClick(card, card.width - 10, card.height - 8)
             compare(popup.events, data.events)
             compare(popup.visible, data.shown)
+        }
+
+        // One line whatever the link's length; a long one keeps both its ends.
+        function test_linkLine_data() {
+            return [
+                { tag: "short", link: "https://s.example/a1", truncated: false },
+                { tag: "long", link: "https://example.com/" + "segment/".repeat(20) + "end", truncated: true }
+            ]
+        }
+
+        function test_linkLine(data) {
+            popup.link = data.link
+            popup.open("Your link has been shortened successfully", "Undo")
+            tryCompare(popup, "visible", true)
+            var link = part("linkItem")
+            verify(link.visible)
+            compare(link.text, data.link)
+            compare(link.lineCount, 1)
+            compare(link.height, 16)
+            compare(link.truncated, data.truncated)
+            verify(link.x + link.width <= part("wndContent").width)
+            compare(link.elide, Text.ElideMiddle)
         }
 
         function test_openAgainReplacesTexts() {

@@ -135,12 +135,19 @@ int main(int argc, char* argv[])
                 QTest::keyClick(root, key);
             }
         }
-    } else if (scene == QLatin1String("popup") || scene == QLatin1String("popup-action")) {
+    } else if (scene == QLatin1String("popup") || scene == QLatin1String("popup-action")
+               || scene == QLatin1String("popup-shortened")) {
         const bool withAction = scene == QLatin1String("popup-action");
+        QString actionText = withAction ? QStringLiteral("Install update") : QString();
+        if (scene == QLatin1String("popup-shortened")) {
+            // The success card as a copy leaves it: the short link below the text, and Undo.
+            popup->setProperty("link", QStringLiteral("https://bit.ly/3xAmpLe"));
+            actionText = QStringLiteral("Undo");
+        }
         QMetaObject::invokeMethod(popup,
                                   "open",
                                   Q_ARG(QVariant, QStringLiteral("Your link has been shortened successfully")),
-                                  Q_ARG(QVariant, withAction ? QStringLiteral("Install update") : QString()));
+                                  Q_ARG(QVariant, actionText));
         if (!QTest::qWaitForWindowExposed(popup)) {
             std::fprintf(stderr, "The notification did not show\n");
             return 1;
