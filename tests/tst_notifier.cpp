@@ -87,6 +87,8 @@ void TestNotifier::notify(Notifier& notifier, const QString& slot, const std::fu
              QStringLiteral("No access token is configured"),
              remedy ? ShorteningError::Remedy::ChooseService : ShorteningError::Remedy::None},
             action);
+    } else if (slot == QLatin1String("notifyFirstStart")) {
+        notifier.notifyFirstStart(action);
     } else if (slot == QLatin1String("notifySettingsNotSaved")) {
         QVERIFY(QMetaObject::invokeMethod(
             &notifier, "notifySettingsNotSaved", Q_ARG(QString, QStringLiteral("the folder /x is not writable"))));
@@ -127,6 +129,10 @@ void TestNotifier::texts_data()
     QTest::newRow("shortening error without remedy") << "notifyShorteningError:None"
                                                      << "Shortening error"
                                                      << "No access token is configured" << QString() << false;
+    QTest::newRow("first start") << "notifyFirstStart"
+                                 << "Welcome to Corvala"
+                                 << "Corvala runs in the tray. Choose a shortening service to begin."
+                                 << "Choose service" << true;
     QTest::newRow("settings not saved") << "notifySettingsNotSaved"
                                         << "Settings not saved"
                                         << "Corvala cannot save its settings: the folder /x is not writable"
@@ -172,6 +178,7 @@ void TestNotifier::nothingSentWhileSwitchedOff_data()
                              "notifyUpdateNotFound",
                              "notifyUpdateDownloaded",
                              "notifyError",
+                             "notifyFirstStart",
                              "notifySettingsNotSaved"}) {
         QTest::newRow(slot) << QString::fromLatin1(slot);
     }
