@@ -182,7 +182,7 @@ Item {
         }
 
         // The row names the service in use and opens the Service screen by mouse and keyboard; it
-        // comes first, above every option and the clipboard note, and is the first stop of Tab.
+        // comes first, above every option and the clipboard note, and first for Tab too.
         function test_serviceRowOpensServiceScreen() {
             var spy = createTemporaryObject(spyComponent, testCase, { target: fragment, signalName: "openService" })
             var row = box("serviceRow")
@@ -192,7 +192,8 @@ Item {
             tryVerify(function() { return box("clipboardLimitation").mapToItem(row, 0, 0).y >= row.height })
             box("settingsList").clipboardNote = ""
             verify(box("startOnLogin").mapToItem(row, 0, 0).y >= row.height)
-            fragment.forceActiveFocus()
+            // From the title bar, Tab goes to the row before any option.
+            box("settingsActionBar").forceActiveFocus()
             keyClick(Qt.Key_Tab)
             verify(row.activeFocus, "Tab reaches another control before the service row")
             mouseClick(row)
