@@ -195,7 +195,7 @@ Item {
                     textRole: "name"
                     currentIndex: indexOfUrl(fragment.setup.url)
                     // An address of its own (a deployment's mirror) is named as it is.
-                    displayText: currentIndex >= 0 ? hosts[currentIndex].name : fragment.setup.url
+                    displayText: currentIndex >= 0 && currentIndex < hosts.length ? hosts[currentIndex].name : fragment.setup.url
                     enabled: !fragment.setup.urlPinned
                     font.family: Theme.fontFamily
                     font.pixelSize: 13

@@ -402,7 +402,7 @@ void TestEndToEnd::startOnLoginFollowsSettingsScreen()
     QVERIFY(startDesktop());
     QVERIFY(openWindow());
     m_session->click(inWindow(232, 441)); // settings
-    m_session->click(inWindow(32, 175)); // "Start on login"
+    m_session->click(inWindow(32, 237)); // "Start on login", below the service row
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_session->autostartPath()), 10000);
     QFile entry(m_session->autostartPath());
     QVERIFY(entry.open(QIODevice::ReadOnly));
@@ -611,13 +611,17 @@ void TestEndToEnd::firstStartCardUntilAServiceWorks()
     // Started again, with the key in the keyring: no card.
     m_app->terminate();
     QVERIFY(m_app->waitForFinished(20000));
-    const int keysRead = m_session->appLog().count("key ready: true");
+    const QByteArray before = m_session->appLog();
     m_app = m_session->startUnconfiguredApp();
-    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().count("Info - Application started") == 2 && m_session->appStarted(),
-                             30000);
+    // What the new start logged: the log may hold the first start's lines before it, or begin anew.
+    const auto sinceStart = [this, &before] {
+        const QByteArray log = m_session->appLog();
+        return log.startsWith(before) ? log.mid(before.size()) : log;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sinceStart().contains("Info - Application started") && m_session->appStarted(), 30000);
     // Whether a card is due is decided when the key has been read.
-    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().count("key ready: true") > keysRead, 15000);
-    QCOMPARE(m_session->appLog().count("First start without a usable shortening service"), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(sinceStart().contains("key ready: true"), 15000);
+    QVERIFY(!sinceStart().contains("First start without a usable shortening service"));
     QVERIFY(!m_session->notificationPopup());
 }
 
