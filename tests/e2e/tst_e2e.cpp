@@ -410,7 +410,7 @@ void TestEndToEnd::startOnLoginFollowsSettingsScreen()
     QVERIFY(content.contains("Exec="));
     QVERIFY(content.contains("corvala"));
 
-    m_session->click(inWindow(32, 175));
+    m_session->click(inWindow(32, 237));
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(m_session->autostartPath()), 10000);
 }
 
