@@ -153,6 +153,7 @@ bool AppContext::initialize()
         },
         nullptr);
     m_notifier->setSender(m_notificationSender.get());
+    followFirstStart();
     checkForUpdateAtStart();
     m_linkMonitor->start();
     // In a Wayland session copies are watched through the compositor where it lets clipboard
@@ -172,6 +173,33 @@ bool AppContext::initialize()
     });
     qInfo() << "Application started";
     return true;
+}
+
+void AppContext::followFirstStart()
+{
+    // A short link, or a test that returned one, shows the service works: the card is over for good.
+    connect(m_linkMonitor, &LinkMonitor::linkClipped, m_settings, &Settings::setServiceWorked);
+    connect(m_serviceSetup, &ServiceSetup::testChanged, m_settings, [this] {
+        if (m_serviceSetup->testSucceeded()) {
+            m_settings->setServiceWorked();
+        }
+    });
+    if (m_settings->serviceWorked()) {
+        return;
+    }
+    // The key comes from the keyring later; whether one is stored is known only then.
+    const auto offer = [this] {
+        if (m_firstStartChecked || !m_serviceSetup->isReady()) {
+            return;
+        }
+        m_firstStartChecked = true;
+        if (m_serviceSetup->incomplete()) {
+            qInfo() << "First start without a usable shortening service";
+            m_notifier->notifyFirstStart([this] { showServiceScreen(); });
+        }
+    };
+    connect(m_serviceSetup, &ServiceSetup::choiceChanged, this, offer);
+    offer();
 }
 
 void AppContext::checkForUpdateAtStart()

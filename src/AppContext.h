@@ -90,6 +90,9 @@ private:
     void applyHotkeySetting();
     // Chooses how the clipboard is watched once the Wayland compositor's globals are known.
     void onWaylandClipboardReady();
+    // Until a service has worked once, a start whose service lacks its key or server shows a card
+    // that leads to the Service screen.
+    void followFirstStart();
     // Asks quietly for a newer version when the user wants that at every start.
     void checkForUpdateAtStart();
 
@@ -116,6 +119,8 @@ private:
     Settings* m_settings = nullptr;
     AppStartupConfig* m_startupConfig = nullptr;
     ServiceSetup* m_serviceSetup = nullptr;
+    // The first-start card is considered once per run, when the service's key is known.
+    bool m_firstStartChecked = false;
     // Outlives every window and is released only when the context goes at the very end.
     std::unique_ptr<AppNotificationSender> m_notificationSender;
 };

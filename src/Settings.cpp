@@ -27,6 +27,7 @@ const QString CheckUpdateKey = QStringLiteral("check_update_on_startup");
 const QString LinkHammerKey = QStringLiteral("link_hammer");
 const QString SubdomainsDisabledKey = QStringLiteral("subdomains_disabled");
 const QString ShortenHotkeyKey = QStringLiteral("shorten_hotkey");
+const QString ServiceWorkedKey = QStringLiteral("service_worked");
 const QString ServiceKindKey = QStringLiteral("service/kind");
 const QString ServiceUrlKey = QStringLiteral("service/url");
 const QString ServiceDomainKey = QStringLiteral("service/domain");
@@ -328,6 +329,19 @@ bool Settings::shortenHotkeyEnabled() const
 void Settings::setShortenHotkeyEnabled(bool enabled)
 {
     setValue(ShortenHotkeyKey, enabled);
+}
+
+bool Settings::serviceWorked() const
+{
+    return value(ServiceWorkedKey, false).toBool();
+}
+
+void Settings::setServiceWorked()
+{
+    // Written once: every later link would otherwise rewrite the file for nothing.
+    if (!serviceWorked()) {
+        setValue(ServiceWorkedKey, true);
+    }
 }
 
 QString Settings::serviceKind() const

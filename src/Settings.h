@@ -46,6 +46,9 @@ public:
     // Ctrl+Alt+V shortens the link on the clipboard.
     bool shortenHotkeyEnabled() const;
     void setShortenHotkeyEnabled(bool enabled);
+    // True once a shortening or a test of the service has succeeded: the first-start card is over.
+    bool serviceWorked() const;
+    void setServiceWorked();
 
     QString serviceKind() const;
     void setServiceKind(const QString& kind);

@@ -91,6 +91,8 @@ void TestNotifier::notify(Notifier& notifier, const QString& slot, const std::fu
                                                                 : ShorteningError::Remedy::None;
         error.link = QStringLiteral("https://example.com/a/long/path?q=1");
         notifier.notifyShorteningError(error, action);
+    } else if (slot == QLatin1String("notifyFirstStart")) {
+        notifier.notifyFirstStart(action);
     } else if (slot == QLatin1String("notifySettingsNotSaved")) {
         QVERIFY(QMetaObject::invokeMethod(
             &notifier, "notifySettingsNotSaved", Q_ARG(QString, QStringLiteral("the folder /x is not writable"))));
@@ -142,6 +144,10 @@ void TestNotifier::texts_data()
         << "notifyShorteningError:None"
         << "Shortening error"
         << "No access token is configured" << QString() << false << longLink << false;
+    QTest::newRow("first start") << "notifyFirstStart"
+                                 << "Welcome to Corvala"
+                                 << "Corvala runs in the tray. Choose a shortening service to begin."
+                                 << "Choose service" << true << QString() << false;
     QTest::newRow("settings not saved") << "notifySettingsNotSaved"
                                         << "Settings not saved"
                                         << "Corvala cannot save its settings: the folder /x is not writable"
@@ -191,6 +197,7 @@ void TestNotifier::nothingSentWhileSwitchedOff_data()
                              "notifyUpdateNotFound",
                              "notifyUpdateDownloaded",
                              "notifyError",
+                             "notifyFirstStart",
                              "notifySettingsNotSaved"}) {
         QTest::newRow(slot) << QString::fromLatin1(slot);
     }

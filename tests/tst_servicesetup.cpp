@@ -249,25 +249,55 @@ void TestServiceSetup::keyringUnavailableKeepsKeyInMemory()
 
 void TestServiceSetup::summaryNamesTheServer_data()
 {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("summary");
 
-    QTest::newRow("host") << "https://s.example.org"
+    QTest::newRow("host") << "shlink"
+                          << "https://s.example.org"
                           << "Shlink · s.example.org";
-    QTest::newRow("port of its own") << "https://127.0.0.1:8443/"
+    QTest::newRow("port of its own") << "shlink"
+                                     << "https://127.0.0.1:8443/"
                                      << "Shlink · 127.0.0.1:8443";
-    QTest::newRow("default port") << "https://S.example.org:443"
+    QTest::newRow("default port") << "shlink"
+                                  << "https://S.example.org:443"
                                   << "Shlink · s.example.org";
+    QTest::newRow("is.gd") << "isgd" << QString() << "is.gd";
+    QTest::newRow("is.gd chosen") << "isgd"
+                                  << "https://is.gd"
+                                  << "is.gd";
+    QTest::newRow("v.gd") << "isgd"
+                          << "https://v.gd"
+                          << "is.gd · v.gd";
 }
 
 void TestServiceSetup::summaryNamesTheServer()
 {
+    QFETCH(QString, kind);
     QFETCH(QString, url);
     QFETCH(QString, summary);
     auto setup = makeSetup();
-    setup->setKind(QStringLiteral("shlink"));
-    setup->setUrl(url);
+    setup->setKind(kind);
+    if (!url.isEmpty()) {
+        setup->setUrl(url);
+        QCOMPARE(setup->choice().url, url);
+    }
     QCOMPARE(setup->summary(), summary);
+    // The servers the screen offers to choose from: is.gd's two, none for the others.
+    for (const QVariant& service : ServiceSetup::services()) {
+        const QVariantMap map = service.toMap();
+        if (map.value(QStringLiteral("kind")) == kind) {
+            const QVariantList hosts = map.value(QStringLiteral("hosts")).toList();
+            QStringList urls;
+            for (const QVariant& host : hosts) {
+                urls.append(host.toMap().value(QStringLiteral("url")).toString());
+            }
+            QCOMPARE(urls,
+                     kind == QLatin1String("isgd")
+                         ? QStringList({QStringLiteral("https://is.gd"), QStringLiteral("https://v.gd")})
+                         : QStringList());
+        }
+    }
 }
 
 void TestServiceSetup::normalisedAddress_data()

@@ -24,6 +24,7 @@ private slots:
     void switchesPersistThroughNewInstance_data();
     void switchesPersistThroughNewInstance();
     void sameValueStillWritesAndEmits();
+    void serviceWorkedIsWrittenOnce();
     void countersPersist();
     void heldCountIsReadAtOnceAndWrittenBySave();
     void countIsRewrittenWhereItStands();
@@ -89,6 +90,7 @@ void TestSettings::freshDefaults()
     QCOMPARE(settings.checkUpdateOnStartup(), true);
     QCOMPARE(settings.linkHammerEnabled(), true);
     QCOMPARE(settings.subdomainsDisabled(), false);
+    QCOMPARE(settings.serviceWorked(), false);
     QCOMPARE(settings.leasingStartUtc(), 0u);
     QCOMPARE(settings.queriesLeft(), 0u);
     QVERIFY(settings.patternStrings().isEmpty());
@@ -132,6 +134,22 @@ void TestSettings::sameValueStillWritesAndEmits()
     settings.setLinkHammerEnabled(true);
     QCOMPARE(changed.count(), 1);
     QVERIFY(QFile::exists(iniPath()));
+}
+
+// Remembered for every later start; a second success leaves the file alone.
+void TestSettings::serviceWorkedIsWrittenOnce()
+{
+    {
+        Settings writer;
+        QSignalSpy changed(&writer, &Settings::changed);
+        writer.setServiceWorked();
+        QCOMPARE(changed.count(), 1);
+        writer.setServiceWorked();
+        QCOMPARE(changed.count(), 1);
+    }
+    QVERIFY(Settings().serviceWorked());
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("service_worked")).toString(), QStringLiteral("true"));
 }
 
 void TestSettings::countersPersist()

@@ -161,6 +161,69 @@ Item {
                 }
             }
 
+            // A public service that runs on more than one server (is.gd and v.gd) offers the choice.
+            Column {
+                objectName: "hostChoice"
+                width: parent.width
+                spacing: 4
+                visible: hostBox.count > 1
+
+                Text {
+                    text: qsTr("Server")
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    color: "#384c6f"
+                }
+
+                ComboBox {
+                    id: hostBox
+
+                    readonly property var hosts: fragment.current.hosts || []
+
+                    function indexOfUrl(url) {
+                        for (var i = 0; i < hosts.length; ++i) {
+                            if (hosts[i].url === url)
+                                return i
+                        }
+                        return url.length === 0 ? 0 : -1
+                    }
+
+                    objectName: "hostBox"
+                    width: parent.width
+                    height: 30
+                    model: hosts
+                    textRole: "name"
+                    currentIndex: indexOfUrl(fragment.setup.url)
+                    // An address of its own (a deployment's mirror) is named as it is.
+                    displayText: currentIndex >= 0 && currentIndex < hosts.length ? hosts[currentIndex].name : fragment.setup.url
+                    enabled: !fragment.setup.urlPinned
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    onActivated: fragment.setup.url = hosts[index].url
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            flickable.ensureVisible(hostBox)
+                    }
+                    Keys.onReturnPressed: popup.open()
+                    Keys.onEnterPressed: popup.open()
+
+                    background: Rectangle {
+                        radius: 3
+                        color: hostBox.enabled ? "#ffffff" : "transparent"
+                        border.width: hostBox.activeFocus ? 2 : 1
+                        border.color: hostBox.activeFocus ? "#3c83ff" : Qt.rgba(0, 0, 0, 0.11)
+                    }
+
+                    contentItem: Text {
+                        leftPadding: 8
+                        text: hostBox.displayText
+                        font: hostBox.font
+                        color: "#575765"
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+            }
+
             ServiceField {
                 id: serverField
 

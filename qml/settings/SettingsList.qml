@@ -27,7 +27,72 @@ Item {
         anchors.margins: 24
         spacing: 12
 
-        // Where the desktop hides copies made in Wayland applications, it says so first.
+        Item {
+            id: serviceRow
+
+            objectName: "serviceRow"
+            width: content.width
+            height: serviceLabel.height + serviceSummary.height + 2
+            activeFocusOnTab: true
+            Keys.onReturnPressed: list.openService()
+            Keys.onEnterPressed: list.openService()
+            Keys.onSpacePressed: list.openService()
+
+            Text {
+                id: serviceLabel
+
+                anchors.left: parent.left
+                anchors.right: chevron.left
+                text: qsTr("Shortening service")
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.underline: serviceRow.activeFocus
+                color: Qt.rgba(57 / 255, 76 / 255, 109 / 255, 1)
+            }
+
+            Text {
+                id: serviceSummary
+
+                objectName: "serviceSummary"
+                anchors.top: serviceLabel.bottom
+                anchors.topMargin: 2
+                anchors.left: parent.left
+                anchors.right: chevron.left
+                text: serviceSetup.summary
+                elide: Text.ElideRight
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                color: "#575765"
+            }
+
+            Image {
+                id: chevron
+
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 16
+                height: 16
+                rotation: 180
+                source: "qrc:/icon/i-back.png"
+                smooth: false
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: list.openService()
+            }
+        }
+
+        Rectangle {
+            id: separator
+
+            width: content.width
+            height: 1
+            color: Qt.rgba(0, 0, 0, 0.11)
+        }
+
+        // Where the desktop hides copies made in Wayland applications, it says so above the options.
         Text {
             objectName: "clipboardLimitation"
             anchors.left: parent.left
@@ -126,69 +191,5 @@ Item {
             onToggled: Settings.subdomainsDisabled = checked
         }
 
-        Rectangle {
-            id: separator
-
-            width: content.width
-            height: 1
-            color: Qt.rgba(0, 0, 0, 0.11)
-        }
-
-        Item {
-            id: serviceRow
-
-            objectName: "serviceRow"
-            width: content.width
-            height: serviceLabel.height + serviceSummary.height + 2
-            activeFocusOnTab: true
-            Keys.onReturnPressed: list.openService()
-            Keys.onEnterPressed: list.openService()
-            Keys.onSpacePressed: list.openService()
-
-            Text {
-                id: serviceLabel
-
-                anchors.left: parent.left
-                anchors.right: chevron.left
-                text: qsTr("Shortening service")
-                font.family: Theme.fontFamily
-                font.pixelSize: 15
-                font.underline: serviceRow.activeFocus
-                color: Qt.rgba(57 / 255, 76 / 255, 109 / 255, 1)
-            }
-
-            Text {
-                id: serviceSummary
-
-                objectName: "serviceSummary"
-                anchors.top: serviceLabel.bottom
-                anchors.topMargin: 2
-                anchors.left: parent.left
-                anchors.right: chevron.left
-                text: serviceSetup.summary
-                elide: Text.ElideRight
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-                color: "#575765"
-            }
-
-            Image {
-                id: chevron
-
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                width: 16
-                height: 16
-                rotation: 180
-                source: "qrc:/icon/i-back.png"
-                smooth: false
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: list.openService()
-            }
-        }
     }
 }

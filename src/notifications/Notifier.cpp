@@ -100,6 +100,17 @@ void Notifier::notifyShorteningError(const ShorteningError& error, std::function
     m_sender->sendNotification(notification);
 }
 
+void Notifier::notifyFirstStart(std::function<void()> chooseService)
+{
+    if (!canNotify()) {
+        return;
+    }
+    m_sender->sendNotification({tr("Welcome to Corvala"),
+                                tr("Corvala runs in the tray. Choose a shortening service to begin."),
+                                tr("Choose service"),
+                                std::move(chooseService)});
+}
+
 void Notifier::notifySettingsNotSaved(const QString& reason)
 {
     if (!canNotify()) {

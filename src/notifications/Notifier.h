@@ -36,6 +36,9 @@ public slots:
     // A link that was not shortened; where the user can set the service right (a missing or refused
     // key, ...), clicking the card runs `chooseService`.
     void notifyShorteningError(const ShorteningError& error, std::function<void()> chooseService);
+    // The first start without a usable service: says where Corvala is, and clicking the card runs
+    // `chooseService`.
+    void notifyFirstStart(std::function<void()> chooseService);
 
 private:
     bool canNotify() const;

@@ -31,6 +31,19 @@ QString displayName(const QString& kind)
     return names.value(kind, kind);
 }
 
+// The public servers a service runs on, as {name, url}; the first is its default.
+QVariantList publicHosts(const QString& kind)
+{
+    if (kind != QLatin1String("isgd")) {
+        return {};
+    }
+    // v.gd is the same service under another name, with the same API.
+    return {QVariantMap{{QStringLiteral("name"), QStringLiteral("is.gd")},
+                        {QStringLiteral("url"), QStringLiteral("https://is.gd")}},
+            QVariantMap{{QStringLiteral("name"), QStringLiteral("v.gd")},
+                        {QStringLiteral("url"), QStringLiteral("https://v.gd")}}};
+}
+
 // The server as the service row names it: its host, and a port other than the scheme's own.
 QString serverShown(const QString& url)
 {
@@ -132,7 +145,8 @@ QVariantList ServiceSetup::services()
                                 {QStringLiteral("name"), displayName(name)},
                                 {QStringLiteral("selfHosted"), ServiceFactory::needsServer(name)},
                                 {QStringLiteral("needsKey"), ServiceFactory::needsKey(name)},
-                                {QStringLiteral("hasDomain"), hasDomain(name)}});
+                                {QStringLiteral("hasDomain"), hasDomain(name)},
+                                {QStringLiteral("hosts"), publicHosts(name)}});
     }
     return list;
 }
@@ -295,10 +309,14 @@ QString ServiceSetup::summary() const
 {
     const ServiceChoice current = choice();
     QString text = displayName(current.kind);
-    const QString detail = ServiceFactory::needsServer(current.kind) ? serverShown(current.url)
-        : hasDomain(current.kind)                                    ? current.domain
-                                                                     : QString();
-    if (!detail.isEmpty()) {
+    QString detail = ServiceFactory::needsServer(current.kind) ? serverShown(current.url)
+        : hasDomain(current.kind)                              ? current.domain
+                                                               : QString();
+    // A public service on another of its servers (v.gd for is.gd) names that server.
+    if (!publicHosts(current.kind).isEmpty() && !current.url.isEmpty()) {
+        detail = serverShown(current.url);
+    }
+    if (!detail.isEmpty() && detail != text) {
         text += QStringLiteral(" · ") + detail;
     }
     return text;

@@ -18,7 +18,8 @@ class Settings;
 class ServiceSetup : public QObject
 {
     Q_OBJECT
-    // One map per service the window offers: kind, name, selfHosted, needsKey, hasDomain.
+    // One map per service the window offers: kind, name, selfHosted, needsKey, hasDomain, and
+    // hosts, the public servers to choose from ({name, url}; empty for most).
     Q_PROPERTY(QVariantList services READ services CONSTANT)
     // The effective values; a write changes the user's choice and is ignored where pinned.
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY changed)

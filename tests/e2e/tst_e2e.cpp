@@ -40,6 +40,7 @@ private slots:
     void secondStartOpensTheWindowAndExitButtonQuits();
     void serviceChosenInWindowKeyInKeyring();
     void missingKeyCardOpensServiceScreen();
+    void firstStartCardUntilAServiceWorks();
     void historyScreenReuseAndRestore();
     void trayMenuOpensOverOpenWindow();
     void hotkeyShortensClipboard();
@@ -420,7 +421,7 @@ void TestEndToEnd::startOnLoginFollowsSettingsScreen()
     QVERIFY(startDesktop());
     QVERIFY(openWindow());
     m_session->click(inWindow(232, 441)); // settings
-    m_session->click(inWindow(32, 175)); // "Start on login"
+    m_session->click(inWindow(32, 237)); // "Start on login", below the service row
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_session->autostartPath()), 10000);
     QFile entry(m_session->autostartPath());
     QVERIFY(entry.open(QIODevice::ReadOnly));
@@ -428,7 +429,7 @@ void TestEndToEnd::startOnLoginFollowsSettingsScreen()
     QVERIFY(content.contains("Exec="));
     QVERIFY(content.contains("corvala"));
 
-    m_session->click(inWindow(32, 175));
+    m_session->click(inWindow(32, 237));
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(m_session->autostartPath()), 10000);
 }
 
@@ -518,7 +519,7 @@ void TestEndToEnd::serviceChosenInWindowKeyInKeyring()
     QVERIFY(startDesktop(QByteArray(), QByteArray(), QString(), false));
     QVERIFY(openWindow());
     m_session->click(inWindow(232, 441)); // settings
-    m_session->click(inWindow(100, 388)); // "Shortening service"
+    m_session->click(inWindow(100, 185)); // "Shortening service", the first row
     // The service list has the focus: Shlink is the next after Bitly.
     m_session->key(QStringLiteral("Down"));
     QTRY_VERIFY_WITH_TIMEOUT(settingsContain("kind=shlink"), 10000);
@@ -580,7 +581,8 @@ void TestEndToEnd::serviceChosenInWindowKeyInKeyring()
 
 void TestEndToEnd::missingKeyCardOpensServiceScreen()
 {
-    QVERIFY(startDesktop(QByteArray(), QByteArray(), QString(), false));
+    // A service has worked before: the start itself shows no card, the copy does.
+    QVERIFY(startDesktop(QByteArray(), "service_worked=true", QString(), false));
     const QString link = QStringLiteral("https://example.com/before-any-key");
     QVERIFY(m_session->copy(link));
     QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 15000);
@@ -596,6 +598,50 @@ void TestEndToEnd::missingKeyCardOpensServiceScreen()
     m_session->key(QStringLiteral("Down"));
     QTRY_VERIFY_WITH_TIMEOUT(settingsContain("kind=shlink"), 10000);
     QVERIFY(m_session->requests().isEmpty());
+}
+
+void TestEndToEnd::firstStartCardUntilAServiceWorks()
+{
+    QVERIFY(startDesktop(QByteArray(), QByteArray(), QString(), false));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 15000);
+    QVERIFY(m_session->appLog().contains("First start without a usable shortening service"));
+    QVERIFY(!m_session->mainWindow());
+    const QRect card = m_session->notificationPopup()->geometry;
+    m_session->click(card.bottomRight() - QPoint(15, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->mainWindow().has_value(), 10000);
+
+    // The Service screen is up with its service list focused: Shlink on the stand-in, with the key.
+    m_session->key(QStringLiteral("Down"));
+    QTRY_VERIFY_WITH_TIMEOUT(settingsContain("kind=shlink"), 10000);
+    m_session->key(QStringLiteral("Tab"));
+    m_session->type(m_session->standInUrl());
+    m_session->key(QStringLiteral("Tab"));
+    QTRY_VERIFY_WITH_TIMEOUT(settingsContain(("url=" + m_session->standInUrl()).toUtf8()), 10000);
+    m_session->type(QString::fromLatin1(DesktopSession::Token));
+    m_session->key(QStringLiteral("Return"));
+    QVERIFY(!settingsContain("service_worked"));
+
+    const QString link = QStringLiteral("https://example.com/first-start");
+    QVERIFY(m_session->copy(link));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_session->clipboard().startsWith(QLatin1String("https://")) && m_session->clipboard() != link, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(settingsContain("service_worked=true"), 10000);
+
+    // Started again, with the key in the keyring: no card.
+    m_app->terminate();
+    QVERIFY(m_app->waitForFinished(20000));
+    const QByteArray before = m_session->appLog();
+    m_app = m_session->startUnconfiguredApp();
+    // What the new start logged: the log may hold the first start's lines before it, or begin anew.
+    const auto sinceStart = [this, &before] {
+        const QByteArray log = m_session->appLog();
+        return log.startsWith(before) ? log.mid(before.size()) : log;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sinceStart().contains("Info - Application started") && m_session->appStarted(), 30000);
+    // Whether a card is due is decided when the key has been read.
+    QTRY_VERIFY_WITH_TIMEOUT(sinceStart().contains("key ready: true"), 15000);
+    QVERIFY(!sinceStart().contains("First start without a usable shortening service"));
+    QVERIFY(!m_session->notificationPopup());
 }
 
 void TestEndToEnd::historyScreenReuseAndRestore()

@@ -78,11 +78,11 @@ Item {
 
         function test_fieldsPerService_data() {
             return [
-                { tag: "Bitly", kind: "bitly", server: false, key: true, domain: true, summary: "Bitly" },
-                { tag: "Shlink", kind: "shlink", server: true, key: true, domain: false, summary: "Shlink" },
-                { tag: "YOURLS", kind: "yourls", server: true, key: true, domain: false, summary: "YOURLS" },
-                { tag: "Kutt", kind: "kutt", server: true, key: true, domain: false, summary: "Kutt" },
-                { tag: "is.gd", kind: "isgd", server: false, key: false, domain: false, summary: "is.gd" }
+                { tag: "Bitly", kind: "bitly", server: false, key: true, domain: true, hosts: false, summary: "Bitly" },
+                { tag: "Shlink", kind: "shlink", server: true, key: true, domain: false, hosts: false, summary: "Shlink" },
+                { tag: "YOURLS", kind: "yourls", server: true, key: true, domain: false, hosts: false, summary: "YOURLS" },
+                { tag: "Kutt", kind: "kutt", server: true, key: true, domain: false, hosts: false, summary: "Kutt" },
+                { tag: "is.gd", kind: "isgd", server: false, key: false, domain: false, hosts: true, summary: "is.gd" }
             ]
         }
 
@@ -92,6 +92,7 @@ Item {
             compare(part("serverField").visible, data.server)
             compare(part("keyField").visible, data.key)
             compare(part("domainField").visible, data.domain)
+            compare(part("hostChoice").visible, data.hosts)
             compare(setup.summary, data.summary)
             compare(Settings.serviceKind, data.kind)
             // Everything fits the width of the window.
@@ -115,6 +116,25 @@ Item {
             mouseClick(isgd)
             compare(setup.kind, "isgd")
             tryCompare(box.popup, "visible", false)
+        }
+
+        // is.gd offers its twin v.gd; the choice is the server address, which the row then names.
+        function test_isgdOffersVgd() {
+            setup.kind = "isgd"
+            var box = part("hostBox")
+            compare(box.displayText, "is.gd")
+            box.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(box.displayText, "v.gd")
+            compare(setup.url, "https://v.gd")
+            compare(Settings.serviceUrl, "https://v.gd")
+            compare(setup.summary, "is.gd · v.gd")
+            keyClick(Qt.Key_Up)
+            compare(setup.url, "https://is.gd")
+            compare(setup.summary, "is.gd")
+            // Another service's server field is not is.gd's choice.
+            setup.kind = "shlink"
+            verify(!part("hostChoice").visible)
         }
 
         function test_serverValidatedAsTyped() {

@@ -182,16 +182,22 @@ Item {
         }
 
         // The row names the service in use and opens the Service screen by mouse and keyboard; it
-        // fits above the footer of the 468 high window (320 left for the screen).
+        // comes first, above every option and the clipboard note, and first for Tab too.
         function test_serviceRowOpensServiceScreen() {
             var spy = createTemporaryObject(spyComponent, testCase, { target: fragment, signalName: "openService" })
             var row = box("serviceRow")
             compare(box("serviceSummary").text, serviceSetup.summary)
             verify(serviceSetup.summary.length > 0)
-            verify(row.mapToItem(fragment, 0, row.height).y <= 320)
+            box("settingsList").clipboardNote = "On this desktop Corvala sees only copies made in X11 applications"
+            tryVerify(function() { return box("clipboardLimitation").mapToItem(row, 0, 0).y >= row.height })
+            box("settingsList").clipboardNote = ""
+            verify(box("startOnLogin").mapToItem(row, 0, 0).y >= row.height)
+            // From the title bar, Tab goes to the row before any option.
+            box("settingsActionBar").forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(row.activeFocus, "Tab reaches another control before the service row")
             mouseClick(row)
             compare(spy.count, 1)
-            row.forceActiveFocus()
             keyClick(Qt.Key_Return)
             compare(spy.count, 2)
         }
