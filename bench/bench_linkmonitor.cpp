@@ -8,7 +8,7 @@
 // historyStep: what the history adds to the event loop on its own, the row written after a
 // shortening and the look-up before one, with 0 and 10,000 rows.
 #include "DeploymentConfig.h"
-#include "EventBasedLinkMonitor.h"
+#include "LinkMonitor.h"
 #include "HistoryStore.h"
 #include "HttpsClient.h"
 #include "Settings.h"
@@ -73,15 +73,15 @@ private slots:
 
 private:
     // A monitor made as the application makes it, with the service `config` chooses.
-    std::unique_ptr<EventBasedLinkMonitor> makeMonitor(const DeploymentConfig& config, HistoryStore* history);
+    std::unique_ptr<LinkMonitor> makeMonitor(const DeploymentConfig& config, HistoryStore* history);
 
     SharedSettingsFactory m_settingsFactory;
 };
 
-std::unique_ptr<EventBasedLinkMonitor> BenchLinkMonitor::makeMonitor(const DeploymentConfig& config,
+std::unique_ptr<LinkMonitor> BenchLinkMonitor::makeMonitor(const DeploymentConfig& config,
                                                                      HistoryStore* history)
 {
-    return std::make_unique<EventBasedLinkMonitor>(m_settingsFactory.create(nullptr),
+    return std::make_unique<LinkMonitor>(m_settingsFactory.create(nullptr),
                                                    new HttpsClient(config.httpsOptions()),
                                                    history,
                                                    LinkMonitor::createService(config));
@@ -112,8 +112,8 @@ void BenchLinkMonitor::clipboardChange()
 
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("start"));
-    const std::unique_ptr<EventBasedLinkMonitor> made = makeMonitor(config, nullptr);
-    EventBasedLinkMonitor& monitor = *made;
+    const std::unique_ptr<LinkMonitor> made = makeMonitor(config, nullptr);
+    LinkMonitor& monitor = *made;
     QCOMPARE(monitor.findChild<Settings*>()->patterns().size(), patterns);
     if (path != Path::Baseline) {
         QVERIFY(monitor.start());
@@ -177,8 +177,8 @@ void BenchLinkMonitor::shortening()
     config.caCertsPath = certificate;
     config.timeoutMs = 30000;
     QGuiApplication::clipboard()->setText(QStringLiteral("start"));
-    const std::unique_ptr<EventBasedLinkMonitor> made = makeMonitor(config, &history);
-    EventBasedLinkMonitor& monitor = *made;
+    const std::unique_ptr<LinkMonitor> made = makeMonitor(config, &history);
+    LinkMonitor& monitor = *made;
     QVERIFY(monitor.start());
     QSignalSpy clipped(&monitor, &LinkMonitor::linkClipped);
     QSignalSpy written(&history, &HistoryStore::changed);

@@ -4,7 +4,7 @@
 #include "AppNotificationSender.h"
 #include "AppStartupConfig.h"
 #include "DeploymentConfig.h"
-#include "EventBasedLinkMonitor.h"
+#include "LinkMonitor.h"
 #include "GlobalHotkey.h"
 #include "HistoryModel.h"
 #include "HistoryStore.h"
@@ -85,7 +85,7 @@ bool AppContext::initialize()
     };
     // The monitor starts with the service in effect; no parent for the client and settings: the
     // monitor takes them.
-    m_linkMonitor = new EventBasedLinkMonitor(
+    m_linkMonitor = new LinkMonitor(
         m_settingsFactory->create(nullptr), new HttpsClient(httpsOptions), m_history, serviceInUse());
     m_linkMonitor->setParent(this);
     // The key arrives from the keyring later; until then a copy waits for it.

@@ -481,3 +481,27 @@ void LinkMonitor::emitError(ShorteningError error, const QString& link)
     m_lastError = error.detail;
     emit this->error(error);
 }
+
+bool LinkMonitor::start()
+{
+    // Where the compositor tells of every copy, Xwayland's clipboard only echoes it: one watch.
+    m_watch = {
+        waylandClipboard()
+            ? connect(waylandClipboard(), &WaylandClipboard::changed, this, &LinkMonitor::tryShortenClipboardAsync)
+            : connect(
+                QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &LinkMonitor::tryShortenClipboardAsync),
+        // The latest copy made while a request was under way is examined once it is over.
+        connect(this, &LinkMonitor::requestEnded, this, &LinkMonitor::examineCopiesMadeDuringRequest),
+    };
+    return true;
+}
+
+bool LinkMonitor::stop()
+{
+    bool disconnected = !m_watch.isEmpty();
+    for (const QMetaObject::Connection& connection : qAsConst(m_watch)) {
+        disconnected = disconnect(connection) && disconnected;
+    }
+    m_watch.clear();
+    return disconnected;
+}

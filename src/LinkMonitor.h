@@ -5,6 +5,8 @@
 #include "ShorteningError.h"
 
 #include <QNetworkInterface>
+#include <QList>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -25,7 +27,8 @@ class ShortenerService;
 class WaylandClipboard;
 
 // Watches for copied links that match the user's patterns and replaces them on the clipboard with
-// their short form. How clipboard changes are observed is left to the subclasses.
+// their short form. A copy is examined when the clipboard reports a change, and the latest copy
+// made during a request once the request has ended.
 class LinkMonitor : public QObject
 {
     Q_OBJECT
@@ -55,8 +58,10 @@ public:
     // Replaces the look at the machine's interfaces, for tests.
     void setNetworkCheck(std::function<bool()> check);
 
-    virtual bool start() = 0;
-    virtual bool stop() = 0;
+    // Starts and stops watching the clipboard: the compositor's where it tells of every copy,
+    // Qt's otherwise. True when the watch changed.
+    bool start();
+    bool stop();
 
     // The service this run's deployment values choose.
     static std::unique_ptr<ShortenerService> createService(const DeploymentConfig& config);
@@ -107,6 +112,8 @@ protected:
     void emitError(ShorteningError error, const QString& link = QString());
 
 private:
+    QList<QMetaObject::Connection> m_watch;
+
     void handleResult(const HttpsClient::Result& result);
     void finishRequest();
     // The count of the request just over goes to disk after the link is served: the record's

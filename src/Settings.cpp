@@ -24,7 +24,9 @@ namespace {
 const QString StartOnLoginKey = QStringLiteral("start_on_login");
 const QString NotificationsKey = QStringLiteral("notifications");
 const QString CheckUpdateKey = QStringLiteral("check_update_on_startup");
-const QString LinkHammerKey = QStringLiteral("link_hammer");
+// The keys keep the names of the first version, which users' files hold: the master switch is
+// "link_hammer", the pattern list "clips", the quota's window start and count "r1" and "r2".
+const QString ShorteningSwitchKey = QStringLiteral("link_hammer");
 const QString SubdomainsDisabledKey = QStringLiteral("subdomains_disabled");
 const QString ShortenHotkeyKey = QStringLiteral("shorten_hotkey");
 const QString ServiceWorkedKey = QStringLiteral("service_worked");
@@ -33,7 +35,7 @@ const QString ServiceUrlKey = QStringLiteral("service/url");
 const QString ServiceDomainKey = QStringLiteral("service/domain");
 const QString LeasingStartKey = QStringLiteral("r1");
 const QString QueriesLeftKey = QStringLiteral("r2");
-const QString ClipsArray = QStringLiteral("clips");
+const QString PatternsArray = QStringLiteral("clips");
 const QString UrlKey = QStringLiteral("url");
 
 // One store for the whole process, kept open: opening one for each read cost more than the read.
@@ -240,7 +242,7 @@ void Settings::commit()
         store.setValue(it.key(), it.value());
     }
     if (unsaved.patterns) {
-        store.beginWriteArray(ClipsArray, unsaved.patterns->size());
+        store.beginWriteArray(PatternsArray, unsaved.patterns->size());
         for (int i = 0; i < unsaved.patterns->size(); ++i) {
             store.setArrayIndex(i);
             store.setValue(UrlKey, unsaved.patterns->at(i));
@@ -303,12 +305,12 @@ void Settings::setCheckUpdateOnStartup(bool enabled)
 
 bool Settings::linkHammerEnabled() const
 {
-    return value(LinkHammerKey, true).toBool();
+    return value(ShorteningSwitchKey, true).toBool();
 }
 
 void Settings::setLinkHammerEnabled(bool enabled)
 {
-    setValue(LinkHammerKey, enabled);
+    setValue(ShorteningSwitchKey, enabled);
 }
 
 bool Settings::subdomainsDisabled() const
@@ -417,7 +419,7 @@ void Settings::loadPatterns()
     }
     // The entries present are read, in order. A valid size hides the stale entries a shorter list
     // leaves behind; a damaged one (huge, negative, not a number) is no reason to lose the rest.
-    store.beginGroup(ClipsArray);
+    store.beginGroup(PatternsArray);
     bool sizeValid = false;
     const int size = store.value(QStringLiteral("size")).toInt(&sizeValid);
     QVector<int> indexes;

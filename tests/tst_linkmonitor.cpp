@@ -1,5 +1,5 @@
 #include "DeploymentConfig.h"
-#include "EventBasedLinkMonitor.h"
+#include "LinkMonitor.h"
 #include "FileMessageHandler.h"
 #include "HistoryStore.h"
 #include "HttpsClient.h"
@@ -126,7 +126,7 @@ private:
     SharedSettingsFactory m_settingsFactory;
     Settings* m_settings = nullptr;
     std::unique_ptr<ShortenerStandIn> m_standIn;
-    std::unique_ptr<EventBasedLinkMonitor> m_monitor;
+    std::unique_ptr<LinkMonitor> m_monitor;
     std::unique_ptr<HistoryStore> m_history;
     std::unique_ptr<QSignalSpy> m_clipped;
     std::unique_ptr<QSignalSpy> m_errors;
@@ -201,7 +201,7 @@ void TestLinkMonitor::startMonitor(const DeploymentConfig& config)
 {
     m_monitor.reset();
     m_history = std::make_unique<HistoryStore>(m_dir.filePath(QStringLiteral("history.sqlite")));
-    m_monitor = std::make_unique<EventBasedLinkMonitor>(m_settingsFactory.create(nullptr),
+    m_monitor = std::make_unique<LinkMonitor>(m_settingsFactory.create(nullptr),
                                                         new HttpsClient(config.httpsOptions()),
                                                         m_history.get(),
                                                         LinkMonitor::createService(config));
