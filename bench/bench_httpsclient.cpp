@@ -47,12 +47,11 @@ void BenchHttpsClient::initTestCase()
 HttpsRequest BenchHttpsClient::post() const
 {
     HttpsRequest request;
-    request.usePost = true;
-    request.request.setUrl(QUrl(QStringLiteral("https://127.0.0.1:%1/v4/shorten").arg(m_standIn->serverPort())));
-    request.request.setRawHeader("Authorization", "Bearer token");
-    request.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.method = QByteArrayLiteral("POST");
+    request.url = QUrl(QStringLiteral("https://127.0.0.1:%1/v4/shorten").arg(m_standIn->serverPort()));
+    request.setHeader("Authorization", "Bearer token");
+    request.setHeader("Content-Type", "application/json");
     request.body = QByteArrayLiteral("{\"long_url\":\"https://example.com/a/long/path?with=query\"}");
-    m_deployment.configure(request.request);
     return request;
 }
 

@@ -4,9 +4,9 @@
 #include "HttpsClient.h"
 #include "ShorteningError.h"
 
-#include <QNetworkInterface>
 #include <QList>
 #include <QMetaObject>
+#include <QNetworkInterface>
 #include <QObject>
 #include <QPointer>
 #include <QString>

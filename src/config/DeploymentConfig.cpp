@@ -6,8 +6,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
 #include <QSettings>
 #include <QSslCertificate>
 #include <QStandardPaths>
@@ -24,25 +22,6 @@ std::optional<DeploymentConfig>& currentConfig()
     return config;
 }
 
-// Every root the system trusts, read once. The distribution's bundle holds each once; Qt's own
-// reading of the system store parses the certificate folder and the bundle in it, every root twice.
-QList<QSslCertificate> systemCertificates()
-{
-    static const QList<QSslCertificate> all = [] {
-        // Debian, Ubuntu and Arch; Fedora; openSUSE.
-        for (const char* bundle :
-             {"/etc/ssl/certs/ca-certificates.crt", "/etc/pki/tls/certs/ca-bundle.crt", "/etc/ssl/ca-bundle.pem"}) {
-            const QList<QSslCertificate> certificates
-                = QSslCertificate::fromPath(QString::fromLatin1(bundle), QSsl::Pem);
-            if (!certificates.isEmpty()) {
-                return certificates;
-            }
-        }
-        return QSslConfiguration::systemCaCertificates();
-    }();
-    return all;
-}
-
 // Read once for each file; empty when it holds none.
 QList<QSslCertificate> extraCertificates(const QString& path)
 {
@@ -56,13 +35,6 @@ QList<QSslCertificate> extraCertificates(const QString& path)
         it = cache.insert(path, extra);
     }
     return *it;
-}
-
-// The system's certificates and those of the file; empty when the file holds none.
-QList<QSslCertificate> trustedCertificates(const QString& extraPath)
-{
-    const QList<QSslCertificate> extra = extraCertificates(extraPath);
-    return extra.isEmpty() ? extra : systemCertificates() + extra;
 }
 
 // The names whose values are secrets: read once, then taken out of the environment, which every
@@ -218,11 +190,6 @@ void DeploymentConfig::setCurrent(const DeploymentConfig& config)
     currentConfig() = config;
 }
 
-void DeploymentConfig::configure(QNetworkAccessManager* manager) const
-{
-    manager->setTransferTimeout(timeoutMs);
-}
-
 QList<QSslCertificate> DeploymentConfig::extraCaCertificates() const
 {
     return caCertsPath.isEmpty() ? QList<QSslCertificate>() : extraCertificates(caCertsPath);
@@ -236,18 +203,4 @@ HttpsOptions DeploymentConfig::httpsOptions() const
     options.caFile = caCertsPath;
     options.extraRoots = extraCaCertificates();
     return options;
-}
-
-void DeploymentConfig::configure(QNetworkRequest& request) const
-{
-    if (caCertsPath.isEmpty()) {
-        return;
-    }
-    const QList<QSslCertificate> certificates = trustedCertificates(caCertsPath);
-    if (certificates.isEmpty()) {
-        return;
-    }
-    QSslConfiguration ssl = request.sslConfiguration();
-    ssl.setCaCertificates(certificates);
-    request.setSslConfiguration(ssl);
 }

@@ -6,9 +6,6 @@
 #include <QSslConfiguration>
 #include <QString>
 
-class QNetworkAccessManager;
-class QNetworkRequest;
-
 // Values chosen when Corvala is deployed, not by the user: read once at start from the
 // environment ("CORVALA_SERVICE", ...), then from "deployment.ini" in the application's
 // config folder (the same keys in lower case), then from the build defaults.
@@ -41,11 +38,6 @@ public:
 
     static QString deploymentFilePath();
 
-    // Gives a network manager the transfer timeout of this configuration.
-    void configure(QNetworkAccessManager* manager) const;
-    // Trusts the extra certificates of "CORVALA_CA_CERTS" for this request, beside the system's,
-    // which are then all read at the first request. Certificate checks are never switched off.
-    void configure(QNetworkRequest& request) const;
     // The certificates of "CORVALA_CA_CERTS" alone, read once; empty without any.
     QList<QSslCertificate> extraCaCertificates() const;
     // The time limit and extra roots of this configuration, for an HTTPS client.
