@@ -158,14 +158,14 @@ Item {
         anchors.rightMargin: 24
         anchors.verticalCenter: logoImg.verticalCenter
         z: 1
-        onToggled: Settings.linkHammerEnabled = checked
+        onToggled: Settings.shorteningEnabled = checked
     }
 
     // Follows the setting, also after the user's own toggles have written the switch.
     Binding {
         target: onOffSwitch
         property: "checked"
-        value: Settings.linkHammerEnabled
+        value: Settings.shorteningEnabled
     }
 
     MouseArea {

@@ -169,7 +169,7 @@ ShadowedWindow {
                 anchors.fill: parent
                 windowShown: screens.windowShown
                 shown: appWnd.currentScreen === "patterns"
-                source: "qrc:/qml/patterns/PatternsFragment.qml"
+                source: "qrc:/qml/patterns/PatternsScreen.qml"
                 onLoaded: {
                     item.menuHost = menuHost
                     item.windowActive = Qt.binding(function () {
@@ -184,7 +184,7 @@ ShadowedWindow {
                 anchors.fill: parent
                 windowShown: screens.windowShown
                 shown: appWnd.currentScreen === "settings"
-                source: "qrc:/qml/settings/SettingsFragment.qml"
+                source: "qrc:/qml/settings/SettingsScreen.qml"
             }
 
             ScreenLoader {
@@ -193,7 +193,7 @@ ShadowedWindow {
                 anchors.fill: parent
                 windowShown: screens.windowShown
                 shown: appWnd.currentScreen === "service"
-                source: "qrc:/qml/service/ServiceFragment.qml"
+                source: "qrc:/qml/service/ServiceScreen.qml"
             }
 
             ScreenLoader {
@@ -202,7 +202,7 @@ ShadowedWindow {
                 anchors.fill: parent
                 windowShown: screens.windowShown
                 shown: appWnd.currentScreen === "history"
-                source: "qrc:/qml/history/HistoryFragment.qml"
+                source: "qrc:/qml/history/HistoryScreen.qml"
             }
 
             Connections {

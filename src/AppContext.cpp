@@ -3,14 +3,14 @@
 #include "App.h"
 #include "AppNotificationSender.h"
 #include "AppStartupConfig.h"
+#include "CardComposer.h"
 #include "DeploymentConfig.h"
-#include "LinkMonitor.h"
 #include "GlobalHotkey.h"
 #include "HistoryModel.h"
 #include "HistoryStore.h"
 #include "HttpsClient.h"
 #include "KeyStore.h"
-#include "Notifier.h"
+#include "LinkMonitor.h"
 #include "QmlEnvironment.h"
 #include "QrImageProvider.h"
 #include "ServiceFactory.h"
@@ -51,12 +51,12 @@ bool AppContext::initialize()
     m_startupConfig = new AppStartupConfig(this);
     m_settingsFactory = new SharedSettingsFactory(this);
     m_settings = m_settingsFactory->create(this);
-    m_notifier = new Notifier(m_settings, this);
+    m_notifier = new CardComposer(m_settings, this);
     // Queued: a write during start-up fails before the card's sender is in place.
     connect(m_settingsFactory,
             &SharedSettingsFactory::saveFailed,
             m_notifier,
-            &Notifier::notifySettingsNotSaved,
+            &CardComposer::notifySettingsNotSaved,
             Qt::QueuedConnection);
     // The icon first: it is all a start shows, and the rest is wired while the tray embeds it.
     m_trayIcon = new TrayIcon(m_settingsFactory, this);
@@ -85,8 +85,8 @@ bool AppContext::initialize()
     };
     // The monitor starts with the service in effect; no parent for the client and settings: the
     // monitor takes them.
-    m_linkMonitor = new LinkMonitor(
-        m_settingsFactory->create(nullptr), new HttpsClient(httpsOptions), m_history, serviceInUse());
+    m_linkMonitor
+        = new LinkMonitor(m_settingsFactory->create(nullptr), new HttpsClient(httpsOptions), m_history, serviceInUse());
     m_linkMonitor->setParent(this);
     // The key arrives from the keyring later; until then a copy waits for it.
     m_linkMonitor->setServiceReady(m_serviceSetup->isReady());
@@ -119,7 +119,7 @@ bool AppContext::initialize()
     connect(m_updater, &Updater::updateFound, m_notifier, [this](const Version& version) {
         m_notifier->notifyUpdateFound(version, [this, version] { updater()->startUpdate(version); });
     });
-    connect(m_updater, &Updater::updateNotFound, m_notifier, &Notifier::notifyUpdateNotFound);
+    connect(m_updater, &Updater::updateNotFound, m_notifier, &CardComposer::notifyUpdateNotFound);
     connect(m_updater, &Updater::error, m_notifier, [this](const QString& message) {
         m_notifier->notifyError(tr("Update failed"), message);
     });

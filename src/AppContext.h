@@ -18,7 +18,7 @@ class GlobalHotkey;
 class HistoryStore;
 class QQmlContext;
 class LinkMonitor;
-class Notifier;
+class CardComposer;
 class QQmlApplicationEngine;
 class Settings;
 class ServiceSetup;
@@ -104,7 +104,7 @@ private:
     bool m_cardFailed = false;
     TrayIcon* m_trayIcon = nullptr;
     WindowToggle* m_windowToggle = nullptr;
-    Notifier* m_notifier = nullptr;
+    CardComposer* m_notifier = nullptr;
     LinkMonitor* m_linkMonitor = nullptr;
     HistoryStore* m_history = nullptr;
     bool m_waylandSession = false;

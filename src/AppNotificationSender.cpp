@@ -15,7 +15,7 @@ const int ShowDurationMs = 5000;
 } // namespace
 
 AppNotificationSender::AppNotificationSender(CardSource cardSource, QObject* parent)
-    : NotificationSender(parent)
+    : CardSink(parent)
     , m_queueTimer(new QTimer(this))
     , m_closeTimer(new QTimer(this))
     , m_cardSource(std::move(cardSource))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NotificationSender.h"
+#include "CardSink.h"
 
 #include <QPointer>
 #include <QQuickWindow>
@@ -14,7 +14,7 @@ class QTimer;
 // Shows notifications one at a time in the QML card "notification", loaded at the first one. The newest
 // one replaces the card on screen; repeats of a shown or waiting text merge into one card with a
 // count; a few older ones wait behind, newest first.
-class AppNotificationSender : public NotificationSender
+class AppNotificationSender : public CardSink
 {
     Q_OBJECT
 

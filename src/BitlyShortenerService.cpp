@@ -10,12 +10,12 @@ namespace {
 const QString Path = QStringLiteral("/v3/shorten");
 } // namespace
 
-BitlyShortenerService::BitlyShortenerService(QString accessToken, QString host)
+BitlyV3ShortenerService::BitlyV3ShortenerService(QString accessToken, QString host)
     : ShortenerService(std::move(accessToken))
     , m_host(std::move(host))
 { }
 
-ShortenerRequest BitlyShortenerService::createRequest(QUrl longUrl)
+ShortenerRequest BitlyV3ShortenerService::createRequest(QUrl longUrl)
 {
     // Without a token the service can only refuse: build nothing, so nothing is sent.
     if (!hasUsableKey()) {
@@ -39,7 +39,7 @@ ShortenerRequest BitlyShortenerService::createRequest(QUrl longUrl)
     return request;
 }
 
-ShortenerResponse BitlyShortenerService::handleResponse(QByteArray body)
+ShortenerResponse BitlyV3ShortenerService::handleResponse(QByteArray body)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
@@ -77,12 +77,12 @@ ShortenerResponse BitlyShortenerService::handleResponse(QByteArray body)
     return linkResponse(url, longUrl);
 }
 
-QString BitlyShortenerService::errorDetail(const QByteArray& body) const
+QString BitlyV3ShortenerService::errorDetail(const QByteArray& body) const
 {
     return QJsonDocument::fromJson(body).object().value(QStringLiteral("status_txt")).toString();
 }
 
-ShortenerResponse BitlyShortenerService::readReply(int httpStatus, const QByteArray& body)
+ShortenerResponse BitlyV3ShortenerService::readReply(int httpStatus, const QByteArray& body)
 {
     // Version 3 reports its errors inside the body, mostly with HTTP 200.
     const QString status = errorDetail(body);
@@ -99,17 +99,17 @@ ShortenerResponse BitlyShortenerService::readReply(int httpStatus, const QByteAr
     return ShortenerService::readReply(httpStatus, body);
 }
 
-QString BitlyShortenerService::name() const
+QString BitlyV3ShortenerService::name() const
 {
     return QStringLiteral("bitly-v3");
 }
 
-QString BitlyShortenerService::origin() const
+QString BitlyV3ShortenerService::origin() const
 {
     return hostOf(m_host);
 }
 
-QStringList BitlyShortenerService::shortLinkHosts() const
+QStringList BitlyV3ShortenerService::shortLinkHosts() const
 {
     return {QStringLiteral("bit.ly")};
 }

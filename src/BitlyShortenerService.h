@@ -3,11 +3,11 @@
 #include "ShortenerService.h"
 
 // The shorten endpoint of version 3 of the Bitly API: GET "/v3/shorten" with the token in the query.
-class BitlyShortenerService : public ShortenerService
+class BitlyV3ShortenerService : public ShortenerService
 {
 public:
     // `host` is "host[:port]" or a base address "https://host[:port][/prefix]".
-    BitlyShortenerService(QString accessToken, QString host);
+    BitlyV3ShortenerService(QString accessToken, QString host);
 
     ShortenerRequest createRequest(QUrl longUrl) override;
     ShortenerResponse handleResponse(QByteArray body) override;

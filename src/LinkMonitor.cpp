@@ -229,7 +229,7 @@ void LinkMonitor::tryShortenClipboardAsync()
     if (!m_serviceReady) {
         return;
     }
-    if (!m_settings->linkHammerEnabled()) {
+    if (!m_settings->shorteningEnabled()) {
         return;
     }
     // Without a network a copy would only fail, and cost a query.

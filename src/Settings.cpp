@@ -303,12 +303,12 @@ void Settings::setCheckUpdateOnStartup(bool enabled)
     setValue(CheckUpdateKey, enabled);
 }
 
-bool Settings::linkHammerEnabled() const
+bool Settings::shorteningEnabled() const
 {
     return value(ShorteningSwitchKey, true).toBool();
 }
 
-void Settings::setLinkHammerEnabled(bool enabled)
+void Settings::setShorteningEnabled(bool enabled)
 {
     setValue(ShorteningSwitchKey, enabled);
 }

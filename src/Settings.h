@@ -18,7 +18,7 @@ class Settings : public QObject
     Q_PROPERTY(bool startOnLoginEnabled READ startOnLoginEnabled WRITE setStartOnLoginEnabled NOTIFY changed)
     Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled WRITE setNotificationsEnabled NOTIFY changed)
     Q_PROPERTY(bool checkUpdateOnStartup READ checkUpdateOnStartup WRITE setCheckUpdateOnStartup NOTIFY changed)
-    Q_PROPERTY(bool linkHammerEnabled READ linkHammerEnabled WRITE setLinkHammerEnabled NOTIFY changed)
+    Q_PROPERTY(bool shorteningEnabled READ shorteningEnabled WRITE setShorteningEnabled NOTIFY changed)
     Q_PROPERTY(bool subdomainsDisabled READ subdomainsDisabled WRITE setSubdomainsDisabled NOTIFY changed)
     Q_PROPERTY(bool shortenHotkeyEnabled READ shortenHotkeyEnabled WRITE setShortenHotkeyEnabled NOTIFY changed)
     // The user's choice of shortening service; its key is kept in the keyring, never here.
@@ -39,8 +39,8 @@ public:
     void setNotificationsEnabled(bool enabled);
     bool checkUpdateOnStartup() const;
     void setCheckUpdateOnStartup(bool enabled);
-    bool linkHammerEnabled() const;
-    void setLinkHammerEnabled(bool enabled);
+    bool shorteningEnabled() const;
+    void setShorteningEnabled(bool enabled);
     bool subdomainsDisabled() const;
     void setSubdomainsDisabled(bool disabled);
     // Ctrl+Alt+V shortens the link on the clipboard.

@@ -69,7 +69,7 @@ void TestBitlyShortenerService::request()
     QFETCH(QString, longUrl);
     QFETCH(QByteArray, expected);
 
-    BitlyShortenerService service(Token, Host);
+    BitlyV3ShortenerService service(Token, Host);
     const QUrl url(longUrl);
     const ShortenerRequest request = service.createRequest(url);
 
@@ -86,7 +86,7 @@ void TestBitlyShortenerService::request()
 
 void TestBitlyShortenerService::requestToHostWithPort()
 {
-    BitlyShortenerService service(Token, QStringLiteral("127.0.0.1:8443"));
+    BitlyV3ShortenerService service(Token, QStringLiteral("127.0.0.1:8443"));
     const QUrl url = service.createRequest(QUrl(QStringLiteral("https://example.com/"))).request.url();
     QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
     QCOMPARE(url.port(), 8443);
@@ -95,7 +95,7 @@ void TestBitlyShortenerService::requestToHostWithPort()
 
 void TestBitlyShortenerService::missingTokenBuildsNothing()
 {
-    BitlyShortenerService service(QString(), Host);
+    BitlyV3ShortenerService service(QString(), Host);
     const ShortenerRequest request = service.createRequest(QUrl(QStringLiteral("https://example.com/")));
     QVERIFY(!request.request.url().isValid());
     QCOMPARE(service.errorString(),
@@ -141,7 +141,7 @@ void TestBitlyShortenerService::failures()
     QFETCH(QString, warning);
     QFETCH(QString, error);
 
-    BitlyShortenerService service(Token, Host);
+    BitlyV3ShortenerService service(Token, Host);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(warning)));
     const ShortenerResponse response = service.handleResponse(body);
     QVERIFY(!response.shortUrl.isValid());
@@ -152,7 +152,7 @@ void TestBitlyShortenerService::failures()
 
 void TestBitlyShortenerService::successKeepsEarlierErrorText()
 {
-    BitlyShortenerService service(Token, Host);
+    BitlyV3ShortenerService service(Token, Host);
     QTest::ignoreMessage(QtWarningMsg, "No JSON data object found.");
     const QByteArray failed = R"({"status_code":403})";
     QVERIFY(!service.handleResponse(failed).shortUrl.isValid());
@@ -165,7 +165,7 @@ void TestBitlyShortenerService::successKeepsEarlierErrorText()
 
 void TestBitlyShortenerService::tokenIsRedacted()
 {
-    BitlyShortenerService service(Token, Host);
+    BitlyV3ShortenerService service(Token, Host);
     const QString url = service.createRequest(QUrl(QStringLiteral("https://example.com/"))).request.url().toString();
     const QString text = QStringLiteral("Error transferring %1 - server replied: Gone").arg(url);
     QVERIFY(text.contains(Token));
@@ -185,7 +185,7 @@ void TestBitlyShortenerService::tokenIsEncodedOnce_data()
 void TestBitlyShortenerService::tokenIsEncodedOnce()
 {
     QFETCH(QString, token);
-    BitlyShortenerService service(token, Host);
+    BitlyV3ShortenerService service(token, Host);
     const QUrl url = service.createRequest(QUrl(QStringLiteral("https://example.com/?q=a%26b"))).request.url();
     const QByteArray query = url.toEncoded(QUrl::FullyEncoded).mid(url.toEncoded().indexOf('?') + 1);
     QCOMPARE(query.count('&'), 1);
@@ -215,7 +215,7 @@ void TestBitlyShortenerService::tokenIsRedactedInEveryForm()
 {
     QFETCH(QString, token);
     QFETCH(QString, form);
-    const BitlyShortenerService service(token, Host);
+    const BitlyV3ShortenerService service(token, Host);
     QCOMPARE(service.redacted(QStringLiteral("token: ") + form + QStringLiteral(" end")),
              QStringLiteral("token: <redacted> end"));
 }
@@ -238,7 +238,7 @@ void TestBitlyShortenerService::tokenInPrintedRequestIsRedacted()
     QFETCH(QString, token);
     QFETCH(int, format);
 
-    BitlyShortenerService service(token, Host);
+    BitlyV3ShortenerService service(token, Host);
     const QUrl url = service.createRequest(QUrl(QStringLiteral("https://example.com/a"))).request.url();
     const QString printed = format == 0 ? url.toString()
         : format == 1                   ? url.toDisplayString()
@@ -285,7 +285,7 @@ void TestBitlyShortenerService::replies()
     QFETCH(QString, shortUrl);
     QFETCH(QString, error);
 
-    BitlyShortenerService service(Token, Host);
+    BitlyV3ShortenerService service(Token, Host);
     const ShortenerResponse response = service.handleReply(status, body);
     QCOMPARE(response.shortUrl.toString(), shortUrl);
     QCOMPARE(service.errorString(), error);

@@ -1,8 +1,8 @@
 #include "DeploymentConfig.h"
-#include "LinkMonitor.h"
 #include "FileMessageHandler.h"
 #include "HistoryStore.h"
 #include "HttpsClient.h"
+#include "LinkMonitor.h"
 #include "Quota.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
@@ -153,7 +153,7 @@ void TestLinkMonitor::init()
               QCoreApplication::applicationName())
         .clear();
     QFile::remove(Quota::defaultRecordPath());
-    m_settings->setLinkHammerEnabled(true); // also reloads the now empty pattern list
+    m_settings->setShorteningEnabled(true); // also reloads the now empty pattern list
     m_settings->addPattern(QStringLiteral("example.com"));
     // The short links match as well: only the monitor's memory of its own write keeps it quiet.
     m_settings->addPattern(QStringLiteral("bit.ly"));
@@ -202,9 +202,9 @@ void TestLinkMonitor::startMonitor(const DeploymentConfig& config)
     m_monitor.reset();
     m_history = std::make_unique<HistoryStore>(m_dir.filePath(QStringLiteral("history.sqlite")));
     m_monitor = std::make_unique<LinkMonitor>(m_settingsFactory.create(nullptr),
-                                                        new HttpsClient(config.httpsOptions()),
-                                                        m_history.get(),
-                                                        LinkMonitor::createService(config));
+                                              new HttpsClient(config.httpsOptions()),
+                                              m_history.get(),
+                                              LinkMonitor::createService(config));
     m_clipped = std::make_unique<QSignalSpy>(m_monitor.get(), &LinkMonitor::linkClipped);
     m_errors = std::make_unique<QSignalSpy>(m_monitor.get(), &LinkMonitor::error);
     QVERIFY(m_monitor->start());
@@ -447,7 +447,7 @@ void TestLinkMonitor::silentRejections()
 
     switch (rejection) {
     case Rejection::SwitchOff:
-        m_settings->setLinkHammerEnabled(false);
+        m_settings->setShorteningEnabled(false);
         clipboard()->setText(QStringLiteral("https://example.com/a"));
         break;
     case Rejection::NetworkNotAccessible:
@@ -495,7 +495,7 @@ void TestLinkMonitor::silentRejections()
 
     // Undo the cause, then the next copy goes through: no request was left pending.
     m_monitor->setNetworkCheck([] { return true; });
-    m_settings->setLinkHammerEnabled(true);
+    m_settings->setShorteningEnabled(true);
     m_settings->setSubdomainsDisabled(false);
     m_settings->removePattern(QString());
     verifyShortensAgain();
@@ -1094,7 +1094,7 @@ void TestLinkMonitor::shortensOnDemand()
     QFETCH(QString, error);
 
     startMonitor(config(QStringLiteral("v4")));
-    m_settings->setLinkHammerEnabled(switchOn);
+    m_settings->setShorteningEnabled(switchOn);
     if (clipboard()->text() != text) {
         clipboard()->setText(text);
     }

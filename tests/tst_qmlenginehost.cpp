@@ -117,8 +117,8 @@ import QtQuick 2.15
 import net.corvala 1.0
 QtObject {
     property QtObject settings: Settings
-    property bool shortening: Settings.linkHammerEnabled
-    function switchShortening(on) { Settings.linkHammerEnabled = on }
+    property bool shortening: Settings.shorteningEnabled
+    function switchShortening(on) { Settings.shorteningEnabled = on }
 }
 )";
     const std::unique_ptr<QObject> first = create(document);
@@ -134,11 +134,11 @@ QtObject {
     Settings* monitors = AppContextAccess::settingsFactory(m_context.get())->create(this);
     QSignalSpy contextChanged(settings, &Settings::changed);
     QSignalSpy otherChanged(monitors, &Settings::changed);
-    QVERIFY(settings->linkHammerEnabled());
+    QVERIFY(settings->shorteningEnabled());
     QMetaObject::invokeMethod(first.get(), "switchShortening", Q_ARG(QVariant, false));
     QCOMPARE(contextChanged.count(), 1);
     QCOMPARE(otherChanged.count(), 1);
-    QVERIFY(!monitors->linkHammerEnabled());
+    QVERIFY(!monitors->shorteningEnabled());
     QCOMPARE(second->property("shortening").toBool(), false);
     delete monitors;
 }

@@ -162,7 +162,7 @@ void TestServiceSetup::oldIniLoadsUnchanged()
     QVERIFY(settings.startOnLoginEnabled());
     QVERIFY(!settings.notificationsEnabled());
     QVERIFY(!settings.checkUpdateOnStartup());
-    QVERIFY(!settings.linkHammerEnabled());
+    QVERIFY(!settings.shorteningEnabled());
     QVERIFY(settings.subdomainsDisabled());
     QCOMPARE(settings.leasingStartUtc(), 1700000000u);
     QCOMPARE(settings.queriesLeft(), 57u);

@@ -88,7 +88,7 @@ void TestSettings::freshDefaults()
     QCOMPARE(settings.startOnLoginEnabled(), false);
     QCOMPARE(settings.notificationsEnabled(), true);
     QCOMPARE(settings.checkUpdateOnStartup(), true);
-    QCOMPARE(settings.linkHammerEnabled(), true);
+    QCOMPARE(settings.shorteningEnabled(), true);
     QCOMPARE(settings.subdomainsDisabled(), false);
     QCOMPARE(settings.serviceWorked(), false);
     QCOMPARE(settings.leasingStartUtc(), 0u);
@@ -105,7 +105,7 @@ void TestSettings::switchesPersistThroughNewInstance_data()
     QTest::newRow("start on login") << QByteArray("startOnLoginEnabled") << "start_on_login" << true;
     QTest::newRow("notifications") << QByteArray("notificationsEnabled") << "notifications" << false;
     QTest::newRow("update check") << QByteArray("checkUpdateOnStartup") << "check_update_on_startup" << false;
-    QTest::newRow("master switch") << QByteArray("linkHammerEnabled") << "link_hammer" << false;
+    QTest::newRow("master switch") << QByteArray("shorteningEnabled") << "link_hammer" << false;
     QTest::newRow("subdomains") << QByteArray("subdomainsDisabled") << "subdomains_disabled" << true;
 }
 
@@ -131,7 +131,7 @@ void TestSettings::sameValueStillWritesAndEmits()
 {
     Settings settings;
     QSignalSpy changed(&settings, &Settings::changed);
-    settings.setLinkHammerEnabled(true);
+    settings.setShorteningEnabled(true);
     QCOMPARE(changed.count(), 1);
     QVERIFY(QFile::exists(iniPath()));
 }
@@ -582,7 +582,7 @@ void TestSettings::unwritableStoreKeepsValuesForTheRun()
 
     // Once the store takes writes again, the next one saves what was kept.
     unblock();
-    settings.setLinkHammerEnabled(false);
+    settings.setShorteningEnabled(false);
     QCOMPARE(failures.size(), 1);
     QSettings ini(iniPath(), QSettings::IniFormat);
     QCOMPARE(ini.value("clips/1/url").toString(), QStringLiteral("kept.com"));

@@ -73,7 +73,7 @@ void TestTrayIcon::initTestCase()
 
 void TestTrayIcon::init()
 {
-    Settings().setLinkHammerEnabled(true);
+    Settings().setShorteningEnabled(true);
 }
 
 void TestTrayIcon::activationsAreReported_data()
@@ -110,18 +110,18 @@ void TestTrayIcon::iconFollowsTheSwitch()
 
     // Switched through another instance, as the main window does through the QML singleton.
     Settings* window = factory.create(&factory);
-    window->setLinkHammerEnabled(false);
+    window->setShorteningEnabled(false);
     QCOMPARE(image(tray.icon()), off);
     // Any other change keeps the icon that matches the switch.
     window->setSubdomainsDisabled(true);
     QCOMPARE(image(tray.icon()), off);
-    window->setLinkHammerEnabled(true);
+    window->setShorteningEnabled(true);
     QCOMPARE(image(tray.icon()), on);
 }
 
 void TestTrayIcon::startsStruckThroughWhenSwitchedOff()
 {
-    Settings().setLinkHammerEnabled(false);
+    Settings().setShorteningEnabled(false);
     SharedSettingsFactory factory;
     TrayIcon tray(&factory, nullptr);
     QCOMPARE(image(tray.icon()), bundled(QStringLiteral("off"), 16));
@@ -134,9 +134,9 @@ void TestTrayIcon::tooltipFollowsTheSwitch()
     TrayIcon tray(&factory, nullptr);
     QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is on"));
     Settings* window = factory.create(&factory);
-    window->setLinkHammerEnabled(false);
+    window->setShorteningEnabled(false);
     QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is off"));
-    window->setLinkHammerEnabled(true);
+    window->setShorteningEnabled(true);
     QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is on"));
 }
 
@@ -156,7 +156,7 @@ void TestTrayIcon::iconSizes()
 {
     QFETCH(bool, switchedOn);
     QFETCH(int, size);
-    Settings().setLinkHammerEnabled(switchedOn);
+    Settings().setShorteningEnabled(switchedOn);
     SharedSettingsFactory factory;
     TrayIcon tray(&factory, nullptr);
     QVERIFY(tray.icon().availableSizes().contains(QSize(size, size)));

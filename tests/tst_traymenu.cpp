@@ -26,7 +26,7 @@ void TestTrayMenu::initTestCase()
 
 void TestTrayMenu::init()
 {
-    Settings().setLinkHammerEnabled(true);
+    Settings().setShorteningEnabled(true);
 }
 
 void TestTrayMenu::entriesInOrder()
@@ -53,17 +53,17 @@ void TestTrayMenu::switchInStepWithSettings()
     QVERIFY(menu.switchAction()->isChecked());
 
     // The window's switch moves the entry ...
-    window->setLinkHammerEnabled(false);
+    window->setShorteningEnabled(false);
     QVERIFY(!menu.switchAction()->isChecked());
-    window->setLinkHammerEnabled(true);
+    window->setShorteningEnabled(true);
     QVERIFY(menu.switchAction()->isChecked());
 
     // ... and the entry moves the setting the window shows.
     menu.switchAction()->trigger();
     QVERIFY(!menu.switchAction()->isChecked());
-    QVERIFY(!window->linkHammerEnabled());
+    QVERIFY(!window->shorteningEnabled());
     menu.switchAction()->trigger();
-    QVERIFY(window->linkHammerEnabled());
+    QVERIFY(window->shorteningEnabled());
 }
 
 void TestTrayMenu::choicesAreReported_data()
@@ -101,7 +101,7 @@ void TestTrayMenu::choicesAreReported()
     for (int i = 0; i < names.size(); ++i) {
         QCOMPARE(spies.at(i)->count(), names.at(i) == signal ? 1 : 0);
     }
-    QVERIFY(Settings().linkHammerEnabled());
+    QVERIFY(Settings().shorteningEnabled());
 }
 
 void TestTrayMenu::restoreOnlyWhenThereIsAnOriginal()

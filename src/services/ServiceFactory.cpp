@@ -34,7 +34,7 @@ std::unique_ptr<ShortenerService> ServiceFactory::create(const ServiceChoice& ch
     }
     const QString bitlyHost = choice.url.isEmpty() ? QStringLiteral(CORVALA_DEFAULT_BITLY_HOST) : choice.url;
     if (choice.kind == QLatin1String("bitly-v3")) {
-        return std::make_unique<BitlyShortenerService>(choice.key, bitlyHost);
+        return std::make_unique<BitlyV3ShortenerService>(choice.key, bitlyHost);
     }
     return std::make_unique<BitlyV4ShortenerService>(choice.key, bitlyHost, choice.domain);
 }

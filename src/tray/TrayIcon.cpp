@@ -145,7 +145,7 @@ void TrayIcon::onSettingsChanged()
 
 void TrayIcon::showState()
 {
-    const bool on = m_settings->linkHammerEnabled();
+    const bool on = m_settings->shorteningEnabled();
     setIcon(on ? m_idleIcon : m_disabledIcon);
     const QString name = QCoreApplication::applicationName();
     setToolTip(on ? tr("%1 — shortening is on").arg(name) : tr("%1 — shortening is off").arg(name));

@@ -15,10 +15,10 @@ TrayMenu::TrayMenu(SharedSettingsFactory* settingsFactory, QWidget* parent)
     m_quit = addAction(tr("Quit"));
 
     m_switch->setCheckable(true);
-    m_switch->setChecked(m_settings->linkHammerEnabled());
+    m_switch->setChecked(m_settings->shorteningEnabled());
     // triggered, not toggled: only the user's choice is written, never the echo of a change.
-    connect(m_switch, &QAction::triggered, m_settings, &Settings::setLinkHammerEnabled);
-    connect(m_settings, &Settings::changed, this, [this] { m_switch->setChecked(m_settings->linkHammerEnabled()); });
+    connect(m_switch, &QAction::triggered, m_settings, &Settings::setShorteningEnabled);
+    connect(m_settings, &Settings::changed, this, [this] { m_switch->setChecked(m_settings->shorteningEnabled()); });
     setRestoreAvailable(false);
 
     connect(m_open, &QAction::triggered, this, &TrayMenu::openRequested);

@@ -40,7 +40,7 @@ Item {
         function init() {
             while (Settings.patternStrings.length > 0)
                 Settings.removePattern(Settings.patternStrings[0])
-            Settings.linkHammerEnabled = true
+            Settings.shorteningEnabled = true
             // No parent: a window inside the test window would count as active with it.
             wnd = createTemporaryObject(Qt.createComponent("qrc:/qml/main.qml"), null)
             verify(wnd)
@@ -50,7 +50,7 @@ Item {
             verify(!wnd.visible)
             compare(wnd.currentScreen, "patterns")
             // No text field exists to ask the clipboard's owner at every copy while hidden.
-            verify(!findChild(wnd.contentItem, "patternsFragment"))
+            verify(!findChild(wnd.contentItem, "patternsScreen"))
             // The card is a window of its own, loaded at the first card.
             verify(!findChild(wnd.contentItem, "notification"))
         }
@@ -94,21 +94,21 @@ Item {
         function test_screenSurvivesHideAndShow() {
             showActive()
             clickAt("settingsButton")
-            verify(part("settingsFragment").visible)
-            verify(!part("patternsFragment").visible)
+            verify(part("settingsScreen").visible)
+            verify(!part("patternsScreen").visible)
             wnd.close()
             verify(!wnd.visible)
             showActive()
-            verify(part("settingsFragment").visible)
-            verify(!findChild(wnd.contentItem, "patternsFragment"))
+            verify(part("settingsScreen").visible)
+            verify(!findChild(wnd.contentItem, "patternsScreen"))
             var bar = part("settingsActionBar")
             mouseClick(bar, bar.width / 2, bar.height / 2)
-            verify(part("patternsFragment").visible)
-            verify(!part("settingsFragment").visible)
+            verify(part("patternsScreen").visible)
+            verify(!part("settingsScreen").visible)
         }
 
         function built() {
-            var names = ["patternsFragment", "settingsFragment", "serviceFragment", "historyFragment"]
+            var names = ["patternsScreen", "settingsScreen", "serviceScreen", "historyScreen"]
             return names.filter(function (name) {
                 return findChild(wnd.contentItem, name) !== null
             })
@@ -118,15 +118,15 @@ Item {
         // drops them all, and shows again with the one it showed last.
         function test_screensBuiltWhenFirstShown() {
             showActive()
-            compare(built(), ["patternsFragment"])
+            compare(built(), ["patternsScreen"])
             clickAt("settingsButton")
-            compare(built(), ["patternsFragment", "settingsFragment"])
-            verify(!part("patternsFragment").visible)
+            compare(built(), ["patternsScreen", "settingsScreen"])
+            verify(!part("patternsScreen").visible)
             wnd.close()
             compare(built(), [])
             showActive()
-            compare(built(), ["settingsFragment"])
-            verify(part("settingsFragment").visible)
+            compare(built(), ["settingsScreen"])
+            verify(part("settingsScreen").visible)
         }
 
         // Each screen's way back is one bar: Tab reaches it, it shows the focus ring, Enter goes back.
@@ -164,7 +164,7 @@ Item {
             wnd.showServiceScreen(Qt.rect(900, 0, 24, 24))
             wnd.requestActivate()
             tryCompare(wnd, "active", true)
-            var setup = part("serviceFragment").setup
+            var setup = part("serviceScreen").setup
             var input = findChild(part("keyField"), "input")
             input.forceActiveFocus()
             var typed = "hidden0key"
@@ -247,19 +247,19 @@ Item {
             tryCompare(menu, "visible", false)
             compare(wnd.popupWnd, null)
             verify(!part("popupCloseInterceptor").enabled)
-            verify(part("patternsFragment").visible)
+            verify(part("patternsScreen").visible)
             // With the menu gone, the same press reaches the button.
             clickAt("settingsButton")
-            verify(part("settingsFragment").visible)
+            verify(part("settingsScreen").visible)
         }
 
         function test_switchWritesSetting() {
             showActive()
             clickAt("onOffSwitch")
-            compare(Settings.linkHammerEnabled, false)
+            compare(Settings.shorteningEnabled, false)
             // The switch lies above the drag area: the press moved nothing.
             compare(part("onOffSwitch").checked, false)
-            Settings.linkHammerEnabled = true
+            Settings.shorteningEnabled = true
             compare(part("onOffSwitch").checked, true)
         }
 
@@ -300,7 +300,7 @@ Item {
 
         function test_secondaryTextContrast(data) {
             Settings.addPattern("example.com")
-            Settings.linkHammerEnabled = false
+            Settings.shorteningEnabled = false
             // The screens exist only while the window is shown, and only the one shown.
             wnd.currentScreen = data.screen || "patterns"
             showActive()
@@ -322,8 +322,8 @@ Item {
         // Opened from outside on the screen asked for, whichever was shown before.
         function test_showOnScreen_data() {
             return [
-                { tag: "history", show: "showHistoryScreen", screen: "historyFragment", focused: true },
-                { tag: "service", show: "showServiceScreen", screen: "serviceFragment", focused: false }
+                { tag: "history", show: "showHistoryScreen", screen: "historyScreen", focused: true },
+                { tag: "service", show: "showServiceScreen", screen: "serviceScreen", focused: false }
             ]
         }
 
@@ -332,7 +332,7 @@ Item {
             wnd[data.show](Qt.rect(900, 0, 24, 24))
             verify(wnd.visible)
             // Only the screen shown is built.
-            var screens = ["patternsFragment", "settingsFragment", "serviceFragment", "historyFragment"]
+            var screens = ["patternsScreen", "settingsScreen", "serviceScreen", "historyScreen"]
             for (var i = 0; i < screens.length; ++i) {
                 var screen = findChild(wnd.contentItem, screens[i])
                 if (screens[i] === data.screen)
@@ -502,10 +502,10 @@ Item {
             showActive()
             part("settingsButton").forceActiveFocus()
             keyClick(Qt.Key_Return)
-            verify(part("settingsFragment").visible)
+            verify(part("settingsScreen").visible)
             part("onOffSwitch").forceActiveFocus()
             keyClick(Qt.Key_Return)
-            compare(Settings.linkHammerEnabled, false)
+            compare(Settings.shorteningEnabled, false)
         }
     }
 }

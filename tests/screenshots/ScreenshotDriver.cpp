@@ -72,7 +72,7 @@ int main(int argc, char* argv[])
     engine.rootContext()->setContextProperty(QStringLiteral("serviceSetup"), &serviceSetup);
 
     Settings settings;
-    settings.setLinkHammerEnabled(true);
+    settings.setShorteningEnabled(true);
     if (scene != QLatin1String("patterns-empty")) {
         for (const char* pattern : {"example.com", "*.wikipedia.org", "https://news.example.org/world"}) {
             settings.addPattern(QString::fromLatin1(pattern));

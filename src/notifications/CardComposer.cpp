@@ -1,23 +1,23 @@
-#include "Notifier.h"
+#include "CardComposer.h"
 
-#include "NotificationSender.h"
+#include "CardSink.h"
 #include "Settings.h"
 #include "ShorteningError.h"
 #include "Version.h"
 
 #include <QUrl>
 
-Notifier::Notifier(Settings* settings, QObject* parent)
+CardComposer::CardComposer(Settings* settings, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
 { }
 
-void Notifier::setSender(NotificationSender* sender)
+void CardComposer::setSender(CardSink* sender)
 {
     m_sender = sender;
 }
 
-bool Notifier::canNotify() const
+bool CardComposer::canNotify() const
 {
     // Every instance reads the one store of the process: a change of the switch applies to the
     // very next notification.
@@ -25,7 +25,7 @@ bool Notifier::canNotify() const
     return enabled && m_sender;
 }
 
-void Notifier::notifyClipboardShortened(const QUrl& shortLink, std::function<void()> undoFn)
+void CardComposer::notifyClipboardShortened(const QUrl& shortLink, std::function<void()> undoFn)
 {
     if (!canNotify()) {
         return;
@@ -37,7 +37,7 @@ void Notifier::notifyClipboardShortened(const QUrl& shortLink, std::function<voi
     m_sender->sendNotification(notification);
 }
 
-void Notifier::notifyUpdateFound(const Version& version, std::function<void()> actionFn)
+void CardComposer::notifyUpdateFound(const Version& version, std::function<void()> actionFn)
 {
     if (!canNotify()) {
         return;
@@ -46,7 +46,7 @@ void Notifier::notifyUpdateFound(const Version& version, std::function<void()> a
         {tr("Update found"), tr("Found new version %1.").arg(version.name), tr("Update"), std::move(actionFn)});
 }
 
-void Notifier::notifyUpdateNotFound()
+void CardComposer::notifyUpdateNotFound()
 {
     if (!canNotify()) {
         return;
@@ -55,7 +55,7 @@ void Notifier::notifyUpdateNotFound()
         {tr("No updates found"), tr("No updates found, current version is the newest one."), QString(), {}});
 }
 
-void Notifier::notifyUpdateDownloaded(std::function<void()> actionFn)
+void CardComposer::notifyUpdateDownloaded(std::function<void()> actionFn)
 {
     if (!canNotify()) {
         return;
@@ -66,10 +66,10 @@ void Notifier::notifyUpdateDownloaded(std::function<void()> actionFn)
                                 std::move(actionFn)});
 }
 
-void Notifier::notifyError(const QString& title,
-                           const QString& error,
-                           const QString& actionText,
-                           std::function<void()> actionFn)
+void CardComposer::notifyError(const QString& title,
+                               const QString& error,
+                               const QString& actionText,
+                               std::function<void()> actionFn)
 {
     if (!canNotify()) {
         return;
@@ -78,7 +78,7 @@ void Notifier::notifyError(const QString& title,
     m_sender->sendNotification({title, error, actionText, std::move(actionFn), true});
 }
 
-void Notifier::notifyShorteningError(const ShorteningError& error, std::function<void()> chooseService)
+void CardComposer::notifyShorteningError(const ShorteningError& error, std::function<void()> chooseService)
 {
     if (!canNotify()) {
         return;
@@ -100,7 +100,7 @@ void Notifier::notifyShorteningError(const ShorteningError& error, std::function
     m_sender->sendNotification(notification);
 }
 
-void Notifier::notifyFirstStart(std::function<void()> chooseService)
+void CardComposer::notifyFirstStart(std::function<void()> chooseService)
 {
     if (!canNotify()) {
         return;
@@ -111,7 +111,7 @@ void Notifier::notifyFirstStart(std::function<void()> chooseService)
                                 std::move(chooseService)});
 }
 
-void Notifier::notifySettingsNotSaved(const QString& reason)
+void CardComposer::notifySettingsNotSaved(const QString& reason)
 {
     if (!canNotify()) {
         return;

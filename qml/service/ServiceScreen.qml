@@ -48,7 +48,7 @@ Item {
             kindBox.forceActiveFocus()
     }
 
-    objectName: "serviceFragment"
+    objectName: "serviceScreen"
     onVisibleChanged: {
         if (visible)
             opened()

@@ -4,22 +4,22 @@
 
 #include <functional>
 
-class NotificationSender;
+class CardSink;
 class QUrl;
 class Settings;
 struct ShorteningError;
 struct Version;
 
 // Turns application events into notifications with fixed texts, when the user wants them.
-class Notifier : public QObject
+class CardComposer : public QObject
 {
     Q_OBJECT
 
 public:
     // Asks `settings`, which must outlive it, whether the user wants notifications.
-    Notifier(Settings* settings, QObject* parent);
+    CardComposer(Settings* settings, QObject* parent);
 
-    void setSender(NotificationSender* sender);
+    void setSender(CardSink* sender);
 
 public slots:
     // The button of the card runs `undoFn`.
@@ -43,6 +43,6 @@ public slots:
 private:
     bool canNotify() const;
 
-    NotificationSender* m_sender = nullptr;
+    CardSink* m_sender = nullptr;
     Settings* m_settings = nullptr;
 };

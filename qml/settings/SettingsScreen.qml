@@ -9,7 +9,7 @@ Item {
     signal back
     signal openService
 
-    objectName: "settingsFragment"
+    objectName: "settingsScreen"
 
     Base.BackBar {
         id: actionBar

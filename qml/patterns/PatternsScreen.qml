@@ -47,7 +47,7 @@ Item {
         focusAfterEdit()
     }
 
-    objectName: "patternsFragment"
+    objectName: "patternsScreen"
 
     ActionBar {
         id: actionBar
@@ -81,7 +81,7 @@ Item {
         anchors.topMargin: 10
         patterns: Settings.patternStrings
         menuHost: fragment.menuHost
-        enabled: !actionBar.isEditorVisible && Settings.linkHammerEnabled
+        enabled: !actionBar.isEditorVisible && Settings.shorteningEnabled
         onEditPattern: actionBar.openForEdit(pattern)
         onDeletePattern: fragment.deletePattern(pattern)
     }

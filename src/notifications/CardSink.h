@@ -4,8 +4,8 @@
 
 #include <QObject>
 
-// The sink the Notifier hands its notifications to.
-class NotificationSender : public QObject
+// The sink the CardComposer hands its notifications to.
+class CardSink : public QObject
 {
     Q_OBJECT
 

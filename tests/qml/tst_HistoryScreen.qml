@@ -11,7 +11,7 @@ Item {
     Component {
         id: fragmentComponent
 
-        HistoryFragment {
+        HistoryScreen {
             anchors.fill: parent
             model: historyFixture.model
         }
@@ -22,7 +22,7 @@ Item {
 
         property var fragment
 
-        name: "HistoryFragment"
+        name: "HistoryScreen"
         when: windowShown
 
         function item(name) {

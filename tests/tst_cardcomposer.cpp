@@ -1,5 +1,5 @@
-#include "NotificationSender.h"
-#include "Notifier.h"
+#include "CardComposer.h"
+#include "CardSink.h"
 #include "Settings.h"
 #include "ShorteningError.h"
 #include "TestSupport.h"
@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class RecordingSender : public NotificationSender
+class RecordingSender : public CardSink
 {
 public:
     bool sendNotification(const Notification& notification) override
@@ -32,7 +32,7 @@ struct TrackedAction
     bool released() const { return calls.use_count() == 1; }
 };
 
-class TestNotifier : public QObject
+class TestCardComposer : public QObject
 {
     Q_OBJECT
 
@@ -49,20 +49,20 @@ private slots:
 
 private:
     // Calls the slot of the row by its name, as the meta-object offers it.
-    static void notify(Notifier& notifier, const QString& slot, const std::function<void()>& action);
+    static void notify(CardComposer& notifier, const QString& slot, const std::function<void()>& action);
 };
 
-void TestNotifier::initTestCase()
+void TestCardComposer::initTestCase()
 {
     setApplicationIdentity();
 }
 
-void TestNotifier::init()
+void TestCardComposer::init()
 {
     Settings().setNotificationsEnabled(true);
 }
 
-void TestNotifier::notify(Notifier& notifier, const QString& slot, const std::function<void()>& action)
+void TestCardComposer::notify(CardComposer& notifier, const QString& slot, const std::function<void()>& action)
 {
     if (slot == QLatin1String("notifyClipboardShortened")) {
         QVERIFY(QMetaObject::invokeMethod(&notifier,
@@ -101,7 +101,7 @@ void TestNotifier::notify(Notifier& notifier, const QString& slot, const std::fu
     }
 }
 
-void TestNotifier::texts_data()
+void TestCardComposer::texts_data()
 {
     QTest::addColumn<QString>("slot");
     QTest::addColumn<QString>("title");
@@ -154,7 +154,7 @@ void TestNotifier::texts_data()
                                         << QString() << false << QString() << false;
 }
 
-void TestNotifier::texts()
+void TestCardComposer::texts()
 {
     QFETCH(QString, slot);
     QFETCH(QString, title);
@@ -166,7 +166,7 @@ void TestNotifier::texts()
 
     RecordingSender sender;
     Settings settings;
-    Notifier notifier(&settings, nullptr);
+    CardComposer notifier(&settings, nullptr);
     notifier.setSender(&sender);
     TrackedAction action;
     notify(notifier, slot, action.make());
@@ -189,7 +189,7 @@ void TestNotifier::texts()
     }
 }
 
-void TestNotifier::nothingSentWhileSwitchedOff_data()
+void TestCardComposer::nothingSentWhileSwitchedOff_data()
 {
     QTest::addColumn<QString>("slot");
     for (const char* slot : {"notifyClipboardShortened",
@@ -203,13 +203,13 @@ void TestNotifier::nothingSentWhileSwitchedOff_data()
     }
 }
 
-void TestNotifier::nothingSentWhileSwitchedOff()
+void TestCardComposer::nothingSentWhileSwitchedOff()
 {
     QFETCH(QString, slot);
     Settings().setNotificationsEnabled(false);
     RecordingSender sender;
     Settings settings;
-    Notifier notifier(&settings, nullptr);
+    CardComposer notifier(&settings, nullptr);
     notifier.setSender(&sender);
     TrackedAction action;
     LogCapture log;
@@ -220,10 +220,10 @@ void TestNotifier::nothingSentWhileSwitchedOff()
     QVERIFY(LogCapture::lines().isEmpty());
 }
 
-void TestNotifier::nothingSentWithoutSender()
+void TestCardComposer::nothingSentWithoutSender()
 {
     Settings settings;
-    Notifier notifier(&settings, nullptr);
+    CardComposer notifier(&settings, nullptr);
     TrackedAction action;
     for (const char* slot : {"notifyClipboardShortened",
                              "notifyUpdateFound",
@@ -243,11 +243,11 @@ void TestNotifier::nothingSentWithoutSender()
     QCOMPARE(sender.sent.size(), 1);
 }
 
-void TestNotifier::switchIsReadAtEveryNotification()
+void TestCardComposer::switchIsReadAtEveryNotification()
 {
     RecordingSender sender;
     Settings settings;
-    Notifier notifier(&settings, nullptr);
+    CardComposer notifier(&settings, nullptr);
     notifier.setSender(&sender);
     notifier.notifyUpdateNotFound();
     Settings().setNotificationsEnabled(false);
@@ -257,11 +257,11 @@ void TestNotifier::switchIsReadAtEveryNotification()
     QCOMPARE(sender.sent.size(), 2);
 }
 
-void TestNotifier::errorTextIsNotATemplate()
+void TestCardComposer::errorTextIsNotATemplate()
 {
     RecordingSender sender;
     Settings settings;
-    Notifier notifier(&settings, nullptr);
+    CardComposer notifier(&settings, nullptr);
     notifier.setSender(&sender);
     notifier.notifyError(QStringLiteral("Update failed: "), QStringLiteral("Cannot open %1 for %2"));
     notifier.notifyError(QStringLiteral("Shortening error"), QString());
@@ -279,5 +279,5 @@ void TestNotifier::errorTextIsNotATemplate()
     QVERIFY(!sender.sent.at(2).error);
 }
 
-QTEST_GUILESS_MAIN(TestNotifier)
-#include "tst_notifier.moc"
+QTEST_GUILESS_MAIN(TestCardComposer)
+#include "tst_cardcomposer.moc"

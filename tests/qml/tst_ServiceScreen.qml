@@ -20,7 +20,7 @@ Item {
     Component {
         id: fragmentComponent
 
-        ServiceFragment {
+        ServiceScreen {
             anchors.fill: parent
         }
     }
@@ -37,7 +37,7 @@ Item {
         property var setup
         property var fragment
 
-        name: "ServiceFragment"
+        name: "ServiceScreen"
         when: windowShown
 
         function part(name) {

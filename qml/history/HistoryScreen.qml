@@ -43,7 +43,7 @@ Item {
         list.forceActiveFocus()
     }
 
-    objectName: "historyFragment"
+    objectName: "historyScreen"
     onVisibleChanged: {
         if (!visible) {
             closeOverlays()

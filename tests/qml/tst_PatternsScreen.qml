@@ -19,7 +19,7 @@ Item {
     Component {
         id: fragmentComponent
 
-        PatternsFragment {
+        PatternsScreen {
             anchors.fill: parent
             menuHost: windowMenus
         }
@@ -37,7 +37,7 @@ Item {
 
         property var fragment
 
-        name: "PatternsFragment"
+        name: "PatternsScreen"
         when: windowShown
 
         function part(name) {
@@ -75,7 +75,7 @@ Item {
         function init() {
             while (Settings.patternStrings.length > 0)
                 Settings.removePattern(Settings.patternStrings[0])
-            Settings.linkHammerEnabled = true
+            Settings.shorteningEnabled = true
             fragment = createTemporaryObject(fragmentComponent, scene)
             settingsSpy.clear()
         }
@@ -406,7 +406,7 @@ Item {
 
         function test_listEnabled(data) {
             Settings.addPattern("example.com")
-            Settings.linkHammerEnabled = data.hammer
+            Settings.shorteningEnabled = data.hammer
             if (data.editor)
                 part("actionBar").openForNew()
             compare(part("patternsList").enabled, data.enabled)

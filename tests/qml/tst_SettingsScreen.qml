@@ -12,7 +12,7 @@ Item {
     Component {
         id: fragmentComponent
 
-        SettingsFragment {
+        SettingsScreen {
             anchors.fill: parent
         }
     }
@@ -22,7 +22,7 @@ Item {
 
         property var fragment
 
-        name: "SettingsFragment"
+        name: "SettingsScreen"
         when: windowShown
 
         function box(name) {
