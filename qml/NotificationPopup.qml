@@ -33,7 +33,6 @@ ShadowedWindow {
     }
 
     function open(message, actionText) {
-        console.log("Opening notification: message=", message, " action text=", actionText)
         notificationWnd.message = message
         notificationWnd.actionText = actionText
         var position = windowPlacement.cardPosition(notificationWnd, 20, 40)

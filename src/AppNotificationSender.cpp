@@ -102,6 +102,8 @@ void AppNotificationSender::processQueue()
     if (!m_current) {
         return;
     }
+    // The card's words, once, for whoever reads the log afterwards.
+    qInfo() << "Card shown:" << shownMessage(*m_current) << m_current->notification.actionText;
     QQuickWindow* window = card(true);
     if (window) {
         // A success card is headed by the application's name; an error by what failed.
