@@ -8,9 +8,9 @@
 // historyStep: what the history adds to the event loop on its own, the row written after a
 // shortening and the look-up before one, with 0 and 10,000 rows.
 #include "DeploymentConfig.h"
-#include "LinkMonitor.h"
 #include "HistoryStore.h"
 #include "HttpsClient.h"
+#include "LinkMonitor.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
 #include "ShortenerService.h"
@@ -78,13 +78,12 @@ private:
     SharedSettingsFactory m_settingsFactory;
 };
 
-std::unique_ptr<LinkMonitor> BenchLinkMonitor::makeMonitor(const DeploymentConfig& config,
-                                                                     HistoryStore* history)
+std::unique_ptr<LinkMonitor> BenchLinkMonitor::makeMonitor(const DeploymentConfig& config, HistoryStore* history)
 {
     return std::make_unique<LinkMonitor>(m_settingsFactory.create(nullptr),
-                                                   new HttpsClient(config.httpsOptions()),
-                                                   history,
-                                                   LinkMonitor::createService(config));
+                                         new HttpsClient(config.httpsOptions()),
+                                         history,
+                                         LinkMonitor::createService(config));
 }
 
 void BenchLinkMonitor::clipboardChange_data()

@@ -428,8 +428,10 @@ std::optional<ClipboardReader::Content> readAndWait(ClipboardReader& reader, int
     if (!reader.read(maxLength, [&result](const ClipboardReader::Content& content) { result = content; })) {
         return std::nullopt;
     }
-    // Longer than any timeout the tests set.
-    QTest::qWaitFor([&result] { return result.has_value(); }, 10000);
+    // Longer than any timeout the tests set; no answer in time reads as none.
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 10000)) {
+        return std::nullopt;
+    }
     return result;
 }
 
