@@ -3,6 +3,7 @@
 #include "KeyStore.h"
 #include "ServiceFactory.h"
 #include "Settings.h"
+#include "Shortener.h"
 #include "ShortenerService.h"
 
 #include <QDebug>
@@ -349,38 +350,30 @@ void ServiceSetup::test(const QString& kind, const QString& url, const QString& 
         }
     }
     std::shared_ptr<ShortenerService> service = ServiceFactory::create(choice);
-    const ShortenerRequest request = service->createRequest(QUrl(TestUrl));
-    if (!request.request.url().isValid() || (request.usePost && request.body.isEmpty())) {
-        finishTest(false, service->redacted(service->errorString()));
+    auto request = Shortener::request(*service, QUrl(TestUrl));
+    if (const ShorteningError* refused = std::get_if<ShorteningError>(&request)) {
+        finishTest(false, refused->detail);
         return;
     }
     qInfo() << "Testing the shortening service" << choice.kind;
     m_testing = true;
     m_testResult.clear();
     emit testChanged();
-    send(request, [this, service, generation](const HttpsClient::Result& result) {
+    send(std::get<HttpsRequest>(request), [this, service, generation](const HttpsClient::Result& result) {
         if (generation != m_testGeneration) {
             return;
         }
-        if (result.status == 0) {
-            finishTest(false, service->redacted(ShortenerService::transportErrorText(result)));
-            return;
-        }
-        const ShortenerResponse response = service->handleReply(result.status, result.body);
-        if (response.shortUrl.isValid()) {
-            finishTest(true, response.shortUrl.toString());
-        } else {
-            finishTest(false, service->redacted(service->errorString()));
-        }
+        const Shortener::Outcome outcome = Shortener::read(*service, result);
+        finishTest(outcome.succeeded(), outcome.succeeded() ? outcome.shortUrl.toString() : outcome.error.detail);
     });
 }
 
-void ServiceSetup::send(const ShortenerRequest& request, std::function<void(const HttpsClient::Result&)> done)
+void ServiceSetup::send(const HttpsRequest& request, std::function<void(const HttpsClient::Result&)> done)
 {
     if (!m_client) {
         m_client = new HttpsClient(m_httpsOptions, this);
     }
-    m_client->send(request.toHttpsRequest(), std::move(done));
+    m_client->send(request, std::move(done));
 }
 
 void ServiceSetup::clearTest()
