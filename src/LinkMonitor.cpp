@@ -6,7 +6,7 @@
 #include "NetworkWatch.h"
 #include "Pattern.h"
 #include "Quota.h"
-#include "ServiceFactory.h"
+#include "ServiceCatalogue.h"
 #include "Settings.h"
 #include "ShortenerService.h"
 #include "WaylandClipboard.h"
@@ -79,21 +79,21 @@ void LinkMonitor::setNetworkCheck(std::function<bool()> check)
 std::unique_ptr<ShortenerService> LinkMonitor::createService(const DeploymentConfig& config)
 {
     ServiceChoice choice = ServiceChoice::resolve(config.pinnedService, ServiceChoice(), config.defaultService);
-    if (!ServiceFactory::kinds().contains(choice.kind)) {
-        choice.kind = ServiceFactory::kinds().constFirst();
+    if (!ServiceCatalogue::kinds().contains(choice.kind)) {
+        choice.kind = ServiceCatalogue::kinds().constFirst();
     }
     // The address is shown without what could hold a password; the key never is.
     const QString server = choice.url.isEmpty()
         ? QStringLiteral("its public address")
         : QUrl(choice.url).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
     qInfo() << "Shortening service:" << choice.kind << "server:" << server;
-    if (choice.key.isEmpty() && ServiceFactory::needsKey(choice.kind)) {
+    if (choice.key.isEmpty() && ServiceCatalogue::needsKey(choice.kind)) {
         qWarning() << "No access token is configured for the shortening service; no link can be shortened.";
     }
-    if (choice.url.isEmpty() && ServiceFactory::needsServer(choice.kind)) {
+    if (choice.url.isEmpty() && ServiceCatalogue::needsServer(choice.kind)) {
         qWarning() << "No server address is configured for the shortening service; no link can be shortened.";
     }
-    return ServiceFactory::create(choice);
+    return ServiceCatalogue::create(choice);
 }
 
 void LinkMonitor::setService(std::unique_ptr<ShortenerService> service)
