@@ -13,6 +13,7 @@
 #include "LinkMonitor.h"
 #include "QmlEnvironment.h"
 #include "QrImageProvider.h"
+#include "QtSparkle.h"
 #include "ServiceCatalogue.h"
 #include "ServiceSetup.h"
 #include "Settings.h"
@@ -40,7 +41,12 @@ AppContext::AppContext(QObject* parent)
     : QObject(parent)
 { }
 
-AppContext::~AppContext() = default;
+AppContext::~AppContext()
+{
+    if (m_updateBackend) {
+        SparkleBackend::install(nullptr);
+    }
+}
 
 bool AppContext::initialize()
 {
@@ -65,11 +71,13 @@ bool AppContext::initialize()
     m_trayIcon->showInTray();
 
     m_windowToggle = new WindowToggle(this);
-    m_updater = new WinUpdater(this);
-    m_hotkey = GlobalHotkey::create(m_waylandSession, this);
-    m_history = new HistoryStore(QString(), this);
     const DeploymentConfig& deployment = DeploymentConfig::current();
     const HttpsOptions httpsOptions = deployment.httpsOptions();
+    m_updateBackend = std::make_unique<QtSparkle>(httpsOptions);
+    SparkleBackend::install(m_updateBackend.get());
+    m_updater = new WinUpdater(deployment.appcastUrl, this);
+    m_hotkey = GlobalHotkey::create(m_waylandSession, this);
+    m_history = new HistoryStore(QString(), this);
     m_serviceSetup = new ServiceSetup(m_settingsFactory->create(this),
                                       new KeyStore(QCoreApplication::organizationName(), this),
                                       deployment.pinnedService,
@@ -336,7 +344,7 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
 
 void AppContext::setContextProperties(QQmlContext* context)
 {
-    QmlEnvironment::publish(context);
+    QmlEnvironment::publish(context, !DeploymentConfig::current().appcastUrl.isEmpty());
     QQmlEngine* engine = context->engine();
     if (engine && !engine->imageProvider(QStringLiteral("shadow"))) {
         engine->addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);

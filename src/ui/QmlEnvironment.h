@@ -11,7 +11,7 @@ public:
     // "updateSourceAvailable" (bool): whether the deployment names an update feed to check.
     // "windowInputShape" (WindowInputShape): limits a window's clicks to its card.
     // "windowPlacement" (WindowPlacement): where the windows go on the desktop.
-    static void publish(QQmlContext* context);
+    static void publish(QQmlContext* context, bool updateSourceAvailable);
     // Registers the three weights of the theme's font (Roboto Regular, Medium and Bold) with the
     // application, once however often it is called; the documents then name the family only.
     static void registerFonts();
