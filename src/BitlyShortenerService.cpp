@@ -1,6 +1,5 @@
 #include "BitlyShortenerService.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,21 +40,12 @@ ShortenerRequest BitlyV3ShortenerService::createRequest(QUrl longUrl)
 
 ShortenerResponse BitlyV3ShortenerService::handleResponse(QByteArray body)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (document.isNull()) {
-        qWarning() << "Failed to parse JSON response." << parseError.errorString();
-        setErrorString(QApplication::tr("Unknown shortener service response format."));
+    const std::optional<QJsonObject> reply = replyObject(body);
+    if (!reply) {
         return ShortenerResponse();
     }
-
+    const QJsonObject& root = *reply;
     const QString unknownResponse = unknownResponseText();
-    const QJsonObject root = document.object();
-    if (root.isEmpty()) {
-        qWarning() << "No JSON root object found.";
-        setErrorString(unknownResponse);
-        return ShortenerResponse();
-    }
     if (!root.contains(QStringLiteral("data"))) {
         qWarning() << "No JSON data object found.";
         setErrorString(unknownResponse);

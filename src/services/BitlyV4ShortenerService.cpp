@@ -1,6 +1,5 @@
 #include "BitlyV4ShortenerService.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,21 +43,12 @@ ShortenerRequest BitlyV4ShortenerService::createRequest(QUrl longUrl)
 
 ShortenerResponse BitlyV4ShortenerService::handleResponse(QByteArray body)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (document.isNull()) {
-        qWarning() << "Failed to parse JSON response." << parseError.errorString();
-        setErrorString(QApplication::tr("Unknown shortener service response format."));
+    const std::optional<QJsonObject> reply = replyObject(body);
+    if (!reply) {
         return ShortenerResponse();
     }
-
+    const QJsonObject& root = *reply;
     const QString unknownResponse = unknownResponseText();
-    const QJsonObject root = document.object();
-    if (root.isEmpty()) {
-        qWarning() << "No JSON root object found.";
-        setErrorString(unknownResponse);
-        return ShortenerResponse();
-    }
     const QString longUrl = root.value(QStringLiteral("long_url")).toString();
     const QString link = root.value(QStringLiteral("link")).toString();
     if (longUrl.isNull() || link.isNull()) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHostAddress>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -448,4 +449,22 @@ QString ShortenerService::hostOf(const QString& server)
 {
     const QUrl url = server.contains(QStringLiteral("://")) ? QUrl(server) : QUrl(QStringLiteral("https://") + server);
     return url.host().toLower();
+}
+
+std::optional<QJsonObject> ShortenerService::replyObject(const QByteArray& body)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (document.isNull()) {
+        qWarning() << "Failed to parse JSON response." << parseError.errorString();
+        setErrorString(QCoreApplication::translate("QApplication", "Unknown shortener service response format."));
+        return std::nullopt;
+    }
+    const QJsonObject root = document.object();
+    if (root.isEmpty()) {
+        qWarning() << "No JSON root object found.";
+        setErrorString(unknownResponseText());
+        return std::nullopt;
+    }
+    return root;
 }

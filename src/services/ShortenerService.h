@@ -5,11 +5,14 @@
 #include "ShortenerResponse.h"
 #include "ShorteningError.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QStringMatcher>
 #include <QUrl>
 #include <QVector>
+
+#include <optional>
 
 // The web API of a URL-shortening service: how to ask for a short link and how to read the answer.
 // It does no input or output of its own; the caller sends the request and hands back the reply.
@@ -78,6 +81,9 @@ protected:
     ShortenerResponse failStatus(int httpStatus, const QString& detail, const QString& serverHost = QString());
     // The response for the short link the service gave, or the error when it is not fit for the clipboard.
     ShortenerResponse linkResponse(const QString& shortLink, const QString& longUrl);
+    // The JSON object a reply's body holds; none, with the error set and the reason logged, when
+    // it holds no object or an empty one.
+    std::optional<QJsonObject> replyObject(const QByteArray& body);
     // `path` under the base address `server`; invalid, with the error set, when the address is not usable.
     QUrl endpoint(const QString& server, const QString& path);
     // endpoint() for a service that needs the key: also invalid, with the error set, without one.
