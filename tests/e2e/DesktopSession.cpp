@@ -585,6 +585,23 @@ void DesktopSession::movePointer(QPoint point) const
          {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
 }
 
+void DesktopSession::drag(QPoint from, QPoint to) const
+{
+    QStringList arguments{QStringLiteral("mousemove"),
+                          QString::number(from.x()),
+                          QString::number(from.y()),
+                          QStringLiteral("mousedown"),
+                          QStringLiteral("1")};
+    constexpr int Steps = 8;
+    for (int step = 1; step <= Steps; ++step) {
+        const QPoint at = from + (to - from) * step / Steps;
+        arguments << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+                  << QString::number(at.x()) << QString::number(at.y());
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    runX(QStringLiteral("xdotool"), arguments);
+}
+
 void DesktopSession::type(const QString& text) const
 {
     runX(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
