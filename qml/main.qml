@@ -302,11 +302,11 @@ ShadowedWindow {
         }
 
         // The window's bottom edge makes it taller or shorter, as a framed window's border would:
-        // through the window manager where it takes the resize, by hand where it does not.
+        // through the window manager, which then holds the pointer, or by hand while the moves
+        // still come here (no window manager, or one that ignores the request).
         MouseArea {
             id: resizeEdge
 
-            property bool byHand: false
             property real pressY: 0
             property int pressHeight: 0
 
@@ -320,19 +320,15 @@ ShadowedWindow {
             onPressed: {
                 pressY = mapToGlobal(mouse.x, mouse.y).y
                 pressHeight = appContent.height
-                byHand = !windowPlacement.startResize(appWnd, Qt.BottomEdge)
+                windowPlacement.startResize(appWnd, Qt.BottomEdge)
             }
             onPositionChanged: {
-                if (!pressed || !byHand)
+                if (!pressed)
                     return
                 appWnd.resizeContent(pressHeight + mapToGlobal(mouse.x, mouse.y).y - pressY)
                 appWnd.keepInside(appWnd.x, appWnd.y)
             }
-            onReleased: {
-                if (byHand)
-                    appWnd.saveHeight()
-                byHand = false
-            }
+            onReleased: appWnd.saveHeight()
         }
     }
 

@@ -651,9 +651,10 @@ std::optional<DesktopSession::Window> DesktopSession::trayIcon() const
 
 std::optional<DesktopSession::Window> DesktopSession::mainWindow() const
 {
-    // Without a compositing manager the window draws no shadow and is just its content.
+    // Without a compositing manager the window draws no shadow and is just its content: 300 wide,
+    // 468 high or as much taller as the user made it.
     for (const Window& window : visibleAppWindows()) {
-        if (window.geometry.size() == QSize(300, 468)) {
+        if (window.geometry.width() == 300 && window.geometry.height() >= 468) {
             return window;
         }
     }

@@ -660,7 +660,8 @@ void TestEndToEnd::windowGrowsByItsBottomEdge()
     const QRect before = m_session->mainWindow()->geometry;
     // The content is 468 high; its lowest pixels are the edge.
     m_session->drag(inWindow(150, 465), inWindow(150, 665));
-    QTRY_COMPARE_WITH_TIMEOUT(m_session->mainWindow()->geometry.height(), before.height() + 200, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_session->mainWindow().value_or(DesktopSession::Window()).geometry.height(), before.height() + 200, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(settingsContain("[window]\nheight=668"), 10000);
 
     // The sixth row, out of sight before, opens its menu; the menu, moved up to stay inside the
