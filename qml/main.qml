@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Window 2.3
+import net.corvala 1.0
 import "components"
 import "theme"
 
@@ -12,11 +13,30 @@ ShadowedWindow {
     // The screen shown: "patterns", "settings", "service" or "history". It stays while the window
     // is hidden, though the screens themselves do not (see the loaders below).
     property string currentScreen: "patterns"
+    // The content's height: today's size, or the size the user gave it, within the desktop's
+    // available height (a small screen at scale 2 has less than today's size).
+    readonly property int maximumContentHeight: Math.max(1, Screen.desktopAvailableHeight - (shadowEnabled ? 2 * shadowBlurRadius : 0))
+    readonly property int minimumContentHeight: Math.min(Theme.windowHeight, maximumContentHeight)
+    property int chosenHeight: Settings.windowHeight > 0 ? Settings.windowHeight : Theme.windowHeight
 
     function keepInside(x, y) {
         var position = windowPlacement.keptInside(appWnd, Qt.point(x, y))
         appWnd.x = position.x
         appWnd.y = position.y
+    }
+
+    // Sets the content's height, within its bounds; the size is saved a moment after the last change.
+    function resizeContent(height) {
+        var fitted = Math.max(minimumContentHeight, Math.min(Math.round(height), maximumContentHeight))
+        if (fitted === chosenHeight)
+            return
+        chosenHeight = fitted
+        heightSaver.restart()
+    }
+
+    function saveHeight() {
+        heightSaver.stop()
+        Settings.windowHeight = appWnd.chosenHeight
     }
 
     function closePopup() {
@@ -83,6 +103,11 @@ ShadowedWindow {
     shadowVerticalOffset: Theme.shadowVerticalOffset
     shadowHorizontalOffset: 0
     content: appContent
+    // What the window manager lets the user choose: the height only, within the content's bounds.
+    minimumWidth: Theme.windowWidth + (shadowEnabled ? 2 * shadowBlurRadius : 0)
+    maximumWidth: minimumWidth
+    minimumHeight: minimumContentHeight + (shadowEnabled ? 2 * shadowBlurRadius : 0)
+    maximumHeight: maximumContentHeight + (shadowEnabled ? 2 * shadowBlurRadius : 0)
     onActiveChanged: {
         if (!active) {
             appWnd.visible = false
@@ -93,8 +118,17 @@ ShadowedWindow {
     onScreenChanged: keepInside(appWnd.x, appWnd.y)
     // A tray click or the close button hides the window while it is still active: its menus
     // are separate windows and would stay on the desktop.
+    // The window manager resized the window (by the edge below): the content follows it. A change
+    // of the window's own making leaves the content as it is.
+    onHeightChanged: {
+        var contentHeight = height - (shadowEnabled ? 2 * shadowBlurRadius : 0)
+        if (visible && contentHeight !== appContent.height)
+            resizeContent(contentHeight)
+    }
     onVisibleChanged: {
         if (!visible) {
+            if (heightSaver.running)
+                appWnd.saveHeight()
             appWnd.closePopup()
             // A field still being typed in commits its text, as it does when the focus leaves,
             // before it goes with its screen.
@@ -102,6 +136,13 @@ ShadowedWindow {
                 appWnd.activeFocusItem.focus = false
         }
         screens.windowShown = visible
+    }
+
+    Timer {
+        id: heightSaver
+
+        interval: 500
+        onTriggered: appWnd.saveHeight()
     }
 
     MenuHost {
@@ -120,8 +161,8 @@ ShadowedWindow {
 
         objectName: "appContent"
         implicitWidth: Theme.windowWidth
-        // Never taller than the desktop (a small screen at scale 2); the pattern list scrolls.
-        implicitHeight: Math.min(Theme.windowHeight, Screen.desktopAvailableHeight - (appWnd.shadowEnabled ? 2 * appWnd.shadowBlurRadius : 0))
+        // Never taller than the desktop (a small screen at scale 2); the screens scroll.
+        implicitHeight: Math.max(appWnd.minimumContentHeight, Math.min(appWnd.chosenHeight, appWnd.maximumContentHeight))
 
         SystemBar {
             id: systemBar
@@ -258,6 +299,36 @@ ShadowedWindow {
             onOpenHistory: appWnd.openHistory()
             onExitApplication: Qt.quit()
             onDonate: Qt.openUrlExternally(donationPageUrl)
+        }
+
+        // The window's bottom edge makes it taller or shorter, as a framed window's border would:
+        // through the window manager, which then holds the pointer, or by hand while the moves
+        // still come here (no window manager, or one that ignores the request).
+        MouseArea {
+            id: resizeEdge
+
+            property real pressY: 0
+            property int pressHeight: 0
+
+            objectName: "resizeEdge"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 6
+            z: 2
+            cursorShape: Qt.SizeVerCursor
+            onPressed: {
+                pressY = mapToGlobal(mouse.x, mouse.y).y
+                pressHeight = appContent.height
+                windowPlacement.startResize(appWnd, Qt.BottomEdge)
+            }
+            onPositionChanged: {
+                if (!pressed)
+                    return
+                appWnd.resizeContent(pressHeight + mapToGlobal(mouse.x, mouse.y).y - pressY)
+                appWnd.keepInside(appWnd.x, appWnd.y)
+            }
+            onReleased: appWnd.saveHeight()
         }
     }
 

@@ -33,6 +33,7 @@ const QString ServiceWorkedKey = QStringLiteral("service_worked");
 const QString ServiceKindKey = QStringLiteral("service/kind");
 const QString ServiceUrlKey = QStringLiteral("service/url");
 const QString ServiceDomainKey = QStringLiteral("service/domain");
+const QString WindowHeightKey = QStringLiteral("window/height");
 const QString LeasingStartKey = QStringLiteral("r1");
 const QString QueriesLeftKey = QStringLiteral("r2");
 const QString PatternsArray = QStringLiteral("clips");
@@ -321,6 +322,20 @@ bool Settings::subdomainsDisabled() const
 void Settings::setSubdomainsDisabled(bool disabled)
 {
     setValue(SubdomainsDisabledKey, disabled);
+}
+
+int Settings::windowHeight() const
+{
+    bool ok = false;
+    const int height = value(WindowHeightKey, 0).toInt(&ok);
+    return ok && height > 0 ? height : 0;
+}
+
+void Settings::setWindowHeight(int height)
+{
+    if (height != windowHeight()) {
+        setValue(WindowHeightKey, std::max(0, height));
+    }
 }
 
 bool Settings::shortenHotkeyEnabled() const

@@ -25,6 +25,8 @@ class Settings : public QObject
     Q_PROPERTY(QString serviceKind READ serviceKind WRITE setServiceKind NOTIFY changed)
     Q_PROPERTY(QString serviceUrl READ serviceUrl WRITE setServiceUrl NOTIFY changed)
     Q_PROPERTY(QString serviceDomain READ serviceDomain WRITE setServiceDomain NOTIFY changed)
+    // The main window's height as the user left it, in pixels at scale 1; 0 until it was resized.
+    Q_PROPERTY(int windowHeight READ windowHeight WRITE setWindowHeight NOTIFY changed)
 
 public:
     explicit Settings(QObject* parent = nullptr);
@@ -56,6 +58,9 @@ public:
     void setServiceUrl(const QString& url);
     QString serviceDomain() const;
     void setServiceDomain(const QString& domain);
+    // 0 for none, or for a stored value that is no positive number.
+    int windowHeight() const;
+    void setWindowHeight(int height);
 
     // `ok`, if given, tells whether the stored value is a number in range.
     quint32 leasingStartUtc(bool* ok = nullptr) const;

@@ -98,6 +98,9 @@ private slots:
     void reuseLookup_data();
     void reuseLookup();
     void pagesAndFilter();
+    void searchFindsEveryMatchingRow_data();
+    void searchFindsEveryMatchingRow();
+    void modelReachesOldestMatch();
     void addLaterWritesAfterReturning();
     void lockedFileMakesRowsWaitNotTheCaller();
     void quitWritesWaitingRows();
@@ -272,6 +275,85 @@ void TestHistoryStore::pagesAndFilter()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(store.count(), 0);
     QCOMPARE(store.latest().id, 0);
+}
+
+namespace {
+
+// The oldest rows hold what a search looks for, under a few pages of others.
+void fillForSearch(HistoryStore& store)
+{
+    QVERIFY(store.add(
+        entry(QStringLiteral("https://shop.example.de/\u00dcBER/stra\u00dfe"), QStringLiteral("https://s.test/Zq9x"))));
+    QVERIFY(store.add(entry(QStringLiteral("https://example.fr/caf%C3%A9"), QStringLiteral("https://s.test/k2"))));
+    QVERIFY(store.add(entry(QStringLiteral("https://example.com/axxb"), QStringLiteral("https://s.test/k3"))));
+    for (int i = 0; i < 2 * HistoryModel::PageSize + 50; ++i) {
+        QVERIFY(store.add(
+            entry(QStringLiteral("https://filler.org/page-%1").arg(i), QStringLiteral("https://s.test/f%1").arg(i))));
+    }
+}
+
+} // namespace
+
+void TestHistoryStore::searchFindsEveryMatchingRow_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+
+    const QStringList oldest{QStringLiteral("https://s.test/Zq9x")};
+    // SQLite's lower() leaves non-ASCII letters as they are; the typed text was lower-cased by Qt.
+    QTest::newRow("non-ASCII, other case") << QStringLiteral("\u00fcber") << oldest;
+    QTest::newRow("non-ASCII, same case") << QStringLiteral("stra\u00dfe") << oldest;
+    QTest::newRow("trimmed") << QStringLiteral("  \u00fcber/ ") << oldest;
+    QTest::newRow("short link") << QStringLiteral("https://s.test/Zq9x") << oldest;
+    QTest::newRow("its code, any case") << QStringLiteral("ZQ9X") << oldest;
+    QTest::newRow("percent-decoded") << QStringLiteral("CAF\u00c9") << QStringList{QStringLiteral("https://s.test/k2")};
+    QTest::newRow("percent-encoded") << QStringLiteral("caf%c3%a9") << QStringList{QStringLiteral("https://s.test/k2")};
+    // Taken as letters, never as patterns.
+    QTest::newRow("percent sign") << QStringLiteral("a%b") << QStringList();
+    QTest::newRow("underscore") << QStringLiteral("a_b") << QStringList();
+    QTest::newRow("nothing") << QStringLiteral("\u00fcberall") << QStringList();
+}
+
+void TestHistoryStore::searchFindsEveryMatchingRow()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    HistoryStore store(m_path);
+    fillForSearch(store);
+    const QVector<HistoryEntry> rows = store.page(0, HistoryModel::PageSize, typed);
+    QStringList links;
+    for (const HistoryEntry& row : rows) {
+        links << row.shortUrl;
+    }
+    QCOMPARE(links, found);
+
+    // A row written while the search is shown is let through by the same rule.
+    HistoryModel model(&store);
+    model.setFilter(typed);
+    QCOMPARE(model.rowCount(), found.size());
+    const HistoryEntry again = rows.isEmpty()
+        ? entry(QStringLiteral("https://filler.org/again"), QStringLiteral("https://s.test/again"))
+        : entry(rows.constFirst().longUrl, rows.constFirst().shortUrl);
+    QVERIFY(store.add(again));
+    QCOMPARE(model.rowCount(), found.size() + (found.isEmpty() ? 0 : 1));
+}
+
+// The oldest row is the last one the list reads, page by page as it scrolls.
+void TestHistoryStore::modelReachesOldestMatch()
+{
+    HistoryStore store(m_path);
+    fillForSearch(store);
+    HistoryModel model(&store);
+    for (const QString& filter : {QString(), QStringLiteral("s.test/"), QStringLiteral("\u00dcber")}) {
+        model.setFilter(filter);
+        while (model.canFetchMore(QModelIndex())) {
+            model.fetchMore(QModelIndex());
+        }
+        QVERIFY2(model.rowCount() > 0, qPrintable(filter));
+        QCOMPARE(model.data(model.index(model.rowCount() - 1), HistoryModel::ShortUrlRole).toString(),
+                 QStringLiteral("https://s.test/Zq9x"));
+        QCOMPARE(model.rowCount(), filter.startsWith(QChar(0x00dc)) ? 1 : store.count());
+    }
 }
 
 void TestHistoryStore::addLaterWritesAfterReturning()

@@ -45,6 +45,8 @@ private slots:
     void corruptIniYieldsDefaults();
     void unwritableStoreKeepsValuesForTheRun_data();
     void unwritableStoreKeepsValuesForTheRun();
+    void windowHeightStoredOrNone_data();
+    void windowHeightStoredOrNone();
 
 private:
     QString iniPath() const;
@@ -502,6 +504,40 @@ void TestSettings::corruptIniYieldsDefaults()
     QCOMPARE(settings.queriesLeft(), 0u);
     QCOMPARE(settings.leasingStartUtc(), 0u);
     QCOMPARE(settings.patternStrings(), patterns);
+}
+
+void TestSettings::windowHeightStoredOrNone_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("height");
+    QTest::newRow("none") << QByteArray("[General]\nnotifications=true\n") << 0;
+    QTest::newRow("stored") << QByteArray("[window]\nheight=640\n") << 640;
+    QTest::newRow("not a number") << QByteArray("[window]\nheight=tall\n") << 0;
+    QTest::newRow("negative") << QByteArray("[window]\nheight=-5\n") << 0;
+}
+
+// The window's height lives under a key of its own; the other keys are left as they were.
+void TestSettings::windowHeightStoredOrNone()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, height);
+    writeIni(content + "[clips]\n1\\url=example.com\nsize=1\n");
+    {
+        Settings settings;
+        QCOMPARE(settings.windowHeight(), height);
+        QSignalSpy changed(&settings, &Settings::changed);
+        settings.setWindowHeight(700);
+        QCOMPARE(changed.count(), 1);
+        settings.setWindowHeight(700);
+        QCOMPARE(changed.count(), 1);
+    }
+    QFile ini(iniPath());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray written = ini.readAll();
+    QVERIFY2(written.contains("[window]\nheight=700\n"), written.constData());
+    QVERIFY(written.contains("1\\url=example.com"));
+    QCOMPARE(Settings().windowHeight(), 700);
+    QCOMPARE(Settings().patternStrings(), QStringList{QStringLiteral("example.com")});
 }
 
 void TestSettings::unwritableStoreKeepsValuesForTheRun_data()

@@ -48,6 +48,11 @@ void TestWindowPlacement::besideAnchor_data()
         << QRect(640, 10, 1, 1) << Window << QRect(0, 28, 1280, 772) << QPoint(460, 28);
     QTest::newRow("pointer on a bottom panel")
         << QRect(640, 790, 1, 1) << Window << QRect(0, 0, 1280, 760) << QPoint(460, 232);
+    // Made as tall as the area by the user: it opens above a bottom panel and beside a side one.
+    QTest::newRow("grown window, bottom panel")
+        << QRect(600, 770, 24, 24) << QSize(360, 760) << QRect(0, 0, 1280, 760) << QPoint(431, 0);
+    QTest::newRow("grown window, right panel")
+        << QRect(1244, 780, 24, 24) << QSize(360, 800) << QRect(0, 0, 1232, 800) << QPoint(872, 0);
     // 1280 x 800 at scale 2: 640 x 400 logical pixels, with a panel of 14.
     QTest::newRow("window taller than the area")
         << QRect(600, 1, 12, 12) << Window << QRect(0, 14, 640, 386) << QPoint(280, 14);

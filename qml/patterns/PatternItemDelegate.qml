@@ -15,13 +15,22 @@ Rectangle {
     readonly property bool menuOpen: popupMenu.visible
     readonly property alias menu: popupMenu
 
-    // The menu's top-right corner lands on the handle's top-right corner on screen. Opened from
-    // the keyboard, its first entry is chosen.
+    // The menu's top-right corner lands on the handle's top-right corner on screen; where the list
+    // has no room below, its bottom lands on the handle's bottom instead, so that it opens upward
+    // and stays inside the window. Opened from the keyboard, its first entry is chosen.
     function openMenu(fromKeyboard) {
         popupMenu.currentIndex = fromKeyboard ? 0 : -1
         var p = itemMenuMouseArea.mapToGlobal(0, 0)
         popupMenu.x = p.x + itemMenuMouseArea.width - popupMenu.width
-        popupMenu.y = p.y
+        var view = row.ListView.view
+        var y = p.y
+        if (view) {
+            var top = view.mapToGlobal(0, 0).y
+            var bottom = top + view.height
+            if (y + popupMenu.backY + popupMenu.backHeight > bottom)
+                y = Math.max(top - popupMenu.backY, p.y + itemMenuMouseArea.height - popupMenu.backY - popupMenu.backHeight)
+        }
+        popupMenu.y = y
         popupMenu.show()
     }
 

@@ -73,6 +73,11 @@ Item {
         }
     }
 
+    ScrollIndicator {
+        objectName: "patternsScrollIndicator"
+        view: clipsListView
+    }
+
     Placeholder {
         id: emptyPlaceholder
 

@@ -1,5 +1,6 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.2
+import "../components"
 import "../theme"
 import ".." as Base
 
@@ -78,14 +79,16 @@ Item {
     Flickable {
         id: flickable
 
+        // In the content item's coordinates: the column stands 12 below its top.
         function ensureVisible(item) {
-            var y = item.mapToItem(content, 0, 0).y
+            var y = item.mapToItem(contentItem, 0, 0).y
             if (y < contentY)
                 contentY = y
             else if (y + item.height > contentY + height)
                 contentY = Math.min(y + item.height - height, contentHeight - height)
         }
 
+        objectName: "serviceScroller"
         anchors.top: actionBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -308,8 +311,19 @@ Item {
                 font.pixelSize: 13
                 color: fragment.setup.testing || fragment.setup.testSucceeded ? "#384c6f" : "#e0474c"
                 wrapMode: TextEdit.Wrap
-                onTextChanged: flickable.ensureVisible(testResult)
+                // Brought into sight once laid out: at the change of the text its height and the
+                // content's are still those of the text before.
+                onTextChanged: Qt.callLater(flickable.ensureVisible, testResult)
+                onHeightChanged: {
+                    if (visible)
+                        Qt.callLater(flickable.ensureVisible, testResult)
+                }
             }
         }
+    }
+
+    ScrollIndicator {
+        objectName: "serviceScrollIndicator"
+        view: flickable
     }
 }

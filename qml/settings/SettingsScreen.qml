@@ -1,6 +1,6 @@
 import QtQuick 2.12
-import QtQuick.Controls 2.12
 import ".." as Base
+import "../components"
 
 // The settings screen: title bar (which is also the back button) above the list of options.
 Item {
@@ -24,7 +24,7 @@ Item {
         onBack: fragment.back()
     }
 
-    // Scrolls where the window is shorter than the list (a small screen at scale 2).
+    // Scrolls where the window is shorter than the list (a small screen at scale 2, a long note).
     Flickable {
         id: scroller
 
@@ -36,9 +36,6 @@ Item {
         contentHeight: settingsList.implicitHeight + 2 * 24
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {
-            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
-        }
 
         SettingsList {
             id: settingsList
@@ -47,5 +44,10 @@ Item {
             width: scroller.width
             onOpenService: fragment.openService()
         }
+    }
+
+    ScrollIndicator {
+        objectName: "settingsScrollIndicator"
+        view: scroller
     }
 }

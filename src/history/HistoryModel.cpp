@@ -140,9 +140,7 @@ void HistoryModel::refreshTimes()
 
 void HistoryModel::insertNewest(const HistoryEntry& entry)
 {
-    const QString needle = m_filter.trimmed();
-    if (!needle.isEmpty() && !entry.longUrl.contains(needle, Qt::CaseInsensitive)
-        && !entry.shortUrl.contains(needle, Qt::CaseInsensitive)) {
+    if (!HistoryStore::matches(entry, m_filter)) {
         return;
     }
     const bool wasEmpty = m_rows.isEmpty();

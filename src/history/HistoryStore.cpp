@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QUuid>
 
 #include <cerrno>
@@ -429,31 +430,48 @@ HistoryEntry HistoryStore::latest()
     return rows.isEmpty() ? HistoryEntry() : rows.constFirst();
 }
 
+bool HistoryStore::matches(const HistoryEntry& entry, const QString& filter)
+{
+    const QString needle = filter.trimmed();
+    if (needle.isEmpty()) {
+        return true;
+    }
+    // Compared by Qt in full Unicode: SQLite's lower() folds ASCII letters only. A link copied from
+    // a browser is usually percent-encoded; the words the user types are not.
+    return entry.longUrl.contains(needle, Qt::CaseInsensitive) || entry.shortUrl.contains(needle, Qt::CaseInsensitive)
+        || QUrl::fromPercentEncoding(entry.longUrl.toUtf8()).contains(needle, Qt::CaseInsensitive)
+        || QUrl::fromPercentEncoding(entry.shortUrl.toUtf8()).contains(needle, Qt::CaseInsensitive);
+}
+
 QVector<HistoryEntry> HistoryStore::page(qint64 beforeId, int limit, const QString& filter)
 {
     QVector<HistoryEntry> rows;
-    if (!isOpen()) {
+    if (!isOpen() || limit <= 0) {
         return rows;
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
+    const bool filtered = !filter.trimmed().isEmpty();
+    // Under a filter the rows are read newest first and tested here until the page is full: ten
+    // thousand short rows take a few milliseconds.
     query.prepare(QStringLiteral("SELECT id, created_utc, long_url, short_url, service, origin FROM links "
-                                 "WHERE (? = 0 OR id < ?) AND (ifnull(?, '') = '' OR instr(lower(long_url), ?) > 0 OR "
-                                 "instr(lower(short_url), ?) > 0) "
-                                 "ORDER BY id DESC LIMIT ?"));
-    const QString needle = filter.trimmed().toLower();
+                                 "WHERE (? = 0 OR id < ?) ORDER BY id DESC")
+                  + (filtered ? QString() : QStringLiteral(" LIMIT ?")));
     query.addBindValue(beforeId);
     query.addBindValue(beforeId);
-    query.addBindValue(needle);
-    query.addBindValue(needle);
-    query.addBindValue(needle);
-    query.addBindValue(limit);
+    if (!filtered) {
+        query.addBindValue(limit);
+    }
     if (!exec(query)) {
         return rows;
     }
-    while (query.next()) {
-        rows.append(entryOf(query));
+    while (rows.size() < limit && query.next()) {
+        HistoryEntry entry = entryOf(query);
+        if (!filtered || matches(entry, filter)) {
+            rows.append(std::move(entry));
+        }
     }
+    query.finish();
     return rows;
 }
 

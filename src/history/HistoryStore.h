@@ -54,6 +54,9 @@ public:
     // links contain `filter`.
     QVector<HistoryEntry> page(qint64 beforeId, int limit, const QString& filter = QString());
     int count();
+    // Whether either link of `entry`, as stored or percent-decoded, contains `filter` (trimmed) in
+    // any case; an empty filter takes every row.
+    static bool matches(const HistoryEntry& entry, const QString& filter);
 
     bool remove(qint64 id);
     bool clear();

@@ -95,3 +95,8 @@ bool WindowPlacement::pointerOver(QWindow* window) const
     }
     return window->geometry().contains(QCursor::pos(window->screen()));
 }
+
+bool WindowPlacement::startResize(QWindow* window, int edges) const
+{
+    return window && window->isVisible() && window->startSystemResize(Qt::Edges(edges));
+}

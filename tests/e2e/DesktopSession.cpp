@@ -585,6 +585,23 @@ void DesktopSession::movePointer(QPoint point) const
          {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
 }
 
+void DesktopSession::drag(QPoint from, QPoint to) const
+{
+    QStringList arguments{QStringLiteral("mousemove"),
+                          QString::number(from.x()),
+                          QString::number(from.y()),
+                          QStringLiteral("mousedown"),
+                          QStringLiteral("1")};
+    constexpr int Steps = 8;
+    for (int step = 1; step <= Steps; ++step) {
+        const QPoint at = from + (to - from) * step / Steps;
+        arguments << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+                  << QString::number(at.x()) << QString::number(at.y());
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    runX(QStringLiteral("xdotool"), arguments);
+}
+
 void DesktopSession::type(const QString& text) const
 {
     runX(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
@@ -634,9 +651,10 @@ std::optional<DesktopSession::Window> DesktopSession::trayIcon() const
 
 std::optional<DesktopSession::Window> DesktopSession::mainWindow() const
 {
-    // Without a compositing manager the window draws no shadow and is just its content.
+    // Without a compositing manager the window draws no shadow and is just its content: 300 wide,
+    // 468 high or as much taller as the user made it.
     for (const Window& window : visibleAppWindows()) {
-        if (window.geometry.size() == QSize(300, 468)) {
+        if (window.geometry.width() == 300 && window.geometry.height() >= 468) {
             return window;
         }
     }

@@ -85,6 +85,8 @@ public:
     void click(QPoint point, int button = 1) const;
     // Moves the pointer without clicking.
     void movePointer(QPoint point) const;
+    // Presses the left button at `from`, moves to `to` in a few steps and lets go there.
+    void drag(QPoint from, QPoint to) const;
     void type(const QString& text) const;
     void key(const QString& name) const;
     QList<Window> visibleAppWindows() const;

@@ -42,6 +42,7 @@ private slots:
     void missingKeyCardOpensServiceScreen();
     void firstStartCardUntilAServiceWorks();
     void historyScreenReuseAndRestore();
+    void windowGrowsByItsBottomEdge();
     void trayMenuOpensOverOpenWindow();
     void hotkeyShortensClipboard();
     void commandLineActsOnTheRunningInstance();
@@ -642,6 +643,33 @@ void TestEndToEnd::firstStartCardUntilAServiceWorks()
     QTRY_VERIFY_WITH_TIMEOUT(sinceStart().contains("key ready: true"), 15000);
     QVERIFY(!sinceStart().contains("First start without a usable shortening service"));
     QVERIFY(!m_session->notificationPopup());
+}
+
+// Dragged taller by its bottom edge, the window shows more rows of the history, and keeps its
+// height in the settings for the next start.
+void TestEndToEnd::windowGrowsByItsBottomEdge()
+{
+    QVERIFY(startDesktop());
+    constexpr int Rows = 6;
+    for (int i = 1; i <= Rows; ++i) {
+        QVERIFY(m_session->copy(QStringLiteral("https://example.com/row/%1").arg(i)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
+    }
+    QVERIFY(openWindow());
+    m_session->click(inWindow(192, 441)); // history
+    const QRect before = m_session->mainWindow()->geometry;
+    // The content is 468 high; its lowest pixels are the edge.
+    m_session->drag(inWindow(150, 465), inWindow(150, 665));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_session->mainWindow().value_or(DesktopSession::Window()).geometry.height(), before.height() + 200, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(settingsContain("[window]\nheight=668"), 10000);
+
+    // The sixth row, out of sight before, opens its menu; the menu, moved up to stay inside the
+    // screen, copies the oldest link. Rows are 54 high from 183; the menu is 220 high, its entries
+    // 40, and it ends at the screen's bottom (668 less the footer's 55).
+    m_session->click(inWindow(150, 183 + 5 * 54 + 27));
+    m_session->click(inWindow(250, 668 - 55 - 220 + 10 + 40 + 20)); // "Copy original link"
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->clipboard(), QStringLiteral("https://example.com/row/1"), 10000);
 }
 
 void TestEndToEnd::historyScreenReuseAndRestore()

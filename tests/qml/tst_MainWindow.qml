@@ -41,6 +41,7 @@ Item {
             while (Settings.patternStrings.length > 0)
                 Settings.removePattern(Settings.patternStrings[0])
             Settings.shorteningEnabled = true
+            Settings.windowHeight = 0
             // No parent: a window inside the test window would count as active with it.
             wnd = createTemporaryObject(Qt.createComponent("qrc:/qml/main.qml"), null)
             verify(wnd)
@@ -496,6 +497,66 @@ Item {
             fuzzyCompare(pixel.r * 255, 0x6c + t * (0x5d - 0x6c), 1.5)
             fuzzyCompare(pixel.g * 255, 0xb0 + t * (0x7a - 0xb0), 1.5)
             compare(pixel.b, 1)
+        }
+
+        // Drags the bottom edge by `dy`, in the coordinates of the content's top, which stays put.
+        function dragBottomEdge(dy) {
+            var content = part("appContent")
+            var edge = part("resizeEdge")
+            var y = edge.mapToItem(content, 0, edge.height / 2).y
+            mousePress(content, 150, y)
+            for (var step = 1; step <= 4; ++step)
+                mouseMove(content, 150, y + dy * step / 4, -1, Qt.LeftButton)
+            mouseRelease(content, 150, y + dy)
+        }
+
+        // The bottom edge makes the window taller, within today's size and the desktop's available
+        // height; the height is kept for the next start, and the window stays on the desktop.
+        function test_resizeByBottomEdge() {
+            showActive()
+            var content = part("appContent")
+            var initial = content.height
+            compare(initial, wnd.minimumContentHeight)
+            var margins = wnd.height - initial
+            verify(wnd.maximumContentHeight > initial + 40)
+            dragBottomEdge(40)
+            compare(content.height, initial + 40)
+            compare(wnd.height, initial + 40 + margins)
+            compare(Settings.windowHeight, initial + 40)
+            verifyInside(availableArea())
+
+            // Never shorter than today's size, nor taller than the desktop.
+            dragBottomEdge(-300)
+            compare(content.height, initial)
+            dragBottomEdge(2000)
+            compare(content.height, wnd.maximumContentHeight)
+            compare(wnd.height, availableArea().height)
+            verifyInside(availableArea())
+
+            // A window manager's resize is followed too.
+            wnd.height = initial + 60 + margins
+            tryCompare(content, "height", initial + 60)
+            wnd.close()
+            compare(Settings.windowHeight, initial + 60)
+
+            // The next start opens as tall as the window was left.
+            var next = createTemporaryObject(Qt.createComponent("qrc:/qml/main.qml"), null)
+            compare(findChild(next.contentItem, "appContent").height, initial + 60)
+        }
+
+        // A stored height the desktop no longer has room for is fitted to it.
+        function test_storedHeightFitted_data() {
+            return [
+                { tag: "taller than the desktop", stored: 5000, fitted: "maximum" },
+                { tag: "shorter than today's size", stored: 100, fitted: "minimum" }
+            ]
+        }
+
+        function test_storedHeightFitted(data) {
+            Settings.windowHeight = data.stored
+            var next = createTemporaryObject(Qt.createComponent("qrc:/qml/main.qml"), null)
+            var expected = data.fitted === "maximum" ? next.maximumContentHeight : next.minimumContentHeight
+            compare(findChild(next.contentItem, "appContent").height, expected)
         }
 
         function test_enterActivates() {

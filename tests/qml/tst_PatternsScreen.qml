@@ -440,5 +440,53 @@ Item {
             windowMenus.close()
             tryCompare(menu, "visible", false)
         }
+
+        // The last row's menu has no room below it: it opens upward, inside the list, and its
+        // bottom meets the handle's.
+        function test_lastRowMenuStaysInside_data() {
+            return [
+                { tag: "short list, last row", rows: 3, row: 2 },
+                { tag: "scrolled to the end", rows: 20, row: 19 }
+            ]
+        }
+
+        function test_lastRowMenuStaysInside(data) {
+            for (var i = 0; i < data.rows; ++i)
+                Settings.addPattern("site" + i + ".com")
+            var list = part("clipsListView")
+            // The list ends just below the row, as at the bottom of the window.
+            list.forceLayout()
+            if (data.rows < 10)
+                scene.height = part("patternsList").y + list.itemAtIndex(data.row).y + list.itemAtIndex(data.row).height + 4
+            list.positionViewAtEnd()
+            list.forceLayout()
+            var menu = openRowMenu(data.row)
+            var handle = findChild(list.itemAtIndex(data.row), "itemMenuMouseArea")
+            var handleBottom = handle.mapToGlobal(0, handle.height).y
+            var listBottom = list.mapToGlobal(0, list.height).y
+            var cardBottom = menu.y + menu.backY + menu.backHeight
+            verify(cardBottom <= listBottom, "menu ends at " + cardBottom + ", the list at " + listBottom)
+            compare(cardBottom, handleBottom)
+            windowMenus.close()
+            tryCompare(menu, "visible", false)
+            scene.height = 400
+        }
+
+        // Rows below the edge are shown by a bar; a list that fits has none.
+        function test_scrollIndicator() {
+            var indicator = part("patternsScrollIndicator")
+            Settings.addPattern("first.com")
+            verify(!indicator.visible)
+            for (var i = 0; i < 20; ++i)
+                Settings.addPattern("site" + i + ".com")
+            var list = part("clipsListView")
+            tryVerify(function () { return indicator.visible })
+            var thumb = findChild(indicator, "scrollThumb")
+            compare(thumb.y, 0)
+            // Dragging the thumb to the bottom shows the last row.
+            mouseDrag(thumb, thumb.width / 2, thumb.height / 2, 0, list.height)
+            tryVerify(function () { return list.atYEnd })
+            compare(thumb.y + thumb.height, indicator.height)
+        }
     }
 }

@@ -51,6 +51,7 @@ Item {
         }
 
         function init() {
+            scene.height = 320
             Settings.serviceKind = ""
             Settings.serviceUrl = ""
             Settings.serviceDomain = ""
@@ -263,6 +264,40 @@ Item {
             tryVerify(function () { return result.text.indexOf("The service said: FORBIDDEN") >= 0 })
             verify(Qt.colorEqual(result.color, "#e0474c"))
             compare(setup.requestCount, 2)
+        }
+
+        // A long error in a short screen (scale 2 on a small desktop) wraps inside the screen and is
+        // scrolled into sight whole, with a bar that says the screen scrolls.
+        function test_longTestResultInSight_data() {
+            return [
+                { tag: "words", message: "The access token given does not belong to any account of this service, or it was revoked; sign in and make a new one in the settings of your account" },
+                { tag: "one long word", message: "INVALID_ACCESS_TOKEN_" + "X".repeat(120) }
+            ]
+        }
+
+        function test_longTestResultInSight(data) {
+            scene.height = 220
+            var scroller = part("serviceScroller")
+            var indicator = part("serviceScrollIndicator")
+            var result = part("testResult")
+            setup.replyStatus = 403
+            setup.replyBody = JSON.stringify({ message: data.message })
+            input("keyField").forceActiveFocus()
+            typeText("wrong0key")
+            // Below the screen's edge: the keyboard brings it into sight.
+            part("testButton").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            // The service's words may come shortened.
+            tryVerify(function () { return result.text.indexOf(data.message.slice(0, 20)) >= 0 })
+            verify(result.text.length > 120)
+            // Every line within the screen's width, nothing cut off at its end.
+            verify(result.contentWidth <= result.width, "text " + result.contentWidth + " wide in " + result.width)
+            verify(result.mapToItem(fragment, result.width, 0).x <= fragment.width)
+            tryVerify(function () {
+                var bottom = result.mapToItem(scroller, 0, result.height).y
+                return bottom <= scroller.height && bottom > 0
+            }, 2000, "the result's end is in sight")
+            verify(indicator.visible)
         }
 
         function test_backControl() {

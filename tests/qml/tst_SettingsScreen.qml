@@ -89,10 +89,23 @@ Item {
             verify(scroller.contentHeight > scroller.height)
             var last = box("disableSubdomainsMatch")
             verify(last.mapToItem(scroller, 0, last.height).y > scroller.height)
+            // A bar says there is more below.
+            var indicator = box("settingsScrollIndicator")
+            verify(indicator.visible)
+            var thumb = findChild(indicator, "scrollThumb")
+            compare(thumb.y, 0)
             mouseWheel(scroller, scroller.width / 2, scroller.height / 2, 0, -1200)
             tryVerify(function() {
                 return last.mapToItem(scroller, 0, last.height).y <= scroller.height
             })
+            verify(thumb.y > 0)
+            // Its thumb dragged to the bottom shows the end of the list.
+            mouseDrag(thumb, thumb.width / 2, thumb.height / 2, 0, indicator.height)
+            tryVerify(function() { return scroller.atYEnd })
+            compare(thumb.y + thumb.height, indicator.height)
+            // A window tall enough shows the whole list, without the bar.
+            scene.height = scroller.contentHeight + scroller.y + 10
+            verify(!indicator.visible)
         }
 
         function test_hotkeyRow_data() {
