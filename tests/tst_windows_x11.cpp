@@ -596,6 +596,9 @@ void TestWindowsX11::framesWithoutStrayPixels()
 
     auto* watcher = qvariant_cast<QObject*>(m_engine->rootContext()->contextProperty(QStringLiteral("compositor")));
     QVERIFY(watcher);
+    // Nothing left on the screen by a row that failed.
+    m_popup->close();
+    m_root->close();
     std::optional<HintingWindowManager> windowManager;
     if (hinting) {
         windowManager.emplace();
