@@ -25,10 +25,10 @@ Window {
     // so that it has an alpha channel when a compositing manager starts later.
     readonly property bool translucent: typeof compositor !== "object" || compositor.running
     // Whether a shadow of the window's own may be drawn in margins around the card. A compositor
-    // that shadows every window (xcompmgr -c) shadows the margins too, as a dark box; whether one
-    // does shows nowhere, so the margins are drawn only where the window manager says it leaves
-    // them out of its shadows (_GTK_FRAME_EXTENTS, set by windowInputShape). Elsewhere the window
-    // is the card alone, with whatever shadow the desktop gives every window.
+    // that shadows every window (picom with shadows, xcompmgr -s) shadows the margins too, as a
+    // dark box; whether one does shows nowhere, so the margins are drawn only where the window
+    // manager says it leaves them out of its shadows (_GTK_FRAME_EXTENTS, set by windowInputShape).
+    // Elsewhere the window is the card alone, with whatever shadow the desktop gives every window.
     readonly property bool shadowAllowed: translucent && (typeof compositor !== "object" || compositor.frameExtentsHonoured)
     // Keeps the window system from drawing a second shadow under ours.
     readonly property int recommendedFlags: shadowEnabled ? Qt.NoDropShadowWindowHint : 0

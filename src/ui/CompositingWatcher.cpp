@@ -10,9 +10,10 @@ CompositingWatcher::CompositingWatcher(QObject* parent)
     // A compositing manager owns _NET_WM_CM_S<screen> (EWMH). The desktops of Windows and macOS,
     // Wayland and the offscreen platform always compose windows with their transparency.
     , m_selection(new SelectionWatcher(QByteArrayLiteral("_NET_WM_CM_S"), true, this))
-    // Whether a compositor draws shadows of its own shows nowhere in X11: xcompmgr with -c shadows
-    // every window's whole rectangle, margins included, and without -c none. A window manager that
-    // lists _GTK_FRAME_EXTENTS (Mutter, KWin, Xfwm4) leaves the named margins out of its shadows.
+    // Whether a compositor draws shadows of its own shows nowhere in X11: xcompmgr -s and picom
+    // with shadows shade every window's whole rectangle, margins included, xcompmgr -n and picom
+    // without none, and their options are known to them alone. A window manager that lists
+    // _GTK_FRAME_EXTENTS (Mutter, KWin, Xfwm4) leaves the named margins out of its shadows.
     // Elsewhere the shadows are the system's own.
     , m_frameExtents(new WindowManagerHint(QByteArrayLiteral("_GTK_FRAME_EXTENTS"), true, this))
 {

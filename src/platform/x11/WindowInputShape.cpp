@@ -68,18 +68,19 @@ void WindowInputShape::apply(QWindow* window, const QRectF& rect)
     if (!connection) {
         return;
     }
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shape_id);
-    if (!extension || !extension->present) {
-        qWarning() << "The X server has no SHAPE extension; shadows take clicks in window" << id;
-        return;
-    }
-    xcb_shape_rectangles(
-        connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, 1, &shape);
     setFrameExtents(connection,
                     id,
                     {qMax(0, left),
                      qMax(0, static_cast<int>(std::lround(window->width() * ratio)) - right),
                      qMax(0, top),
                      qMax(0, static_cast<int>(std::lround(window->height() * ratio)) - bottom)});
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shape_id);
+    if (!extension || !extension->present) {
+        qWarning() << "The X server has no SHAPE extension; shadows take clicks in window" << id;
+        xcb_flush(connection);
+        return;
+    }
+    xcb_shape_rectangles(
+        connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, 1, &shape);
     xcb_flush(connection);
 }
