@@ -613,7 +613,7 @@ void TestWindowsX11::framesWithoutStrayPixels()
     const bool ownShadow = composited && hinting;
 
     for (QQuickWindow* window : {m_popup, m_root}) {
-        const QByteArray name = window->objectName().toUtf8();
+        const QByteArray name = window == m_popup ? "card" : "main window";
         const QRect screen = window->screen()->geometry();
         // A compositor that starts or ends repaints the screen a moment later.
         QTRY_VERIFY_WITH_TIMEOUT(desktopOnly(screen), 10000);
