@@ -47,12 +47,12 @@ ShadowedWindow {
             pointerInside = false
     }
 
-    radius: 5
+    radius: translucent ? 5 : 0
     cropContent: false
     backgroundColor: Qt.rgba(1, 1, 1, 0.9)
     // A window of its own, loaded at the first card: the main window may never have been opened.
     objectName: "notification"
-    shadowEnabled: Qt.platform.os !== "osx" && translucent
+    shadowEnabled: Qt.platform.os !== "osx" && shadowAllowed
     shadowColor: Qt.rgba(0, 0, 0, 0.3)
     shadowBlurRadius: 10
     shadowVerticalOffset: 3

@@ -10,6 +10,8 @@ Window {
     // The content's parts at its corners round themselves by this much: cutting the content to a
     // rounded shape would need a shader effect, which the software renderer does not run. The
     // background behind them is rounded twice as much, so that it never shows past their curve.
+    // Without a compositing manager the users set none: the opaque window would show its
+    // background around the curve.
     property int radius: 0
     // Cuts off what the content draws beyond its bounds, such as a focus ring at its edge.
     property bool cropContent: true
@@ -22,6 +24,12 @@ Window {
     // translucency of the background are painted opaque then. The window itself stays transparent,
     // so that it has an alpha channel when a compositing manager starts later.
     readonly property bool translucent: typeof compositor !== "object" || compositor.running
+    // Whether a shadow of the window's own may be drawn in margins around the card. A compositor
+    // that shadows every window (picom with shadows, xcompmgr -s) shadows the margins too, as a
+    // dark box; whether one does shows nowhere, so the margins are drawn only where the window
+    // manager says it leaves them out of its shadows (_GTK_FRAME_EXTENTS, set by windowInputShape).
+    // Elsewhere the window is the card alone, with whatever shadow the desktop gives every window.
+    readonly property bool shadowAllowed: translucent && (typeof compositor !== "object" || compositor.frameExtentsHonoured)
     // Keeps the window system from drawing a second shadow under ours.
     readonly property int recommendedFlags: shadowEnabled ? Qt.NoDropShadowWindowHint : 0
     property alias backX: backgroundItem.x
@@ -40,6 +48,9 @@ Window {
     color: "transparent"
     onCardRectChanged: updateInputShape()
     onVisibleChanged: updateInputShape()
+    // The margins are told from the window's size too.
+    onWidthChanged: updateInputShape()
+    onHeightChanged: updateInputShape()
     onScreenChanged: updateInputShape()
     width: content ? content.width + (shadowEnabled ? 2 * shadowBlurRadius : 0) : 0
     height: content ? content.height + (shadowEnabled ? 2 * shadowBlurRadius : 0) : 0

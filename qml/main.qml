@@ -93,11 +93,11 @@ ShadowedWindow {
     title: "Corvala"
     visible: false
     flags: recommendedFlags | Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
-    radius: Theme.windowRadius
+    radius: translucent ? Theme.windowRadius : 0
     backgroundColor: Theme.windowColor
     // A transparent window without a compositing manager shows black where the shadow would be;
     // the shadow follows the compositing manager as it comes and goes.
-    shadowEnabled: Qt.platform.os !== "osx" && translucent
+    shadowEnabled: Qt.platform.os !== "osx" && shadowAllowed
     shadowColor: Theme.shadowColor
     shadowBlurRadius: Theme.shadowBlurRadius
     shadowVerticalOffset: Theme.shadowVerticalOffset

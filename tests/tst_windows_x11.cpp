@@ -32,6 +32,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 class TestWindowsX11 : public QObject
@@ -40,6 +41,7 @@ class TestWindowsX11 : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void showingGrabsNothing_data();
     void showingGrabsNothing();
     void deactivationWithMenuOpenHidesBoth();
@@ -49,6 +51,8 @@ private slots:
     void clicksOnlyOnTheCard();
     void opensBesideThePointerWithoutIconGeometry();
     void followsTheCompositingManager();
+    void framesWithoutStrayPixels_data();
+    void framesWithoutStrayPixels();
     void clipboardOwnerWatchSeesEveryNewOwner();
     void clipboardReaderAsksTheOwner_data();
     void clipboardReaderAsksTheOwner();
@@ -68,6 +72,8 @@ private:
     QQuickWindow* m_root = nullptr;
     QQuickWindow* m_popup = nullptr;
     QQmlApplicationEngine* m_engine = nullptr;
+    // Holds the desktop's background picture, which goes with the connection.
+    xcb_connection_t* m_desktop = nullptr;
 };
 
 namespace {
@@ -152,6 +158,192 @@ QVector<QRect> inputShape(WId window)
     return rects;
 }
 
+// The root window's pixels in `rect` as the screen shows them, composited or not.
+QImage screenPixels(const QRect& rect)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    auto* reply = xcb_get_image_reply(connection,
+                                      xcb_get_image(connection,
+                                                    XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                                    screen->root,
+                                                    static_cast<int16_t>(rect.x()),
+                                                    static_cast<int16_t>(rect.y()),
+                                                    static_cast<uint16_t>(rect.width()),
+                                                    static_cast<uint16_t>(rect.height()),
+                                                    ~0u),
+                                      nullptr);
+    QImage image;
+    // The screen of xvfb-run is 24 bits deep, kept in 32 bits a pixel.
+    if (reply && reply->depth == 24
+        && xcb_get_image_data_length(reply) == static_cast<int>(rect.width() * rect.height() * 4)) {
+        image = QImage(xcb_get_image_data(reply), rect.width(), rect.height(), QImage::Format_RGB32).copy();
+    }
+    std::free(reply);
+    xcb_disconnect(connection);
+    return image;
+}
+
+QRgb screenPixel(const QPoint& point)
+{
+    const QImage image = screenPixels(QRect(point, QSize(1, 1)));
+    return image.isNull() ? QRgb(0) : image.pixel(0, 0);
+}
+
+int brightness(QRgb pixel)
+{
+    return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
+}
+
+// The desktop's colour: neither the white of the specks nor the black of an empty screen.
+constexpr QRgb desktopColour = 0xff3a6b35;
+
+// Paints the root window in desktopColour, and names a picture of it in _XROOTPMAP_ID, from which
+// compositing managers take the desktop's background.
+void paintDesktop(xcb_connection_t* connection)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_pixmap_t picture = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, screen->root_depth, picture, screen->root, 1, 1);
+    const xcb_gcontext_t gc = xcb_generate_id(connection);
+    const uint32_t colour = desktopColour & 0xffffff;
+    xcb_create_gc(connection, gc, picture, XCB_GC_FOREGROUND, &colour);
+    const xcb_rectangle_t all{0, 0, 1, 1};
+    xcb_poly_fill_rectangle(connection, picture, gc, 1, &all);
+    xcb_free_gc(connection, gc);
+    auto* atom = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 13, "_XROOTPMAP_ID"), nullptr);
+    if (atom) {
+        xcb_change_property(
+            connection, XCB_PROP_MODE_REPLACE, screen->root, atom->atom, XCB_ATOM_PIXMAP, 32, 1, &picture);
+    }
+    std::free(atom);
+    xcb_change_window_attributes(connection, screen->root, XCB_CW_BACK_PIXMAP, &picture);
+    xcb_clear_area(connection, 0, screen->root, 0, 0, 0, 0);
+    xcb_flush(connection);
+}
+
+// Whether the whole screen shows the desktop alone: no window, no frame left from before.
+bool desktopOnly(const QRect& screen)
+{
+    const QImage image = screenPixels(screen);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0xffffff) != (desktopColour & 0xffffff)) {
+                return false;
+            }
+        }
+    }
+    return !image.isNull();
+}
+
+// A 32-bit CARDINAL property of a window; empty when it has none.
+QVector<quint32> cardinals(WId window, const QByteArray& name)
+{
+    QVector<quint32> values;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    auto* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
+    if (atom) {
+        auto* reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, static_cast<xcb_window_t>(window), atom->atom, XCB_ATOM_CARDINAL, 0, 16),
+            nullptr);
+        if (reply && reply->format == 32) {
+            const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
+            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
+                values.append(data[i]);
+            }
+        }
+        std::free(reply);
+    }
+    std::free(atom);
+    xcb_disconnect(connection);
+    return values;
+}
+
+// A window manager as far as EWMH hints go: a check window and the hints it lists on the root
+// window, _GTK_FRAME_EXTENTS among them, as Mutter and KWin list it. Gone with the object.
+class HintingWindowManager
+{
+public:
+    HintingWindowManager()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_root = screen->root;
+        m_check = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection,
+                          XCB_COPY_FROM_PARENT,
+                          m_check,
+                          m_root,
+                          -1,
+                          -1,
+                          1,
+                          1,
+                          0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT,
+                          0,
+                          nullptr);
+        const xcb_atom_t supportingCheck = atom("_NET_SUPPORTING_WM_CHECK");
+        const xcb_atom_t supported[] = {atom("_NET_SUPPORTING_WM_CHECK"), atom("_GTK_FRAME_EXTENTS")};
+        xcb_change_property(
+            m_connection, XCB_PROP_MODE_REPLACE, m_check, supportingCheck, XCB_ATOM_WINDOW, 32, 1, &m_check);
+        xcb_change_property(
+            m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 2, supported);
+        xcb_change_property(
+            m_connection, XCB_PROP_MODE_REPLACE, m_root, supportingCheck, XCB_ATOM_WINDOW, 32, 1, &m_check);
+        xcb_flush(m_connection);
+    }
+
+    ~HintingWindowManager()
+    {
+        xcb_delete_property(m_connection, m_root, atom("_NET_SUPPORTED"));
+        xcb_delete_property(m_connection, m_root, atom("_NET_SUPPORTING_WM_CHECK"));
+        xcb_destroy_window(m_connection, m_check);
+        xcb_disconnect(m_connection);
+    }
+
+    HintingWindowManager(const HintingWindowManager&) = delete;
+    HintingWindowManager& operator=(const HintingWindowManager&) = delete;
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        auto* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_window_t m_check = XCB_WINDOW_NONE;
+};
+
+// A compositing manager of the test's own, ended with the object.
+class Compositor
+{
+public:
+    explicit Compositor(const QStringList& arguments) { m_process.start(QStringLiteral("xcompmgr"), arguments); }
+
+    ~Compositor()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(20000);
+    }
+
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+    bool started() { return m_process.waitForStarted(); }
+
+private:
+    QProcess m_process;
+};
+
 } // namespace
 
 void TestWindowsX11::showFromTray(const QRect& icon)
@@ -201,6 +393,16 @@ void TestWindowsX11::initTestCase()
     QCOMPARE(m_engine->rootObjects().size(), 2);
     m_popup = qobject_cast<QQuickWindow*>(m_engine->rootObjects().constLast());
     QVERIFY(m_popup);
+    m_desktop = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(m_desktop));
+    paintDesktop(m_desktop);
+}
+
+void TestWindowsX11::cleanupTestCase()
+{
+    if (m_desktop) {
+        xcb_disconnect(m_desktop);
+    }
 }
 
 void TestWindowsX11::showingGrabsNothing_data()
@@ -342,6 +544,8 @@ void TestWindowsX11::opensBesideThePointerWithoutIconGeometry()
 // paints its corners opaque. A compositor that starts or stops later changes both.
 void TestWindowsX11::followsTheCompositingManager()
 {
+    // Shadows of the windows' own need a window manager that leaves their margins to them.
+    const HintingWindowManager windowManager;
     auto shownOpaque = [this] {
         const QImage image = m_root->grabWindow();
         return !image.isNull() && qAlpha(image.pixel(0, 0)) == 255;
@@ -364,6 +568,117 @@ void TestWindowsX11::followsTheCompositingManager()
     QVERIFY(!m_popup->property("shadowEnabled").toBool());
     QTRY_VERIFY(shownOpaque());
     m_root->close();
+}
+
+void TestWindowsX11::framesWithoutStrayPixels_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("hinting");
+
+    QTest::newRow("no compositor") << false << QStringList() << false;
+    QTest::newRow("xcompmgr") << true << QStringList{QStringLiteral("-n")} << false;
+    // Shadows every window, but those with an alpha channel.
+    QTest::newRow("xcompmgr -c") << true << QStringList{QStringLiteral("-c")} << false;
+    // Shadows every window's whole rectangle.
+    QTest::newRow("xcompmgr -s") << true << QStringList{QStringLiteral("-s")} << false;
+    QTest::newRow("frame extents honoured") << true << QStringList{QStringLiteral("-n")} << true;
+}
+
+// The card and the main window on the screen: their corners show what is behind them or the
+// window's own colours, never a lighter speck, and a window has margins for its own shadow only
+// where the window manager leaves them out of its shadows, told in _GTK_FRAME_EXTENTS.
+void TestWindowsX11::framesWithoutStrayPixels()
+{
+    QFETCH(bool, composited);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, hinting);
+
+    auto* watcher = qvariant_cast<QObject*>(m_engine->rootContext()->contextProperty(QStringLiteral("compositor")));
+    QVERIFY(watcher);
+    // Nothing left on the screen by a row that failed.
+    m_popup->close();
+    m_root->close();
+    std::optional<HintingWindowManager> windowManager;
+    if (hinting) {
+        windowManager.emplace();
+    }
+    std::optional<Compositor> compositor;
+    if (composited) {
+        compositor.emplace(arguments);
+        QVERIFY2(compositor->started(), "xcompmgr is missing");
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(watcher->property("running").toBool(), composited, 20000);
+    QTRY_COMPARE(watcher->property("frameExtentsHonoured").toBool(), hinting);
+    const bool ownShadow = composited && hinting;
+
+    for (QQuickWindow* window : {m_popup, m_root}) {
+        const QByteArray name = window == m_popup ? "card" : "main window";
+        const QRect screen = window->screen()->geometry();
+        // A compositor that starts or ends repaints the screen a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(desktopOnly(screen), 10000);
+        if (window == m_popup) {
+            QMetaObject::invokeMethod(window,
+                                      "open",
+                                      Q_ARG(QVariant, QStringLiteral("Link shortened")),
+                                      Q_ARG(QVariant, QStringLiteral("Undo")));
+        } else {
+            showFromTray();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE(window->property("shadowEnabled").toBool(), ownShadow);
+
+        const QRect card = window->property("cardRect").toRectF().toRect();
+        const QMargins margins(
+            card.left(), card.top(), window->width() - card.right() - 1, window->height() - card.bottom() - 1);
+        if (ownShadow) {
+            QVERIFY2(!margins.isNull(), name);
+            QTRY_COMPARE(cardinals(window->winId(), "_GTK_FRAME_EXTENTS"),
+                         (QVector<quint32>{quint32(margins.left()),
+                                           quint32(margins.right()),
+                                           quint32(margins.top()),
+                                           quint32(margins.bottom())}));
+        } else {
+            // The window is the card alone: a compositor that shadows it shadows the card.
+            QCOMPARE(margins, QMargins());
+            QTRY_VERIFY2(cardinals(window->winId(), "_GTK_FRAME_EXTENTS").isEmpty(), name);
+        }
+
+        const QRect onScreen = card.translated(window->position());
+        QVERIFY2(screen.contains(onScreen), name);
+        // Drawn once the card's left edge shows on the screen.
+        const QPoint edge(onScreen.left() + 1, onScreen.center().y());
+        QTRY_VERIFY2(screenPixel(edge) != desktopColour, name);
+        const QVector<QPair<QPoint, QPoint>> corners{{onScreen.topLeft(), {12, 0}},
+                                                     {onScreen.topRight(), {-12, 0}},
+                                                     {onScreen.bottomLeft(), {12, 0}},
+                                                     {onScreen.bottomRight(), {-12, 0}}};
+        for (const auto& corner : corners) {
+            const QRgb shown = screenPixel(corner.first);
+            const QRgb own = screenPixel(corner.first + corner.second);
+            QVERIFY2(brightness(shown) <= qMax(brightness(own), brightness(desktopColour)) + 24,
+                     qPrintable(QStringLiteral("%1: corner at %2,%3 shows %4, the window %5, the desktop %6")
+                                    .arg(QString::fromUtf8(name))
+                                    .arg(corner.first.x())
+                                    .arg(corner.first.y())
+                                    .arg(shown, 6, 16)
+                                    .arg(own, 6, 16)
+                                    .arg(desktopColour, 6, 16)));
+        }
+        if (ownShadow) {
+            // The look of the own shadow stays: below the card the desktop darkens.
+            const QPoint below(onScreen.center().x(), onScreen.bottom() + 4);
+            QTRY_VERIFY2(brightness(screenPixel(below)) + 6 < brightness(desktopColour), name);
+        }
+
+        window->close();
+        QTRY_VERIFY(!window->isVisible());
+    }
+
+    compositor.reset();
+    windowManager.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!watcher->property("running").toBool(), 20000);
+    QTRY_VERIFY(!watcher->property("frameExtentsHonoured").toBool());
 }
 
 // Another client taking the clipboard, and this process's own write, are seen after one round

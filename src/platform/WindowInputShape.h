@@ -7,7 +7,9 @@ class QWindow;
 
 // Limits where a window takes pointer input. The windows draw their shadows in transparent margins
 // around the card; clicks there belong to whatever is below. Only the X11 build does anything:
-// a window mask would also cut the shadow off, while X11 keeps a separate input shape.
+// a window mask would also cut the shadow off, while X11 keeps a separate input shape. There the
+// margins are also named to the window manager (_GTK_FRAME_EXTENTS), so that it draws no shadow of
+// its own under them.
 class WindowInputShape : public QObject
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class SelectionWatcher;
+class WindowManagerHint;
 
 // Whether a compositing manager draws the desktop, followed while the application runs: without
 // one, the transparent parts of a window show black, so the windows draw no shadow and no rounded
@@ -11,15 +12,21 @@ class CompositingWatcher : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    Q_PROPERTY(bool frameExtentsHonoured READ frameExtentsHonoured NOTIFY frameExtentsHonouredChanged)
 
 public:
     explicit CompositingWatcher(QObject* parent);
 
     bool running() const;
+    // Whether the window manager leaves a window's margins named by _GTK_FRAME_EXTENTS out of the
+    // shadow it may draw itself, so that a window may draw its own shadow there.
+    bool frameExtentsHonoured() const;
 
 signals:
     void runningChanged(bool running);
+    void frameExtentsHonouredChanged(bool honoured);
 
 private:
     SelectionWatcher* m_selection;
+    WindowManagerHint* m_frameExtents;
 };
