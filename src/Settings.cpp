@@ -32,6 +32,8 @@ const QString ShortenHotkeyKey = QStringLiteral("shorten_hotkey");
 const QString ServiceWorkedKey = QStringLiteral("service_worked");
 const QString ServiceKindKey = QStringLiteral("service/kind");
 const QString ServiceUrlKey = QStringLiteral("service/url");
+// The addresses of the kinds not chosen now, each under its kind.
+const QString ServiceUrlsGroup = QStringLiteral("service/urls/");
 const QString ServiceDomainKey = QStringLiteral("service/domain");
 const QString WindowHeightKey = QStringLiteral("window/height");
 const QString LeasingStartKey = QStringLiteral("r1");
@@ -379,6 +381,16 @@ QString Settings::serviceUrl() const
 void Settings::setServiceUrl(const QString& url)
 {
     setValue(ServiceUrlKey, url);
+}
+
+QString Settings::serviceUrlOf(const QString& kind) const
+{
+    return value(ServiceUrlsGroup + kind, QString()).toString();
+}
+
+void Settings::setServiceUrlOf(const QString& kind, const QString& url)
+{
+    setValue(ServiceUrlsGroup + kind, url);
 }
 
 QString Settings::serviceDomain() const

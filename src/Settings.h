@@ -56,6 +56,9 @@ public:
     void setServiceKind(const QString& kind);
     QString serviceUrl() const;
     void setServiceUrl(const QString& url);
+    // The address last given for `kind` while another kind was chosen since; empty when none.
+    QString serviceUrlOf(const QString& kind) const;
+    void setServiceUrlOf(const QString& kind, const QString& url);
     QString serviceDomain() const;
     void setServiceDomain(const QString& domain);
     // 0 for none, or for a stored value that is no positive number.

@@ -43,6 +43,7 @@ private slots:
     void cleanup();
 
     void choiceLivesUnderServiceKeys();
+    void addressStaysWithItsService();
     void oldIniLoadsUnchanged();
     void resolution_data();
     void resolution();
@@ -138,6 +139,33 @@ void TestServiceSetup::choiceLivesUnderServiceKeys()
     QCOMPARE(again.kind(), QStringLiteral("shlink"));
     QCOMPARE(again.url(), QStringLiteral("https://s.example.org"));
     QCOMPARE(again.summary(), QStringLiteral("Shlink · s.example.org"));
+}
+
+void TestServiceSetup::addressStaysWithItsService()
+{
+    auto setup = makeSetup();
+    setup->setKind(QStringLiteral("shlink"));
+    setup->setUrl(QStringLiteral("https://s.example.org"));
+    // Neither a public service nor another self-hosted one is sent to the Shlink server.
+    for (const QString& other : {QStringLiteral("isgd"), QStringLiteral("bitly"), QStringLiteral("kutt")}) {
+        setup->setKind(other);
+        QCOMPARE(setup->kind(), other);
+        QVERIFY2(setup->choice().url != QStringLiteral("https://s.example.org"), qPrintable(other));
+    }
+    QCOMPARE(setup->choice().url, QString());
+    QVERIFY(setup->incomplete());
+    setup->setKind(QStringLiteral("isgd"));
+    setup->setUrl(QStringLiteral("https://v.gd"));
+
+    // Each finds its own again, in this run and the next.
+    setup->setKind(QStringLiteral("shlink"));
+    QCOMPARE(setup->url(), QStringLiteral("https://s.example.org"));
+    Settings settings;
+    ServiceSetup again(&settings, m_keyStore, {}, m_defaults, {});
+    QCOMPARE(again.url(), QStringLiteral("https://s.example.org"));
+    again.setKind(QStringLiteral("isgd"));
+    QCOMPARE(again.url(), QStringLiteral("https://v.gd"));
+    QCOMPARE(again.summary(), QStringLiteral("is.gd · v.gd"));
 }
 
 void TestServiceSetup::oldIniLoadsUnchanged()

@@ -137,8 +137,18 @@ void ServiceSetup::setKind(const QString& kind)
         return;
     }
     qInfo() << "Shortening service chosen:" << kind;
+    // An address belongs to the service it was given for: each kind keeps its own, so no other
+    // service is ever sent there (is.gd to a Shlink server), and choosing a kind again finds it.
+    if (ServiceCatalogue::find(m_user.kind)) {
+        m_settings->setServiceUrlOf(m_user.kind, m_user.url);
+    }
     m_user.kind = kind;
     m_settings->setServiceKind(kind);
+    const QString url = ServiceCatalogue::find(kind) ? m_settings->serviceUrlOf(kind) : QString();
+    if (url != m_user.url) {
+        m_user.url = url;
+        m_settings->setServiceUrl(url);
+    }
     clearTest();
     readKey();
 }
