@@ -330,6 +330,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")}, text);
         return false;
     }
+    emit requestStarted();
     if (!m_client->send(request.toHttpsRequest(),
                         [this](const HttpsClient::Result& result) { handleResult(result); })) {
         m_quota->giveBack();

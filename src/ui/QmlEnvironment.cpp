@@ -10,7 +10,7 @@
 #include <QFontDatabase>
 #include <QQmlContext>
 
-void QmlEnvironment::publish(QQmlContext* context)
+WindowPlacement* QmlEnvironment::publish(QQmlContext* context)
 {
     context->setContextProperty(QStringLiteral("compositor"), new CompositingWatcher(context));
     context->setContextProperty(QStringLiteral("donationPageUrl"),
@@ -18,7 +18,9 @@ void QmlEnvironment::publish(QQmlContext* context)
     context->setContextProperty(QStringLiteral("updateSourceAvailable"),
                                 !DeploymentConfig::current().appcastUrl.isEmpty());
     context->setContextProperty(QStringLiteral("windowInputShape"), new WindowInputShape(context));
-    context->setContextProperty(QStringLiteral("windowPlacement"), new WindowPlacement(context));
+    auto* placement = new WindowPlacement(context);
+    context->setContextProperty(QStringLiteral("windowPlacement"), placement);
+    return placement;
 }
 
 void QmlEnvironment::registerFonts()
