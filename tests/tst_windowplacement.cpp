@@ -134,9 +134,13 @@ void TestWindowPlacement::cardPlace_data()
         << screen << belowTop << QRect(1250, 2, 24, 24) << QRect(0, 28, 1280, 300) << QPoint(912, 348);
     QTest::newRow("window elsewhere") << screen << belowTop << QRect(1250, 2, 24, 24) << QRect(0, 400, 360, 300)
                                       << QPoint(912, 48);
-    // 1280 x 800 at scale 2: no room beside the window, so over it rather than off the screen.
+    // 1280 x 800 at scale 2: 640 x 400. Without the margin the card fits beside the window; with
+    // no room at all it covers as little of the window as it can.
+    QTest::newRow("little room beside the window")
+        << QRect(0, 0, 640, 400) << QRect(0, 14, 640, 386) << QRect(600, 1, 12, 12) << QRect(360, 14, 280, 386)
+        << QPoint(0, 34);
     QTest::newRow("no room beside the window") << QRect(0, 0, 640, 400) << QRect(0, 14, 640, 386)
-                                               << QRect(600, 1, 12, 12) << QRect(280, 14, 360, 386) << QPoint(272, 34);
+                                               << QRect(600, 1, 12, 12) << QRect(280, 14, 360, 386) << QPoint(0, 34);
 }
 
 void TestWindowPlacement::cardPlace()

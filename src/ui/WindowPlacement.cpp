@@ -116,14 +116,26 @@ QRect WindowPlacement::cardPlace(const QSize& size,
     if (!top) {
         std::swap(beyond, before);
     }
-    for (const QRect& candidate : {inward, beyond, outward, before}) {
-        if (available.contains(candidate) && !candidate.intersects(openWindow)
-            && !(iconHere && candidate.intersects(icon))) {
-            return candidate;
+    // Each kept inside the area; where the margins leave no room, closer to the window or to the
+    // area's edge. The first clear of the window wins, else the one that covers least of it.
+    QRect best = card;
+    qint64 bestCover = -1;
+    for (QRect candidate : {inward, beyond, outward, before}) {
+        candidate.moveTopLeft(inside(candidate.topLeft(), candidate.size(), available));
+        if (iconHere && candidate.intersects(icon)) {
+            continue;
+        }
+        const QRect covered = candidate.intersected(openWindow);
+        const qint64 cover = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (bestCover < 0 || cover < bestCover) {
+            best = candidate;
+            bestCover = cover;
+        }
+        if (cover == 0) {
+            break;
         }
     }
-    // No room beside it: over the window rather than off the screen.
-    return card;
+    return best;
 }
 
 void WindowPlacement::setCardSurroundings(std::function<QRect()> trayIcon, std::function<QWindow*()> mainWindow)
