@@ -13,7 +13,7 @@
 #include "LinkMonitor.h"
 #include "QmlEnvironment.h"
 #include "QrImageProvider.h"
-#include "ServiceFactory.h"
+#include "ServiceCatalogue.h"
 #include "ServiceSetup.h"
 #include "Settings.h"
 #include "ShadowImageProvider.h"
@@ -82,7 +82,7 @@ bool AppContext::initialize()
         // The host alone: the key never reaches the log.
         qInfo() << "Shortening service in use:" << choice.kind << "server:" << QUrl(choice.url).host()
                 << "key ready:" << m_serviceSetup->isReady();
-        return ServiceFactory::create(choice);
+        return ServiceCatalogue::create(choice);
     };
     // The monitor starts with the service in effect; no parent for the client and settings: the
     // monitor takes them.

@@ -6,7 +6,7 @@
 #include "NetworkWatch.h"
 #include "Pattern.h"
 #include "Quota.h"
-#include "ServiceFactory.h"
+#include "ServiceCatalogue.h"
 #include "Settings.h"
 #include "ShortenerService.h"
 #include "WaylandClipboard.h"
@@ -34,6 +34,7 @@ LinkMonitor::LinkMonitor(Settings* settings,
                           return networkUsable(interfaces);
                       })] { return watch->usable(); })
     , m_client(client)
+    , m_shortener(client)
     , m_history(history)
     , m_settings(settings)
     , m_quota(std::make_unique<Quota>(m_settings, Quota::defaultRecordPath(), &QDateTime::currentSecsSinceEpoch))
@@ -78,21 +79,21 @@ void LinkMonitor::setNetworkCheck(std::function<bool()> check)
 std::unique_ptr<ShortenerService> LinkMonitor::createService(const DeploymentConfig& config)
 {
     ServiceChoice choice = ServiceChoice::resolve(config.pinnedService, ServiceChoice(), config.defaultService);
-    if (!ServiceFactory::kinds().contains(choice.kind)) {
-        choice.kind = ServiceFactory::kinds().constFirst();
+    if (!ServiceCatalogue::kinds().contains(choice.kind)) {
+        choice.kind = ServiceCatalogue::kinds().constFirst();
     }
     // The address is shown without what could hold a password; the key never is.
     const QString server = choice.url.isEmpty()
         ? QStringLiteral("its public address")
         : QUrl(choice.url).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
     qInfo() << "Shortening service:" << choice.kind << "server:" << server;
-    if (choice.key.isEmpty() && ServiceFactory::needsKey(choice.kind)) {
+    if (choice.key.isEmpty() && ServiceCatalogue::needsKey(choice.kind)) {
         qWarning() << "No access token is configured for the shortening service; no link can be shortened.";
     }
-    if (choice.url.isEmpty() && ServiceFactory::needsServer(choice.kind)) {
+    if (choice.url.isEmpty() && ServiceCatalogue::needsServer(choice.kind)) {
         qWarning() << "No server address is configured for the shortening service; no link can be shortened.";
     }
-    return ServiceFactory::create(choice);
+    return ServiceCatalogue::create(choice);
 }
 
 void LinkMonitor::setService(std::unique_ptr<ShortenerService> service)
@@ -315,9 +316,9 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
 
     qInfo() << "Spam filter passed.";
     qInfo() << "Shortening URL";
-    const ShortenerRequest request = m_service->createRequest(url);
-    if (!request.request.url().isValid() || (request.usePost && request.body.isEmpty())) {
-        emitError(m_service->error(), text);
+    auto request = Shortener::request(*m_service, url);
+    if (const ShorteningError* refused = std::get_if<ShorteningError>(&request)) {
+        emitError(*refused, text);
         return false;
     }
 
@@ -331,50 +332,40 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         return false;
     }
     emit requestStarted();
-    if (!m_client->send(request.toHttpsRequest(),
-                        [this](const HttpsClient::Result& result) { handleResult(result); })) {
+    if (!m_shortener.send(
+            m_service, std::get<HttpsRequest>(request), [this, service = m_service](const Shortener::Outcome& outcome) {
+                handleOutcome(*service, outcome);
+            })) {
         m_quota->giveBack();
     }
     return true;
 }
 
-void LinkMonitor::handleResult(const HttpsClient::Result& result)
+void LinkMonitor::handleOutcome(const ShortenerService& service, const Shortener::Outcome& outcome)
 {
-    if (result.status == 0) {
-        qWarning() << "Request failed:" << m_service->redacted(result.detail);
-        emitError({ShorteningError::Kind::Connection, ShortenerService::transportErrorText(result)}, m_pendingLongText);
-    } else {
-        qDebug() << "Received response:" << m_service->redacted(result.detail)
-                 << m_service->redacted(QString::fromUtf8(result.body));
-        const ShortenerResponse response = m_service->handleReply(result.status, result.body);
-        if (response.shortUrl.isValid()) {
-            qInfo() << "URL shortened.";
-            const QUrl shortUrl = response.shortUrl;
-            replaceClipboard(shortUrl, [this, shortUrl](bool replaced) {
-                if (replaced) {
-                    m_lastOriginal = m_pendingLongText;
-                    emit linkClipped(shortUrl);
-                    // Recorded after the clipboard is replaced, never on the way to it.
-                    if (m_history) {
-                        m_history->addLater({0,
-                                             QDateTime::currentDateTimeUtc(),
-                                             m_pendingLongText,
-                                             shortUrl.toString(),
-                                             m_service->name(),
-                                             m_service->origin()});
-                    }
-                } else {
-                    qWarning() << "Clipboard was already replaced by another value.";
-                }
-                finishRequest();
-            });
-            return;
-        } else {
-            qWarning() << "Service reply not used:" << m_service->redacted(result.detail);
-            emitError(m_service->error(), m_pendingLongText);
-        }
+    if (!outcome.succeeded()) {
+        emitError(outcome.error, m_pendingLongText);
+        finishRequest();
+        return;
     }
-    finishRequest();
+    qInfo() << "URL shortened.";
+    const QUrl shortUrl = outcome.shortUrl;
+    const QString name = service.name();
+    const QString origin = service.origin();
+    replaceClipboard(shortUrl, [this, shortUrl, name, origin](bool replaced) {
+        if (replaced) {
+            m_lastOriginal = m_pendingLongText;
+            emit linkClipped(shortUrl);
+            // Recorded after the clipboard is replaced, never on the way to it.
+            if (m_history) {
+                m_history->addLater(
+                    {0, QDateTime::currentDateTimeUtc(), m_pendingLongText, shortUrl.toString(), name, origin});
+            }
+        } else {
+            qWarning() << "Clipboard was already replaced by another value.";
+        }
+        finishRequest();
+    });
 }
 
 void LinkMonitor::finishRequest()

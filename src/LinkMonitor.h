@@ -2,6 +2,7 @@
 
 #include "ClipboardReader.h"
 #include "HttpsClient.h"
+#include "Shortener.h"
 #include "ShorteningError.h"
 
 #include <QList>
@@ -116,7 +117,7 @@ protected:
 private:
     QList<QMetaObject::Connection> m_watch;
 
-    void handleResult(const HttpsClient::Result& result);
+    void handleOutcome(const ShortenerService& service, const Shortener::Outcome& outcome);
     void finishRequest();
     // The count of the request just over goes to disk after the link is served: the record's
     // flush on a thread of its own, the counters once it is done. Waited for before the next
@@ -138,7 +139,8 @@ private:
     // Sets the clipboard as the monitor's own write: the change it causes is not examined.
     void writeClipboard(const QString& text);
 
-    std::unique_ptr<ShortenerService> m_service;
+    // Shared with the request in flight, which is read by the service that made it.
+    std::shared_ptr<ShortenerService> m_service;
     QString m_lastClipboardText;
     bool m_requestPending = false;
     // The clipboard changed while a request was in flight.
@@ -148,6 +150,7 @@ private:
     bool m_serviceReady = true;
     std::function<bool()> m_networkCheck;
     HttpsClient* m_client = nullptr;
+    Shortener m_shortener;
     QString m_lastError;
     QPointer<HistoryStore> m_history;
     // The link of the request in flight, as copied.

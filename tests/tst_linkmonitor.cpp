@@ -106,6 +106,7 @@ private slots:
     void neverSent_data();
     void neverSent();
     void reusesShortLinkFromHistory();
+    void replyIsReadByTheServiceThatAsked();
     void shortensOnDemand_data();
     void shortensOnDemand();
     void restoresOriginal();
@@ -1071,6 +1072,25 @@ void TestLinkMonitor::reusesShortLinkFromHistory()
     clipboard()->setText(link);
     QTRY_COMPARE(m_clipped->count(), 3);
     QCOMPARE(m_standIn->requests().size(), 2);
+}
+
+void TestLinkMonitor::replyIsReadByTheServiceThatAsked()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    QSignalSpy written(m_history.get(), &HistoryStore::changed);
+    clipboard()->setText(QStringLiteral("https://example.com/asked-before-the-change"));
+    // Another service takes effect while the first one's request is out (it left at the copy): its
+    // reply is still the first one's, read and filed as such.
+    DeploymentConfig other = config(QStringLiteral("v4"));
+    other.pinnedService.kind = QStringLiteral("shlink");
+    other.pinnedService.url = QStringLiteral("https://localhost:1");
+    m_monitor->setService(LinkMonitor::createService(other));
+    QVERIFY(m_clipped->wait());
+    QVERIFY(m_errors->isEmpty());
+    QCOMPARE(m_standIn->requests().size(), 1);
+    QVERIFY(written.wait());
+    QCOMPARE(m_history->latest().service, QStringLiteral("bitly"));
+    QCOMPARE(m_history->latest().origin, QStringLiteral("127.0.0.1"));
 }
 
 void TestLinkMonitor::shortensOnDemand_data()

@@ -1,4 +1,4 @@
-#include "ServiceFactory.h"
+#include "ServiceCatalogue.h"
 #include "ShortenerService.h"
 #include "TestSupport.h"
 
@@ -175,7 +175,7 @@ void TestShortenerService::echoedKeyIsMasked()
     QFETCH(QByteArray, body);
 
     const std::unique_ptr<ShortenerService> service
-        = ServiceFactory::create({kind, QStringLiteral("https://127.0.0.1:1"), QString(), Key});
+        = ServiceCatalogue::create({kind, QStringLiteral("https://127.0.0.1:1"), QString(), Key});
     const LogCapture log;
     const ShortenerResponse response = service->handleReply(status, body);
     QVERIFY(!response.shortUrl.isValid());
@@ -188,8 +188,8 @@ void TestShortenerService::echoedKeyIsMasked()
 void TestShortenerService::keyWithLineBreakIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const QString& kind : ServiceFactory::kinds()) {
-        if (ServiceFactory::needsKey(kind)) {
+    for (const QString& kind : ServiceCatalogue::kinds()) {
+        if (ServiceCatalogue::needsKey(kind)) {
             QTest::newRow(qPrintable(kind)) << kind;
         }
     }
@@ -200,7 +200,7 @@ void TestShortenerService::keyWithLineBreakIsRefused()
 {
     QFETCH(QString, kind);
     const std::unique_ptr<ShortenerService> service
-        = ServiceFactory::create({kind, QStringLiteral("https://127.0.0.1:1"), QString(), Key + QLatin1Char('\n')});
+        = ServiceCatalogue::create({kind, QStringLiteral("https://127.0.0.1:1"), QString(), Key + QLatin1Char('\n')});
     const ShortenerRequest request = service->createRequest(QUrl(QStringLiteral("https://example.com/a")));
     QVERIFY(!request.request.url().isValid());
     QCOMPARE(service->errorString(),

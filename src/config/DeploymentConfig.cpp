@@ -1,7 +1,7 @@
 #include "DeploymentConfig.h"
 
 #include "BuildConfig.h"
-#include "ServiceFactory.h"
+#include "ServiceCatalogue.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -90,7 +90,7 @@ ServiceChoice readPinnedService(Source& source)
 {
     ServiceChoice pinned;
     const QString kind = source.value("CORVALA_SERVICE", QString()).trimmed().toLower();
-    if (ServiceFactory::kinds().contains(kind)) {
+    if (ServiceCatalogue::kinds().contains(kind)) {
         pinned.kind = kind;
     } else if (!kind.isEmpty()) {
         qWarning() << "Unknown shortening service, not used:" << kind;
@@ -119,7 +119,7 @@ ServiceChoice readPinnedService(Source& source)
         qWarning() << "The CORVALA_BITLY_ values are not used by the shortening service" << pinned.kind;
     }
 
-    const QString reason = pinned.url.isEmpty() ? QString() : ServiceFactory::checkServerUrl(pinned.url);
+    const QString reason = pinned.url.isEmpty() ? QString() : ServiceCatalogue::checkServerUrl(pinned.url);
     if (!reason.isEmpty()) {
         qWarning() << "Deployed service address not usable:" << reason;
     }

@@ -1,8 +1,9 @@
 #include "ServiceSetup.h"
 
 #include "KeyStore.h"
-#include "ServiceFactory.h"
+#include "ServiceCatalogue.h"
 #include "Settings.h"
+#include "Shortener.h"
 #include "ShortenerService.h"
 
 #include <QDebug>
@@ -14,35 +15,6 @@
 namespace {
 
 const QString TestUrl = QStringLiteral("https://example.com/");
-
-bool hasDomain(const QString& kind)
-{
-    return kind.startsWith(QLatin1String("bitly"));
-}
-
-QString displayName(const QString& kind)
-{
-    static const QHash<QString, QString> names{{QStringLiteral("bitly"), QStringLiteral("Bitly")},
-                                               {QStringLiteral("bitly-v3"), QStringLiteral("Bitly (v3)")},
-                                               {QStringLiteral("shlink"), QStringLiteral("Shlink")},
-                                               {QStringLiteral("yourls"), QStringLiteral("YOURLS")},
-                                               {QStringLiteral("kutt"), QStringLiteral("Kutt")},
-                                               {QStringLiteral("isgd"), QStringLiteral("is.gd")}};
-    return names.value(kind, kind);
-}
-
-// The public servers a service runs on, as {name, url}; the first is its default.
-QVariantList publicHosts(const QString& kind)
-{
-    if (kind != QLatin1String("isgd")) {
-        return {};
-    }
-    // v.gd is the same service under another name, with the same API.
-    return {QVariantMap{{QStringLiteral("name"), QStringLiteral("is.gd")},
-                        {QStringLiteral("url"), QStringLiteral("https://is.gd")}},
-            QVariantMap{{QStringLiteral("name"), QStringLiteral("v.gd")},
-                        {QStringLiteral("url"), QStringLiteral("https://v.gd")}}};
-}
 
 // The server as the service row names it: its host, and a port other than the scheme's own.
 QString serverShown(const QString& url)
@@ -97,8 +69,8 @@ bool ServiceSetup::userApplies() const
 bool ServiceSetup::incomplete() const
 {
     const ServiceChoice current = choice();
-    return (ServiceFactory::needsKey(current.kind) && current.key.isEmpty())
-        || (ServiceFactory::needsServer(current.kind) && current.url.isEmpty());
+    return (ServiceCatalogue::needsKey(current.kind) && current.key.isEmpty())
+        || (ServiceCatalogue::needsServer(current.kind) && current.url.isEmpty());
 }
 
 QString ServiceSetup::normalisedAddress(const QString& url)
@@ -136,17 +108,20 @@ QString ServiceSetup::legacyKeyEntry(const QString& kind, const QString& url)
 QVariantList ServiceSetup::services()
 {
     QVariantList list;
-    for (const QString& name : ServiceFactory::kinds()) {
-        // Bitly's old API is for deployments that pin it, not a choice in the window.
-        if (name == QLatin1String("bitly-v3")) {
+    for (const ServiceCatalogue::Entry& entry : ServiceCatalogue::entries()) {
+        if (!entry.offered) {
             continue;
         }
-        list.append(QVariantMap{{QStringLiteral("kind"), name},
-                                {QStringLiteral("name"), displayName(name)},
-                                {QStringLiteral("selfHosted"), ServiceFactory::needsServer(name)},
-                                {QStringLiteral("needsKey"), ServiceFactory::needsKey(name)},
-                                {QStringLiteral("hasDomain"), hasDomain(name)},
-                                {QStringLiteral("hosts"), publicHosts(name)}});
+        QVariantList hosts;
+        for (const auto& host : entry.hosts) {
+            hosts.append(QVariantMap{{QStringLiteral("name"), host.first}, {QStringLiteral("url"), host.second}});
+        }
+        list.append(QVariantMap{{QStringLiteral("kind"), entry.kind},
+                                {QStringLiteral("name"), entry.name},
+                                {QStringLiteral("selfHosted"), entry.needsServer},
+                                {QStringLiteral("needsKey"), entry.needsKey},
+                                {QStringLiteral("hasDomain"), entry.hasDomain},
+                                {QStringLiteral("hosts"), hosts}});
     }
     return list;
 }
@@ -182,7 +157,7 @@ void ServiceSetup::setUrl(const QString& url)
     adoptKind();
     const ServiceChoice before = choice();
     // A corrected address keeps the key the user sees: it moves to the new entry.
-    const bool keyMoves = m_ready && !keyPinned() && ServiceFactory::needsKey(before.kind) && !m_user.key.isEmpty();
+    const bool keyMoves = m_ready && !keyPinned() && ServiceCatalogue::needsKey(before.kind) && !m_user.key.isEmpty();
     m_user.url = url;
     m_settings->setServiceUrl(url);
     if (!keyMoves) {
@@ -232,7 +207,7 @@ void ServiceSetup::setKey(const QString& key)
 {
     adoptKind();
     const ServiceChoice current = choice();
-    if (keyPinned() || !ServiceFactory::needsKey(current.kind) || (key == m_user.key && userApplies() && m_ready)) {
+    if (keyPinned() || !ServiceCatalogue::needsKey(current.kind) || (key == m_user.key && userApplies() && m_ready)) {
         return;
     }
     // A read still under way must not put back the key the user has just replaced.
@@ -247,10 +222,10 @@ void ServiceSetup::setKey(const QString& key)
 
 QString ServiceSetup::keyLabel(const ServiceChoice& choice)
 {
-    if (!ServiceFactory::needsServer(choice.kind)) {
-        return tr("Corvala: %1 key").arg(displayName(choice.kind));
+    if (!ServiceCatalogue::needsServer(choice.kind)) {
+        return tr("Corvala: %1 key").arg(ServiceCatalogue::displayName(choice.kind));
     }
-    return tr("Corvala: %1 key for %2").arg(displayName(choice.kind), serverShown(choice.url));
+    return tr("Corvala: %1 key for %2").arg(ServiceCatalogue::displayName(choice.kind), serverShown(choice.url));
 }
 
 void ServiceSetup::adoptKind()
@@ -267,7 +242,7 @@ void ServiceSetup::readKey()
     const ServiceChoice current = choice();
     const quint64 generation = ++m_keyGeneration;
     m_user.key.clear();
-    m_ready = keyPinned() || !ServiceFactory::needsKey(current.kind);
+    m_ready = keyPinned() || !ServiceCatalogue::needsKey(current.kind);
     if (!m_ready) {
         const QString entry = keyEntry(current.kind, current.url);
         const QString legacyEntry = legacyKeyEntry(current.kind, current.url);
@@ -308,12 +283,13 @@ void ServiceSetup::readKey()
 QString ServiceSetup::summary() const
 {
     const ServiceChoice current = choice();
-    QString text = displayName(current.kind);
-    QString detail = ServiceFactory::needsServer(current.kind) ? serverShown(current.url)
-        : hasDomain(current.kind)                              ? current.domain
-                                                               : QString();
+    QString text = ServiceCatalogue::displayName(current.kind);
+    QString detail = ServiceCatalogue::needsServer(current.kind) ? serverShown(current.url)
+        : ServiceCatalogue::hasDomain(current.kind)              ? current.domain
+                                                                 : QString();
     // A public service on another of its servers (v.gd for is.gd) names that server.
-    if (!publicHosts(current.kind).isEmpty() && !current.url.isEmpty()) {
+    const ServiceCatalogue::Entry* entry = ServiceCatalogue::find(current.kind);
+    if (entry && !entry->hosts.isEmpty() && !current.url.isEmpty()) {
         detail = serverShown(current.url);
     }
     if (!detail.isEmpty() && detail != text) {
@@ -329,58 +305,50 @@ bool ServiceSetup::keyringAvailable() const
 
 QString ServiceSetup::checkServerUrl(const QString& url) const
 {
-    return ServiceFactory::checkServerUrl(url);
+    return ServiceCatalogue::checkServerUrl(url);
 }
 
 QString ServiceSetup::serviceName(const QString& kind) const
 {
-    return displayName(kind);
+    return ServiceCatalogue::displayName(kind);
 }
 
 void ServiceSetup::test(const QString& kind, const QString& url, const QString& domain, const QString& key)
 {
     const quint64 generation = ++m_testGeneration;
     const ServiceChoice choice = resolved({kind, url, domain, key});
-    if (ServiceFactory::needsServer(choice.kind) && !choice.url.isEmpty()) {
+    if (ServiceCatalogue::needsServer(choice.kind) && !choice.url.isEmpty()) {
         const QString problem = checkServerUrl(choice.url);
         if (!problem.isEmpty()) {
             finishTest(false, problem);
             return;
         }
     }
-    std::shared_ptr<ShortenerService> service = ServiceFactory::create(choice);
-    const ShortenerRequest request = service->createRequest(QUrl(TestUrl));
-    if (!request.request.url().isValid() || (request.usePost && request.body.isEmpty())) {
-        finishTest(false, service->redacted(service->errorString()));
+    std::shared_ptr<ShortenerService> service = ServiceCatalogue::create(choice);
+    auto request = Shortener::request(*service, QUrl(TestUrl));
+    if (const ShorteningError* refused = std::get_if<ShorteningError>(&request)) {
+        finishTest(false, refused->detail);
         return;
     }
     qInfo() << "Testing the shortening service" << choice.kind;
     m_testing = true;
     m_testResult.clear();
     emit testChanged();
-    send(request, [this, service, generation](const HttpsClient::Result& result) {
+    send(std::get<HttpsRequest>(request), [this, service, generation](const HttpsClient::Result& result) {
         if (generation != m_testGeneration) {
             return;
         }
-        if (result.status == 0) {
-            finishTest(false, service->redacted(ShortenerService::transportErrorText(result)));
-            return;
-        }
-        const ShortenerResponse response = service->handleReply(result.status, result.body);
-        if (response.shortUrl.isValid()) {
-            finishTest(true, response.shortUrl.toString());
-        } else {
-            finishTest(false, service->redacted(service->errorString()));
-        }
+        const Shortener::Outcome outcome = Shortener::read(*service, result);
+        finishTest(outcome.succeeded(), outcome.succeeded() ? outcome.shortUrl.toString() : outcome.error.detail);
     });
 }
 
-void ServiceSetup::send(const ShortenerRequest& request, std::function<void(const HttpsClient::Result&)> done)
+void ServiceSetup::send(const HttpsRequest& request, std::function<void(const HttpsClient::Result&)> done)
 {
     if (!m_client) {
         m_client = new HttpsClient(m_httpsOptions, this);
     }
-    m_client->send(request.toHttpsRequest(), std::move(done));
+    m_client->send(request, std::move(done));
 }
 
 void ServiceSetup::clearTest()

@@ -2,7 +2,6 @@
 
 #include "HttpsClient.h"
 #include "ServiceChoice.h"
-#include "ShortenerRequest.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -100,7 +99,7 @@ protected:
     // Replaces what the deployment pins and reads the key anew.
     void setPinned(const ServiceChoice& pinned);
     // Sends the test request; a test double answers it itself.
-    virtual void send(const ShortenerRequest& request, std::function<void(const HttpsClient::Result&)> done);
+    virtual void send(const HttpsRequest& request, std::function<void(const HttpsClient::Result&)> done);
 
 private:
     ServiceChoice resolved(const ServiceChoice& user) const;

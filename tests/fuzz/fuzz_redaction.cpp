@@ -2,7 +2,7 @@
 // or into an error text. Input: the HTTP status on the first line, then the body, in which the
 // bytes 0x01 to 0x08 stand for the key in each form a server may echo it in (raw, percent-,
 // form- or JSON-escaped, base64 and base64url with and without padding).
-#include "ServiceFactory.h"
+#include "ServiceCatalogue.h"
 #include "ShortenerService.h"
 
 #include <QByteArray>
@@ -110,12 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    for (const QString& kind : ServiceFactory::kinds()) {
-        if (!ServiceFactory::needsKey(kind)) {
+    for (const QString& kind : ServiceCatalogue::kinds()) {
+        if (!ServiceCatalogue::needsKey(kind)) {
             continue;
         }
         const ServiceChoice choice{kind, QStringLiteral("https://127.0.0.1:1"), QString(), Key};
-        std::unique_ptr<ShortenerService> service = ServiceFactory::create(choice);
+        std::unique_ptr<ShortenerService> service = ServiceCatalogue::create(choice);
         logged().clear();
         const ShortenerResponse reply = service->handleReply(statusRead ? status : 200, body);
         for (const QString& line : logged()) {

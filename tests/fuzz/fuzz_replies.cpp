@@ -1,7 +1,7 @@
 // libFuzzer target: every shortening service reads replies a server (or anyone between) chose.
 // Input: the HTTP status on the first line, then the body. Each input goes to every kind the
 // factory knows, so a service added later is fuzzed without a change here.
-#include "ServiceFactory.h"
+#include "ServiceCatalogue.h"
 #include "ShortenerService.h"
 
 #include <QByteArray>
@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int status = split < 0 ? 200 : bytes.left(split).trimmed().toInt(&statusRead);
     const QByteArray body = split < 0 ? bytes : bytes.mid(split + 1);
 
-    for (const QString& kind : ServiceFactory::kinds()) {
+    for (const QString& kind : ServiceCatalogue::kinds()) {
         const ServiceChoice choice{kind, QStringLiteral("https://127.0.0.1:1"), QString(), QStringLiteral("K3y")};
-        std::unique_ptr<ShortenerService> service = ServiceFactory::create(choice);
+        std::unique_ptr<ShortenerService> service = ServiceCatalogue::create(choice);
         const ShortenerResponse reply = service->handleReply(statusRead ? status : 200, body);
         // A failure always says why.
         if (!reply.shortUrl.isValid() && service->errorString().isEmpty()) {

@@ -28,10 +28,10 @@ public:
     }
 
 protected:
-    void send(const ShortenerRequest& request, std::function<void(const HttpsClient::Result&)> done) override
+    void send(const HttpsRequest& request, std::function<void(const HttpsClient::Result&)> done) override
     {
         ++m_requestCount;
-        m_lastAuthorization = QString::fromUtf8(request.request.rawHeader("Authorization"));
+        m_lastAuthorization = QString::fromUtf8(request.header("Authorization"));
         HttpsClient::Result result;
         result.status = m_replyStatus;
         result.body = m_replyBody.toUtf8();

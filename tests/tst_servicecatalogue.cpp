@@ -1,5 +1,5 @@
 #include "BuildConfig.h"
-#include "ServiceFactory.h"
+#include "ServiceCatalogue.h"
 #include "ShortenerService.h"
 
 #include <QtTest>
@@ -18,7 +18,7 @@ ServiceChoice choice(const QString& kind,
 
 } // namespace
 
-class TestServiceFactory : public QObject
+class TestServiceCatalogue : public QObject
 {
     Q_OBJECT
 
@@ -31,7 +31,7 @@ private slots:
     void create();
 };
 
-void TestServiceFactory::checkServerUrl_data()
+void TestServiceCatalogue::checkServerUrl_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("reason");
@@ -66,14 +66,14 @@ void TestServiceFactory::checkServerUrl_data()
                               << "Leave \"?\" and \"#\" and what follows them out of the address.";
 }
 
-void TestServiceFactory::checkServerUrl()
+void TestServiceCatalogue::checkServerUrl()
 {
     QFETCH(QString, url);
     QFETCH(QString, reason);
-    QCOMPARE(ServiceFactory::checkServerUrl(url), reason);
+    QCOMPARE(ServiceCatalogue::checkServerUrl(url), reason);
 }
 
-void TestServiceFactory::resolve_data()
+void TestServiceCatalogue::resolve_data()
 {
     QTest::addColumn<ServiceChoice>("pinned");
     QTest::addColumn<ServiceChoice>("user");
@@ -117,7 +117,7 @@ void TestServiceFactory::resolve_data()
     QTest::newRow("is.gd needs nothing") << none << choice("isgd") << defaults << choice("isgd");
 }
 
-void TestServiceFactory::resolve()
+void TestServiceCatalogue::resolve()
 {
     QFETCH(ServiceChoice, pinned);
     QFETCH(ServiceChoice, user);
@@ -131,7 +131,7 @@ void TestServiceFactory::resolve()
     QCOMPARE(result.key, expected.key);
 }
 
-void TestServiceFactory::create_data()
+void TestServiceCatalogue::create_data()
 {
     QTest::addColumn<ServiceChoice>("choice");
     QTest::addColumn<QString>("url"); // the request's, without the query; empty: none is built
@@ -163,18 +163,18 @@ void TestServiceFactory::create_data()
         << "No access token is configured for the shortening service. Choose a service in Settings.";
 }
 
-void TestServiceFactory::create()
+void TestServiceCatalogue::create()
 {
     QFETCH(ServiceChoice, choice);
     QFETCH(QString, url);
     QFETCH(QString, error);
 
-    const std::unique_ptr<ShortenerService> service = ServiceFactory::create(choice);
+    const std::unique_ptr<ShortenerService> service = ServiceCatalogue::create(choice);
     QVERIFY(service);
     const ShortenerRequest request = service->createRequest(QUrl(QStringLiteral("https://example.com/a")));
     QCOMPARE(request.request.url().toString(QUrl::RemoveQuery), url);
     QCOMPARE(service->errorString(), error);
 }
 
-QTEST_GUILESS_MAIN(TestServiceFactory)
-#include "tst_servicefactory.moc"
+QTEST_GUILESS_MAIN(TestServiceCatalogue)
+#include "tst_servicecatalogue.moc"
