@@ -11,6 +11,7 @@
 #include "HistoryStore.h"
 #include "HttpsClient.h"
 #include "LinkMonitor.h"
+#include "ServiceCatalogue.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
 #include "ShortenerService.h"
@@ -27,6 +28,13 @@
 #include <memory>
 
 namespace {
+
+// The service a deployment's values choose, as the application's wiring makes it.
+std::unique_ptr<ShortenerService> serviceFor(const DeploymentConfig& config)
+{
+    return ServiceCatalogue::create(
+        ServiceChoice::resolve(config.pinnedService, ServiceChoice(), config.defaultService));
+}
 
 enum class Path {
     Baseline,
@@ -80,10 +88,8 @@ private:
 
 std::unique_ptr<LinkMonitor> BenchLinkMonitor::makeMonitor(const DeploymentConfig& config, HistoryStore* history)
 {
-    return std::make_unique<LinkMonitor>(m_settingsFactory.create(nullptr),
-                                         new HttpsClient(config.httpsOptions()),
-                                         history,
-                                         LinkMonitor::createService(config));
+    return std::make_unique<LinkMonitor>(
+        m_settingsFactory.create(nullptr), new HttpsClient(config.httpsOptions()), history, serviceFor(config));
 }
 
 void BenchLinkMonitor::clipboardChange_data()

@@ -13,6 +13,7 @@
 #include "LinkMonitor.h"
 #include "QmlEnvironment.h"
 #include "QrImageProvider.h"
+#include "QtSparkle.h"
 #include "ServiceCatalogue.h"
 #include "ServiceSetup.h"
 #include "Settings.h"
@@ -41,7 +42,12 @@ AppContext::AppContext(QObject* parent)
     : QObject(parent)
 { }
 
-AppContext::~AppContext() = default;
+AppContext::~AppContext()
+{
+    if (m_updateBackend) {
+        SparkleBackend::install(nullptr);
+    }
+}
 
 bool AppContext::initialize()
 {
@@ -66,11 +72,13 @@ bool AppContext::initialize()
     m_trayIcon->showInTray();
 
     m_windowToggle = new WindowToggle(this);
-    m_updater = new WinUpdater(this);
-    m_hotkey = GlobalHotkey::create(m_waylandSession, this);
-    m_history = new HistoryStore(QString(), this);
     const DeploymentConfig& deployment = DeploymentConfig::current();
     const HttpsOptions httpsOptions = deployment.httpsOptions();
+    m_updateBackend = std::make_unique<QtSparkle>(httpsOptions);
+    SparkleBackend::install(m_updateBackend.get());
+    m_updater = new WinUpdater(deployment.appcastUrl, this);
+    m_hotkey = GlobalHotkey::create(m_waylandSession, this);
+    m_history = new HistoryStore(QString(), this);
     m_serviceSetup = new ServiceSetup(m_settingsFactory->create(this),
                                       new KeyStore(QCoreApplication::organizationName(), this),
                                       deployment.pinnedService,
@@ -353,7 +361,7 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
 
 WindowPlacement* AppContext::setContextProperties(QQmlContext* context)
 {
-    WindowPlacement* placement = QmlEnvironment::publish(context);
+    WindowPlacement* placement = QmlEnvironment::publish(context, !DeploymentConfig::current().appcastUrl.isEmpty());
     QQmlEngine* engine = context->engine();
     if (engine && !engine->imageProvider(QStringLiteral("shadow"))) {
         engine->addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);

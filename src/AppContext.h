@@ -25,6 +25,7 @@ class ServiceSetup;
 class SharedSettingsFactory;
 class TrayIcon;
 class TrayMenu;
+class QtSparkle;
 class Updater;
 class WaylandClipboard;
 class WindowPlacement;
@@ -119,6 +120,8 @@ private:
     // A widget, so owned here: it has no QObject parent.
     std::unique_ptr<TrayMenu> m_trayMenu;
     Updater* m_updater = nullptr;
+    // What the update library's functions run on, with the deployment's HTTPS options.
+    std::unique_ptr<QtSparkle> m_updateBackend;
     SharedSettingsFactory* m_settingsFactory = nullptr;
     Settings* m_settings = nullptr;
     AppStartupConfig* m_startupConfig = nullptr;

@@ -1,12 +1,10 @@
 #include "LinkMonitor.h"
 
 #include "ClipboardOwnerWatch.h"
-#include "DeploymentConfig.h"
 #include "HistoryStore.h"
 #include "NetworkWatch.h"
 #include "Pattern.h"
 #include "Quota.h"
-#include "ServiceCatalogue.h"
 #include "Settings.h"
 #include "ShortenerService.h"
 #include "WaylandClipboard.h"
@@ -76,34 +74,9 @@ void LinkMonitor::setNetworkCheck(std::function<bool()> check)
     m_networkCheck = std::move(check);
 }
 
-std::unique_ptr<ShortenerService> LinkMonitor::createService(const DeploymentConfig& config)
-{
-    ServiceChoice choice = ServiceChoice::resolve(config.pinnedService, ServiceChoice(), config.defaultService);
-    if (!ServiceCatalogue::kinds().contains(choice.kind)) {
-        choice.kind = ServiceCatalogue::kinds().constFirst();
-    }
-    // The address is shown without what could hold a password; the key never is.
-    const QString server = choice.url.isEmpty()
-        ? QStringLiteral("its public address")
-        : QUrl(choice.url).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    qInfo() << "Shortening service:" << choice.kind << "server:" << server;
-    if (choice.key.isEmpty() && ServiceCatalogue::needsKey(choice.kind)) {
-        qWarning() << "No access token is configured for the shortening service; no link can be shortened.";
-    }
-    if (choice.url.isEmpty() && ServiceCatalogue::needsServer(choice.kind)) {
-        qWarning() << "No server address is configured for the shortening service; no link can be shortened.";
-    }
-    return ServiceCatalogue::create(choice);
-}
-
 void LinkMonitor::setService(std::unique_ptr<ShortenerService> service)
 {
     m_service = std::move(service);
-}
-
-void LinkMonitor::setHistory(HistoryStore* history)
-{
-    m_history = history;
 }
 
 void LinkMonitor::setWaylandClipboard(WaylandClipboard* clipboard)

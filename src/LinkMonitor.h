@@ -19,7 +19,6 @@
 #include <memory>
 
 class ClipboardOwnerWatch;
-class DeploymentConfig;
 class HistoryStore;
 class QMimeData;
 class Quota;
@@ -64,12 +63,8 @@ public:
     bool start();
     bool stop();
 
-    // The service this run's deployment values choose.
-    static std::unique_ptr<ShortenerService> createService(const DeploymentConfig& config);
     // Takes effect for the next copy.
     void setService(std::unique_ptr<ShortenerService> service);
-    // Where shortenings are recorded and looked up; none: every link is sent.
-    void setHistory(HistoryStore* history);
     // From now on the clipboard is watched, read and set through the Wayland compositor's
     // data-control; none: through Qt and the X server.
     void setWaylandClipboard(WaylandClipboard* clipboard);

@@ -69,7 +69,6 @@ void TestHttpsProxy::init()
     DeploymentConfig config;
     config.caCertsPath = m_certificate;
     config.timeoutMs = 15000;
-    DeploymentConfig::setCurrent(config);
     for (const char* name : ProxyVariables) {
         qunsetenv(name);
     }
@@ -247,9 +246,9 @@ void TestHttpsProxy::updateCheckGoesThroughTheProxy()
 {
     LocalHttpsServer server;
     QVERIFY(server.start());
-    DeploymentConfig config = DeploymentConfig::current();
+    DeploymentConfig config;
     config.caCertsPath = server.certificatePath();
-    DeploymentConfig::setCurrent(config);
+    config.timeoutMs = 15000;
     server.setResponse(200, QByteArrayLiteral(R"(<?xml version="1.0" encoding="utf-8"?>
 <rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle">
   <channel><item><title>Corvala</title><link>https://corvala.example/releases/9.0</link>
@@ -260,7 +259,8 @@ void TestHttpsProxy::updateCheckGoesThroughTheProxy()
 )"));
     qputenv("https_proxy", "http://" + m_proxy->hostAndPort());
 
-    AppcastCheck check(server.url(QStringLiteral("/appcast.xml")), QVersionNumber(1, 0), nullptr);
+    AppcastCheck check(
+        server.url(QStringLiteral("/appcast.xml")), QVersionNumber(1, 0), config.httpsOptions(), nullptr);
     QSignalSpy finished(&check, &AppcastCheck::finished);
     check.startAsync();
     QVERIFY(finished.wait(20000));

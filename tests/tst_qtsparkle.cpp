@@ -49,7 +49,10 @@ private:
     static UpdateDialog* shownDialog();
 
     LocalHttpsServer m_server;
-    DeploymentConfig m_trusting;
+    // The application's HTTPS options, trusting the test server, and its update source.
+    HttpsOptions m_trusting;
+    QString m_appcastUrl;
+    std::unique_ptr<QtSparkle> m_backend;
     UrlRecorder m_browser;
 };
 
@@ -76,15 +79,18 @@ void TestQtSparkle::initTestCase()
 {
     setApplicationIdentity();
     QVERIFY(m_server.start());
-    m_trusting = DeploymentConfig::load();
-    m_trusting.caCertsPath = m_server.certificatePath();
-    m_trusting.appcastUrl = m_server.url(QStringLiteral("/app/win/appcast.xml")).toString();
+    DeploymentConfig deployment = DeploymentConfig::load();
+    deployment.caCertsPath = m_server.certificatePath();
+    m_trusting = deployment.httpsOptions();
+    m_appcastUrl = m_server.url(QStringLiteral("/app/win/appcast.xml")).toString();
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "open");
 }
 
 void TestQtSparkle::init()
 {
-    DeploymentConfig::setCurrent(m_trusting);
+    // As the application does: the library's functions run on a backend made with its options.
+    m_backend = std::make_unique<QtSparkle>(m_trusting, true);
+    SparkleBackend::install(m_backend.get());
     m_server.setHoldResponses(false);
     m_server.setRedirect(QString(), QByteArray());
     m_server.setResponse(200, appcast(QStringLiteral(R"(sparkle:version="1.4.0")")));
@@ -93,6 +99,8 @@ void TestQtSparkle::init()
 
 void TestQtSparkle::cleanup()
 {
+    SparkleBackend::install(nullptr);
+    m_backend.reset();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<UpdateDialog*>(widget)) {
             delete widget;
@@ -127,7 +135,7 @@ void TestQtSparkle::newerVersionOffersDownload()
                                  QString(),
                                  QStringLiteral("https://corvala.example/releases/1.4.0")));
     const int requestsBefore = m_server.requestPaths().size();
-    WinUpdater updater(nullptr);
+    WinUpdater updater(m_appcastUrl, nullptr);
     updater.checkForUpdate();
     QTRY_VERIFY(shownDialog());
     UpdateDialog* dialog = shownDialog();
@@ -153,7 +161,7 @@ void TestQtSparkle::newerVersionOffersDownload()
 
 void TestQtSparkle::laterClosesWithoutDownload()
 {
-    QtSparkle sparkle(true);
+    QtSparkle sparkle(m_trusting, true);
     configure(sparkle, m_server.url(QStringLiteral("/appcast.xml")).toEncoded());
     sparkle.checkUpdateWithUi();
     QTRY_VERIFY(shownDialog());
@@ -210,14 +218,14 @@ void TestQtSparkle::noDialogWithoutNewerVersion()
     QFETCH(bool, trusted);
     QFETCH(QString, expectedLog);
 
+    HttpsOptions options = m_trusting;
     if (!trusted) {
-        DeploymentConfig config = m_trusting;
-        config.caCertsPath.clear();
-        DeploymentConfig::setCurrent(config);
+        options.caFile.clear();
+        options.extraRoots.clear();
     }
     m_server.setResponse(status, body);
     LogCapture log;
-    QtSparkle sparkle(true);
+    QtSparkle sparkle(options, true);
     configure(sparkle, m_server.url(QStringLiteral("/appcast.xml")).toEncoded());
     sparkle.checkUpdateWithUi();
     QVERIFY(sparkle.isChecking());
@@ -254,7 +262,7 @@ void TestQtSparkle::redirects()
     m_server.setRedirect(QStringLiteral("/appcast.xml"), location);
     const int requestsBefore = m_server.requestPaths().size();
     LogCapture log;
-    QtSparkle sparkle(true);
+    QtSparkle sparkle(m_trusting, true);
     configure(sparkle, m_server.url(QStringLiteral("/appcast.xml")).toEncoded());
     sparkle.checkUpdateWithUi();
     QTRY_VERIFY(!sparkle.isChecking());
@@ -270,7 +278,7 @@ void TestQtSparkle::checkWhileRunningIsIgnored()
     const int connectionsBefore = m_server.connectionCount();
     QSignalSpy requests(&m_server, &LocalHttpsServer::requestReceived);
     LogCapture log;
-    QtSparkle sparkle(true);
+    QtSparkle sparkle(m_trusting, true);
     configure(sparkle, m_server.url(QStringLiteral("/appcast.xml")).toEncoded());
     sparkle.checkUpdateWithUi();
     sparkle.checkUpdateWithUi();
@@ -288,7 +296,7 @@ void TestQtSparkle::cleanupCancelsRunningCheck()
     m_server.setHoldResponses(true);
     QSignalSpy requests(&m_server, &LocalHttpsServer::requestReceived);
     LogCapture log;
-    QtSparkle sparkle(true);
+    QtSparkle sparkle(m_trusting, true);
     configure(sparkle, m_server.url(QStringLiteral("/appcast.xml")).toEncoded());
     sparkle.checkUpdateWithUi();
     QVERIFY(requests.wait());
@@ -330,7 +338,7 @@ void TestQtSparkle::nothingSentWithoutUsableSource()
 
     const int connectionsBefore = m_server.connectionCount();
     LogCapture log;
-    QtSparkle sparkle(checksEnabled);
+    QtSparkle sparkle(m_trusting, checksEnabled);
     sparkle.setAppcastUrl(url);
     sparkle.setAppDetails(QStringLiteral("corvala.net"), QStringLiteral("Corvala"), QStringLiteral("0.13.1"));
     if (initialized) {

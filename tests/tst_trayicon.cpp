@@ -3,6 +3,7 @@
 #include "HttpsClient.h"
 #include "LinkMonitor.h"
 #include "Quota.h"
+#include "ServiceCatalogue.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
 #include "ShortenerService.h"
@@ -274,8 +275,12 @@ void TestTrayIcon::followsShortenings()
     config.timeoutMs = 30000;
     SharedSettingsFactory factory;
     TrayIcon tray(&factory, nullptr);
+    // The service as the wiring builds it from the deployment's choice.
     LinkMonitor monitor(
-        factory.create(nullptr), new HttpsClient(config.httpsOptions()), nullptr, LinkMonitor::createService(config));
+        factory.create(nullptr),
+        new HttpsClient(config.httpsOptions()),
+        nullptr,
+        ServiceCatalogue::create(ServiceChoice::resolve(config.pinnedService, ServiceChoice(), config.defaultService)));
     AppContext::followShortenings(&monitor, &tray);
     QVERIFY(monitor.start());
     const TrayIcon::State idle = switchedOn ? TrayIcon::State::On : TrayIcon::State::Off;

@@ -1,4 +1,3 @@
-#include "DeploymentConfig.h"
 #include "SparkleBackend.h"
 #include "TestSupport.h"
 #include "WinUpdater.h"
@@ -7,6 +6,12 @@
 #include <QResource>
 #include <QSslKey>
 #include <QtTest>
+
+namespace {
+
+const QString AppcastUrl = QStringLiteral("https://updates.corvala.example/app/win/appcast.xml");
+
+} // namespace
 
 // Records the library calls in the order they come.
 class RecordingBackend : public SparkleBackend
@@ -54,9 +59,6 @@ void TestUpdater::initTestCase()
 {
     setApplicationIdentity();
     qRegisterMetaType<Version>();
-    DeploymentConfig config = DeploymentConfig::load();
-    config.appcastUrl = QStringLiteral("https://updates.corvala.example/app/win/appcast.xml");
-    DeploymentConfig::setCurrent(config);
 }
 
 void TestUpdater::init()
@@ -74,7 +76,7 @@ void TestUpdater::configuresBeforeInitAndCleansUpLast()
 {
     LogCapture log;
     {
-        WinUpdater updater(nullptr);
+        WinUpdater updater(AppcastUrl, nullptr);
         // Nothing until the first check: a start that checks for nothing reads no key.
         QVERIFY(m_backend.calls.isEmpty());
         updater.checkForUpdateQuietly();
@@ -107,7 +109,7 @@ void TestUpdater::everyCheckRequestMakesOneCheck_data()
 void TestUpdater::everyCheckRequestMakesOneCheck()
 {
     QFETCH(bool, quietly);
-    WinUpdater updater(nullptr);
+    WinUpdater updater(AppcastUrl, nullptr);
     QSignalSpy found(&updater, &Updater::updateFound);
     QSignalSpy notFound(&updater, &Updater::updateNotFound);
     QSignalSpy failed(&updater, &Updater::error);
@@ -131,7 +133,7 @@ void TestUpdater::everyCheckRequestMakesOneCheck()
 
 void TestUpdater::startUpdateCallsNothing()
 {
-    WinUpdater updater(nullptr);
+    WinUpdater updater(AppcastUrl, nullptr);
     QSignalSpy found(&updater, &Updater::updateFound);
     QSignalSpy ready(&updater, &Updater::updateReady);
     QSignalSpy failed(&updater, &Updater::error);

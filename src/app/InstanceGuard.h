@@ -33,9 +33,8 @@ public:
     Result tryLock();
     void unlock();
 
-    // Why the last tryLock() gave Unusable, with the system's error number where there is one.
+    // Why the last tryLock() gave Unusable.
     Problem problem() const { return m_problem; }
-    int systemError() const { return m_errno; }
     // One sentence for the user and the log, naming the file but no other detail.
     QString problemText() const;
 

@@ -18,11 +18,8 @@ public:
     // Whether there is an original link to put back.
     void setRestoreAvailable(bool available);
 
-    QAction* openAction() const { return m_open; }
     QAction* switchAction() const { return m_switch; }
-    QAction* shortenAction() const { return m_shorten; }
     QAction* restoreAction() const { return m_restore; }
-    QAction* quitAction() const { return m_quit; }
 
 signals:
     void openRequested();

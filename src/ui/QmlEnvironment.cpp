@@ -2,7 +2,6 @@
 
 #include "BuildConfig.h"
 #include "CompositingWatcher.h"
-#include "DeploymentConfig.h"
 #include "WindowInputShape.h"
 #include "WindowPlacement.h"
 
@@ -10,13 +9,12 @@
 #include <QFontDatabase>
 #include <QQmlContext>
 
-WindowPlacement* QmlEnvironment::publish(QQmlContext* context)
+WindowPlacement* QmlEnvironment::publish(QQmlContext* context, bool updateSourceAvailable)
 {
     context->setContextProperty(QStringLiteral("compositor"), new CompositingWatcher(context));
     context->setContextProperty(QStringLiteral("donationPageUrl"),
                                 QStringLiteral(CORVALA_DONATION_HOST) + QStringLiteral("/donate"));
-    context->setContextProperty(QStringLiteral("updateSourceAvailable"),
-                                !DeploymentConfig::current().appcastUrl.isEmpty());
+    context->setContextProperty(QStringLiteral("updateSourceAvailable"), updateSourceAvailable);
     context->setContextProperty(QStringLiteral("windowInputShape"), new WindowInputShape(context));
     auto* placement = new WindowPlacement(context);
     context->setContextProperty(QStringLiteral("windowPlacement"), placement);

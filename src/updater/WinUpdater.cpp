@@ -1,7 +1,8 @@
 #include "WinUpdater.h"
 
-WinUpdater::WinUpdater(QObject* parent)
+WinUpdater::WinUpdater(const QString& appcastUrl, QObject* parent)
     : Updater(parent)
+    , m_appcastUrl(appcastUrl)
 { }
 
 void WinUpdater::doCheckForUpdate(bool quietly)
@@ -9,7 +10,7 @@ void WinUpdater::doCheckForUpdate(bool quietly)
     // The library shows the outcome itself, so both kinds of check are the same.
     Q_UNUSED(quietly)
     if (!m_sparkle) {
-        m_sparkle = std::make_unique<SparkleUpdater>();
+        m_sparkle = std::make_unique<SparkleUpdater>(m_appcastUrl);
     }
     m_sparkle->checkUpdates();
 }

@@ -11,7 +11,8 @@ class WinUpdater : public Updater
     Q_OBJECT
 
 public:
-    explicit WinUpdater(QObject* parent);
+    // `appcastUrl`: where the update library looks for releases; empty: nowhere.
+    WinUpdater(const QString& appcastUrl, QObject* parent);
 
 protected:
     void doCheckForUpdate(bool quietly) override;
@@ -21,4 +22,5 @@ private:
     // Started at the first check and shut down with the updater: setting it up reads the signing
     // key through OpenSSL, which a start that checks for nothing does not need.
     std::unique_ptr<SparkleUpdater> m_sparkle;
+    const QString m_appcastUrl;
 };

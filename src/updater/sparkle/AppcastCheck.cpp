@@ -1,7 +1,5 @@
 #include "AppcastCheck.h"
 
-#include "DeploymentConfig.h"
-
 #include <QDebug>
 
 namespace {
@@ -13,10 +11,14 @@ bool isRedirect(int status)
 
 } // namespace
 
-AppcastCheck::AppcastCheck(const QUrl& appcastUrl, const QVersionNumber& currentVersion, QObject* parent)
+AppcastCheck::AppcastCheck(const QUrl& appcastUrl,
+                           const QVersionNumber& currentVersion,
+                           const HttpsOptions& httpsOptions,
+                           QObject* parent)
     : QObject(parent)
     , m_appcastUrl(appcastUrl)
     , m_currentVersion(currentVersion)
+    , m_httpsOptions(httpsOptions)
 { }
 
 void AppcastCheck::startAsync()
@@ -30,8 +32,7 @@ void AppcastCheck::startAsync()
 void AppcastCheck::fetch(const QUrl& url)
 {
     if (!m_client) {
-        // The same time limit and trusted roots as the shortening requests: one trust strategy.
-        m_client = new HttpsClient(DeploymentConfig::current().httpsOptions(), this);
+        m_client = new HttpsClient(m_httpsOptions, this);
     }
     m_currentUrl = url;
     HttpsRequest request;

@@ -22,7 +22,11 @@ public:
     // An appcast lists every release with its notes; far beyond what a shortening reply may be.
     static constexpr int MaxAppcastSize = 4 * 1024 * 1024;
 
-    AppcastCheck(const QUrl& appcastUrl, const QVersionNumber& currentVersion, QObject* parent);
+    // `httpsOptions`: the same time limit and trusted roots as the shortening requests.
+    AppcastCheck(const QUrl& appcastUrl,
+                 const QVersionNumber& currentVersion,
+                 const HttpsOptions& httpsOptions,
+                 QObject* parent);
 
     void startAsync();
     // Stops the transfer; finished() is not emitted.
@@ -43,6 +47,7 @@ private:
     QUrl m_appcastUrl;
     QUrl m_currentUrl;
     QVersionNumber m_currentVersion;
+    HttpsOptions m_httpsOptions;
     QPointer<HttpsClient> m_client;
     int m_redirects = 0;
     bool m_running = false;

@@ -8,8 +8,9 @@
 #include <QDebug>
 #include <QSslKey>
 
-QtSparkle::QtSparkle(bool checksEnabled)
-    : m_checksEnabled(checksEnabled)
+QtSparkle::QtSparkle(const HttpsOptions& httpsOptions, bool checksEnabled)
+    : m_httpsOptions(httpsOptions)
+    , m_checksEnabled(checksEnabled)
 { }
 
 QtSparkle::~QtSparkle()
@@ -102,7 +103,8 @@ void QtSparkle::checkUpdateWithUi()
         return;
     }
     // A child of the application, so it goes with it even when cleanup never comes.
-    m_check = new AppcastCheck(url, QVersionNumber::fromString(m_appVersion), QCoreApplication::instance());
+    m_check
+        = new AppcastCheck(url, QVersionNumber::fromString(m_appVersion), m_httpsOptions, QCoreApplication::instance());
     QObject::connect(m_check, &AppcastCheck::finished, m_check, [this] { onCheckFinished(); });
     m_check->startAsync();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HttpsOptions.h"
 #include "SparkleBackend.h"
 
 #include <QPointer>
@@ -13,7 +14,8 @@ class QtSparkle : public SparkleBackend
 {
 public:
     // With checks off (distribution packages update through their own channel) a check only logs.
-    explicit QtSparkle(bool checksEnabled = defaultChecksEnabled());
+    // `httpsOptions`: those of every request of the application, so there is one trust strategy.
+    explicit QtSparkle(const HttpsOptions& httpsOptions = {}, bool checksEnabled = defaultChecksEnabled());
     ~QtSparkle() override;
 
     void setAppcastUrl(const QByteArray& url) override;
@@ -31,6 +33,7 @@ private:
     bool configurable(const char* what) const;
     void onCheckFinished();
 
+    const HttpsOptions m_httpsOptions;
     const bool m_checksEnabled;
     bool m_initialized = false;
     QByteArray m_appcastUrl;

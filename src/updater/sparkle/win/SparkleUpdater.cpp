@@ -1,18 +1,17 @@
 #include "SparkleUpdater.h"
 
-#include "DeploymentConfig.h"
 #include "sparkle.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 
-SparkleUpdater::SparkleUpdater()
+SparkleUpdater::SparkleUpdater(const QString& appcastUrl)
 {
     QFile key(QStringLiteral(":/certs/dsa_pub.pem"));
     key.open(QIODevice::ReadOnly);
     qDebug() << "Initialize WinSparkle updater";
-    win_sparkle_set_appcast_url(DeploymentConfig::current().appcastUrl.toUtf8().constData());
+    win_sparkle_set_appcast_url(appcastUrl.toUtf8().constData());
     win_sparkle_set_app_details(reinterpret_cast<const char16_t*>(QCoreApplication::organizationDomain().utf16()),
                                 reinterpret_cast<const char16_t*>(QCoreApplication::applicationName().utf16()),
                                 reinterpret_cast<const char16_t*>(QCoreApplication::applicationVersion().utf16()));

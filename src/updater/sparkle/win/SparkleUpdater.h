@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QString>
+
 // Configures and starts the update library for the lifetime of the object.
 class SparkleUpdater
 {
 public:
-    SparkleUpdater();
+    explicit SparkleUpdater(const QString& appcastUrl);
     ~SparkleUpdater();
 
     SparkleUpdater(const SparkleUpdater&) = delete;
