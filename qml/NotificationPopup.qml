@@ -2,7 +2,8 @@ import QtQuick 2.12
 import QtQuick.Window 2.2
 import "theme"
 
-// The notification card near the top right of the desktop. It never takes the focus: the user keeps
+// The notification card in the corner of the desktop nearest to the tray icon, beside the open
+// window. It never takes the focus: the user keeps
 // typing in their own application while it shows.
 ShadowedWindow {
     id: notificationWnd
@@ -35,7 +36,7 @@ ShadowedWindow {
     function open(message, actionText) {
         notificationWnd.message = message
         notificationWnd.actionText = actionText
-        var position = windowPlacement.cardPosition(notificationWnd, 20, 40)
+        var position = windowPlacement.cardPosition(notificationWnd, 20)
         notificationWnd.x = position.x
         notificationWnd.y = position.y
         showNormal()

@@ -25,6 +25,7 @@
 #include "TrayMenu.h"
 #include "WaylandClipboard.h"
 #include "WinUpdater.h"
+#include "WindowPlacement.h"
 #include "WindowToggle.h"
 
 #include <QCoreApplication>
@@ -124,6 +125,7 @@ bool AppContext::initialize()
     connect(m_linkMonitor, &LinkMonitor::error, m_notifier, [this](const ShorteningError& error) {
         m_notifier->notifyShorteningError(error, [this] { showServiceScreen(); });
     });
+    followShortenings(m_linkMonitor, m_trayIcon);
     connect(m_updater, &Updater::updateFound, m_notifier, [this](const Version& version) {
         m_notifier->notifyUpdateFound(version, [this, version] { updater()->startUpdate(version); });
     });
@@ -181,6 +183,16 @@ bool AppContext::initialize()
     });
     qInfo() << "Application started";
     return true;
+}
+
+void AppContext::followShortenings(LinkMonitor* monitor, TrayIcon* tray)
+{
+    connect(monitor, &LinkMonitor::requestStarted, tray, &TrayIcon::requestStarted);
+    connect(monitor, &LinkMonitor::requestEnded, tray, &TrayIcon::requestEnded);
+    connect(monitor, &LinkMonitor::linkClipped, tray, &TrayIcon::clearError);
+    connect(monitor, &LinkMonitor::error, tray, [tray](const ShorteningError& error) {
+        tray->showError(CardComposer::shorteningErrorHeading(), error.detail);
+    });
 }
 
 void AppContext::followFirstStart()
@@ -323,7 +335,12 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
     m_engine = engine;
     const int scalingRatio = 1;
     qInfo() << "Scaling ratio is" << scalingRatio;
-    setContextProperties(engine->rootContext());
+    // Cards go to the tray icon's corner, beside the window rather than over it.
+    setContextProperties(engine->rootContext())
+        ->setCardSurroundings([tray = QPointer<TrayIcon>(m_trayIcon)] { return tray ? tray->geometry() : QRect(); },
+                              [context = QPointer<AppContext>(this)]() -> QWindow* {
+                                  return context ? context->m_mainWindow.data() : nullptr;
+                              });
     engine->rootContext()->setContextProperty(QStringLiteral("shortenHotkey"), m_hotkey);
     engine->rootContext()->setContextProperty(QStringLiteral("clipboardLimitation"), m_clipboardLimitation);
     // The engine takes ownership.
@@ -342,14 +359,15 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
     return engine;
 }
 
-void AppContext::setContextProperties(QQmlContext* context)
+WindowPlacement* AppContext::setContextProperties(QQmlContext* context)
 {
-    QmlEnvironment::publish(context, !DeploymentConfig::current().appcastUrl.isEmpty());
+    WindowPlacement* placement = QmlEnvironment::publish(context, !DeploymentConfig::current().appcastUrl.isEmpty());
     QQmlEngine* engine = context->engine();
     if (engine && !engine->imageProvider(QStringLiteral("shadow"))) {
         engine->addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
     }
     QmlEnvironment::registerFonts();
+    return placement;
 }
 
 QQmlApplicationEngine* AppContext::qmlEngine()

@@ -28,6 +28,7 @@ class TrayMenu;
 class QtSparkle;
 class Updater;
 class WaylandClipboard;
+class WindowPlacement;
 class WindowToggle;
 
 // Owns every long-lived object of the application and lets other objects find the shared ones.
@@ -71,8 +72,11 @@ public:
 
     // Publishes the desktop values of QmlEnvironment, all a QML document reads from its root
     // context; registers the font of the documents' theme and the "shadow" images of
-    // ShadowImageProvider.
-    static void setContextProperties(QQmlContext* context);
+    // ShadowImageProvider. Returns the windows' placement.
+    static WindowPlacement* setContextProperties(QQmlContext* context);
+    // The tray icon shows what the monitor does, whether cards are wanted or not: an error until
+    // the next short link, and a request that takes its time.
+    static void followShortenings(LinkMonitor* monitor, TrayIcon* tray);
 
     // Opens the main window beside the tray icon, or raises it.
     void showWindow();

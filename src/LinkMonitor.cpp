@@ -304,6 +304,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")}, text);
         return false;
     }
+    emit requestStarted();
     if (!m_shortener.send(
             m_service, std::get<HttpsRequest>(request), [this, service = m_service](const Shortener::Outcome& outcome) {
                 handleOutcome(*service, outcome);

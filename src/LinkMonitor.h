@@ -83,6 +83,8 @@ public:
 signals:
     void linkClipped(QUrl shortLink);
     void error(const ShorteningError& error);
+    // A request to the service leaves; requestEnded follows once it is over.
+    void requestStarted();
     // A request is over and the monitor takes the next copy: copies made meanwhile were passed over.
     void requestEnded();
 

@@ -1,11 +1,24 @@
+#include "AppContext.h"
+#include "DeploymentConfig.h"
+#include "HttpsClient.h"
+#include "LinkMonitor.h"
+#include "Quota.h"
+#include "ServiceCatalogue.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
+#include "ShortenerService.h"
+#include "ShortenerStandIn.h"
+#include "ShorteningError.h"
 #include "TestSupport.h"
 #include "TrayIcon.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QtTest>
+
+#include <memory>
 
 class TestTrayIcon : public QObject
 {
@@ -25,6 +38,10 @@ private slots:
     void readsOnPanels();
     void offStandsApartFromOn_data();
     void offStandsApartFromOn();
+    void followsShortenings_data();
+    void followsShortenings();
+    void marksStandApart_data();
+    void marksStandApart();
 
 private:
     static QImage image(const QIcon& icon, int size = 16)
@@ -205,6 +222,174 @@ void TestTrayIcon::offStandsApartFromOn()
     const double share = clearlyDifferent(onPanel(bundled(QStringLiteral("on"), size), panel),
                                           onPanel(bundled(QStringLiteral("off"), size), panel));
     QVERIFY2(share > 0.25, qPrintable(QString::number(share)));
+}
+
+void TestTrayIcon::followsShortenings_data()
+{
+    QTest::addColumn<bool>("switchedOn");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<QList<TrayIcon::State>>("states");
+
+    using State = TrayIcon::State;
+    // A quick request never shows the working mark; a slow one shows it from half a second on.
+    QTest::newRow("quick short link") << true << 200 << 0 << QList<State>{};
+    QTest::newRow("slow short link") << true << 200 << 1500 << QList<State>{State::Working, State::On};
+    QTest::newRow("refused key") << true << 403 << 0 << QList<State>{State::Error};
+    QTest::newRow("slow server error") << true << 500 << 1500 << QList<State>{State::Working, State::Error};
+    // "Shorten link on clipboard" works with the switch off; the marks go on the struck-through badge.
+    QTest::newRow("switched off, slow refusal") << false << 403 << 1500 << QList<State>{State::Working, State::Error};
+}
+
+// The wiring of the application, with cards off: the icon alone tells what happened.
+void TestTrayIcon::followsShortenings()
+{
+    QFETCH(bool, switchedOn);
+    QFETCH(int, status);
+    QFETCH(int, delayMs);
+    QFETCH(QList<TrayIcon::State>, states);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString certificate = dir.filePath(QStringLiteral("cert.pem"));
+    QVERIFY(ShortenerStandIn::createCertificate(certificate, dir.filePath(QStringLiteral("key.pem"))));
+    ShortenerStandIn standIn;
+    QVERIFY(standIn.listen(certificate, dir.filePath(QStringLiteral("key.pem"))));
+    QFile::remove(Quota::defaultRecordPath());
+    QSettings(QSettings::IniFormat,
+              QSettings::UserScope,
+              QCoreApplication::organizationName(),
+              QCoreApplication::applicationName())
+        .clear();
+    Settings settings;
+    // Also reloads the now empty pattern list.
+    settings.setShorteningEnabled(switchedOn);
+    settings.setNotificationsEnabled(false);
+    settings.addPattern(QStringLiteral("example.com"));
+
+    DeploymentConfig config;
+    config.pinnedService.kind = QStringLiteral("bitly");
+    config.pinnedService.url = QStringLiteral("https://127.0.0.1:%1").arg(standIn.serverPort());
+    config.pinnedService.key = QStringLiteral("tray-test-key");
+    config.caCertsPath = certificate;
+    config.timeoutMs = 30000;
+    SharedSettingsFactory factory;
+    TrayIcon tray(&factory, nullptr);
+    // The service as the wiring builds it from the deployment's choice.
+    LinkMonitor monitor(
+        factory.create(nullptr),
+        new HttpsClient(config.httpsOptions()),
+        nullptr,
+        ServiceCatalogue::create(ServiceChoice::resolve(config.pinnedService, ServiceChoice(), config.defaultService)));
+    AppContext::followShortenings(&monitor, &tray);
+    QVERIFY(monitor.start());
+    const TrayIcon::State idle = switchedOn ? TrayIcon::State::On : TrayIcon::State::Off;
+    QCOMPARE(tray.state(), idle);
+    const QString idleToolTip = tray.toolTip();
+    auto* workingTimer = tray.findChild<QTimer*>(QStringLiteral("workingTimer"));
+    QVERIFY(workingTimer);
+    QVERIFY(!workingTimer->isActive());
+
+    const QString link = QStringLiteral("https://example.com/tray/%1/%2").arg(status).arg(delayMs);
+    const QByteArray body = status == 200
+        ? QStringLiteral("{\"link\": \"https://bit.ly/tray1\", \"long_url\": \"%1\"}").arg(link).toUtf8()
+        : QByteArray("{\"message\": \"FORBIDDEN\"}");
+    standIn.enqueue({status, body, delayMs, ShortenerStandIn::Mode::Answer});
+    QSignalSpy changes(&tray, &TrayIcon::stateChanged);
+    QSignalSpy ended(&monitor, &LinkMonitor::requestEnded);
+    QSignalSpy errors(&monitor, &LinkMonitor::error);
+    QElapsedTimer sinceSent;
+    qint64 workingAfter = -1;
+    connect(&monitor, &LinkMonitor::requestStarted, &tray, [&sinceSent] { sinceSent.start(); });
+    connect(&tray, &TrayIcon::stateChanged, &tray, [&](TrayIcon::State state) {
+        if (state == TrayIcon::State::Working) {
+            workingAfter = sinceSent.elapsed();
+        }
+    });
+    QGuiApplication::clipboard()->setText(link);
+    if (!switchedOn) {
+        monitor.shortenClipboardNow();
+    }
+    QVERIFY(ended.wait(10000));
+    QTRY_COMPARE(changes.size(), states.size());
+    for (int i = 0; i < states.size(); ++i) {
+        QCOMPARE(changes.at(i).at(0).value<TrayIcon::State>(),
+                 states.at(i) == TrayIcon::State::On ? idle : states.at(i));
+    }
+    if (states.contains(TrayIcon::State::Working)) {
+        // Not before its half second (a coarse timer may end 5 % early): the stand-in took a
+        // second and a half.
+        QVERIFY2(workingAfter >= TrayIcon::WorkingDelayMs * 95 / 100, qPrintable(QString::number(workingAfter)));
+    }
+    // Nothing keeps running once the request is over.
+    QVERIFY(!workingTimer->isActive());
+
+    if (status == 200) {
+        QCOMPARE(tray.state(), idle);
+        QCOMPARE(tray.toolTip(), idleToolTip);
+        return;
+    }
+    // The card's words, in the tooltip, until the next short link.
+    QCOMPARE(errors.size(), 1);
+    const QString detail = errors.at(0).at(0).value<ShorteningError>().detail;
+    QVERIFY(!detail.isEmpty());
+    QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — Shortening error: ") + detail);
+    QCOMPARE(tray.state(), TrayIcon::State::Error);
+    // Switching stays visible under the error; only a short link ends it.
+    Settings().setShorteningEnabled(!switchedOn);
+    QCOMPARE(tray.state(), TrayIcon::State::Error);
+    Settings().setShorteningEnabled(switchedOn);
+    QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — Shortening error: ") + detail);
+
+    const QString next = link + QStringLiteral("/again");
+    QGuiApplication::clipboard()->setText(next);
+    if (!switchedOn) {
+        monitor.shortenClipboardNow();
+    }
+    QTRY_COMPARE(tray.state(), idle);
+    QCOMPARE(tray.toolTip(), idleToolTip);
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QLatin1String("https://bit.ly/")));
+}
+
+void TestTrayIcon::marksStandApart_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("size");
+    for (const char* state : {"on", "off"}) {
+        for (const int size : {16, 22, 24, 32, 48}) {
+            QTest::addRow("%s %d", state, size) << QString::fromLatin1(state) << size;
+        }
+    }
+}
+
+// Each mark changes a clear part of the badge at every size, keeps most of it, and the two marks
+// differ from each other.
+void TestTrayIcon::marksStandApart()
+{
+    QFETCH(QString, state);
+    QFETCH(int, size);
+    Settings().setShorteningEnabled(state == QLatin1String("on"));
+    SharedSettingsFactory factory;
+    TrayIcon tray(&factory, nullptr);
+    const QColor panel(0x80, 0x80, 0x80);
+    const QImage base = onPanel(bundled(state, size), panel);
+
+    tray.showError(QStringLiteral("Shortening error"), QStringLiteral("The service refused the key."));
+    QCOMPARE(tray.state(), TrayIcon::State::Error);
+    const QImage error = onPanel(image(tray.icon(), size), panel);
+    tray.requestStarted();
+    QTRY_COMPARE(tray.state(), TrayIcon::State::Working);
+    const QImage working = onPanel(image(tray.icon(), size), panel);
+    tray.requestEnded();
+    QCOMPARE(tray.state(), TrayIcon::State::Error);
+
+    for (const QImage& marked : {error, working}) {
+        QCOMPARE(marked.size(), QSize(size, size));
+        const double changed = clearlyDifferent(base, marked);
+        QVERIFY2(changed > 0.1 && changed < 0.5, qPrintable(QString::number(changed)));
+    }
+    const double apart = clearlyDifferent(error, working);
+    QVERIFY2(apart > 0.05, qPrintable(QString::number(apart)));
 }
 
 int main(int argc, char** argv)

@@ -11,8 +11,8 @@ private slots:
     void besideAnchor();
     void inside_data();
     void inside();
-    void topRight_data();
-    void topRight();
+    void cardPlace_data();
+    void cardPlace();
 };
 
 namespace {
@@ -97,22 +97,73 @@ void TestWindowPlacement::inside()
     QCOMPARE(WindowPlacement::inside(position, size, QRect(0, 28, 1280, 772)), kept);
 }
 
-void TestWindowPlacement::topRight_data()
+void TestWindowPlacement::cardPlace_data()
 {
+    QTest::addColumn<QRect>("screen");
     QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("icon");
+    QTest::addColumn<QRect>("openWindow");
     QTest::addColumn<QPoint>("position");
 
-    QTest::newRow("no panel") << QRect(0, 0, 1024, 640) << QPoint(656, 40);
-    QTest::newRow("tall top panel") << QRect(0, 64, 1024, 576) << QPoint(656, 104);
-    QTest::newRow("right panel") << QRect(0, 0, 976, 640) << QPoint(608, 40);
-    QTest::newRow("screen right of another") << QRect(1024, 0, 1280, 800) << QPoint(1936, 40);
+    // Cards of 348 x 120, 20 pixels in from the corner, on 1280 x 800 screens.
+    const QRect screen(0, 0, 1280, 800);
+    const QRect belowTop(0, 28, 1280, 772);
+    const QRect aboveBottom(0, 0, 1280, 760);
+    const QRect rightOfLeft(48, 0, 1232, 800);
+    const QRect none;
+    // Without the icon's geometry (StatusNotifierItem), the panel's side of the work area tells.
+    QTest::newRow("no panel") << screen << screen << none << none << QPoint(912, 20);
+    QTest::newRow("top panel") << screen << belowTop << none << none << QPoint(912, 48);
+    QTest::newRow("bottom panel") << screen << aboveBottom << none << none << QPoint(912, 620);
+    QTest::newRow("left panel") << screen << rightOfLeft << none << none << QPoint(68, 20);
+    // The icon's corner.
+    QTest::newRow("icon top right") << screen << belowTop << QRect(1250, 2, 24, 24) << none << QPoint(912, 48);
+    QTest::newRow("icon bottom left") << screen << aboveBottom << QRect(2, 774, 24, 24) << none << QPoint(20, 620);
+    QTest::newRow("icon low on a left panel")
+        << screen << rightOfLeft << QRect(12, 700, 24, 24) << none << QPoint(68, 660);
+    QTest::newRow("icon on a second screen") << QRect(1280, 0, 1280, 800) << QRect(1280, 28, 1280, 772)
+                                             << QRect(2500, 2, 24, 24) << none << QPoint(2192, 48);
+    // A panel that reserves no space: the card keeps clear of the icon, away from the panel's edge.
+    QTest::newRow("icon on a top panel over the work area")
+        << screen << screen << QRect(1200, 4, 24, 24) << none << QPoint(912, 48);
+    QTest::newRow("icon on a bottom panel over the work area")
+        << screen << screen << QRect(1250, 774, 24, 24) << none << QPoint(912, 634);
+    // Beside the open window, which opened beside the icon, towards the middle of the screen.
+    QTest::newRow("window under a top icon")
+        << screen << belowTop << QRect(1000, 2, 24, 24) << QRect(831, 28, 360, 528) << QPoint(463, 48);
+    QTest::newRow("window over a bottom icon")
+        << screen << aboveBottom << QRect(1250, 774, 24, 24) << QRect(920, 232, 360, 528) << QPoint(552, 620);
+    QTest::newRow("window beside a left icon")
+        << screen << rightOfLeft << QRect(12, 700, 24, 24) << QRect(48, 147, 360, 528) << QPoint(428, 660);
+    QTest::newRow("window as wide as the area: below it")
+        << screen << belowTop << QRect(1250, 2, 24, 24) << QRect(0, 28, 1280, 300) << QPoint(912, 348);
+    QTest::newRow("window elsewhere") << screen << belowTop << QRect(1250, 2, 24, 24) << QRect(0, 400, 360, 300)
+                                      << QPoint(912, 48);
+    // 1280 x 800 at scale 2: 640 x 400. Without the margin the card fits beside the window; with
+    // no room at all it covers as little of the window as it can.
+    QTest::newRow("little room beside the window")
+        << QRect(0, 0, 640, 400) << QRect(0, 14, 640, 386) << QRect(600, 1, 12, 12) << QRect(360, 14, 280, 386)
+        << QPoint(0, 34);
+    QTest::newRow("no room beside the window") << QRect(0, 0, 640, 400) << QRect(0, 14, 640, 386)
+                                               << QRect(600, 1, 12, 12) << QRect(280, 14, 360, 386) << QPoint(0, 34);
 }
 
-void TestWindowPlacement::topRight()
+void TestWindowPlacement::cardPlace()
 {
+    QFETCH(QRect, screen);
     QFETCH(QRect, available);
+    QFETCH(QRect, icon);
+    QFETCH(QRect, openWindow);
     QFETCH(QPoint, position);
-    QCOMPARE(WindowPlacement::topRight(QSize(348, 120), available, 20, 40), position);
+
+    const QSize card(348, 120);
+    const QRect place = WindowPlacement::cardPlace(card, screen, available, icon, openWindow, 20);
+    QCOMPARE(place, QRect(position, card));
+    QVERIFY(available.contains(place));
+    QVERIFY(!place.intersects(icon));
+    if (QTest::currentDataTag() != QByteArray("no room beside the window")) {
+        QVERIFY(!place.intersects(openWindow));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestWindowPlacement)

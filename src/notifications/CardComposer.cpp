@@ -17,6 +17,11 @@ void CardComposer::setSender(CardSink* sender)
     m_sender = sender;
 }
 
+QString CardComposer::shorteningErrorHeading()
+{
+    return tr("Shortening error");
+}
+
 bool CardComposer::canNotify() const
 {
     // Every instance reads the one store of the process: a change of the switch applies to the
@@ -83,7 +88,7 @@ void CardComposer::notifyShorteningError(const ShorteningError& error, std::func
     if (!canNotify()) {
         return;
     }
-    Notification notification{tr("Shortening error"), error.detail, QString(), {}, true};
+    Notification notification{shorteningErrorHeading(), error.detail, QString(), {}, true};
     switch (error.remedy) {
     case ShorteningError::Remedy::ChooseService:
         notification.actionText = tr("Choose service");

@@ -21,6 +21,9 @@ public:
 
     void setSender(CardSink* sender);
 
+    // The heading of the card of a link that was not shortened.
+    static QString shorteningErrorHeading();
+
 public slots:
     // The button of the card runs `undoFn`.
     void notifyClipboardShortened(const QUrl& shortLink, std::function<void()> undoFn);

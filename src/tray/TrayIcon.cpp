@@ -11,7 +11,10 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDebug>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 
@@ -25,6 +28,46 @@ QIcon trayIcon(const QString& name)
         bundled.addFile(QStringLiteral(":/icon/%1-%2.png").arg(name).arg(size), QSize(size, size));
     }
     return QIcon::fromTheme(name, bundled);
+}
+
+enum class Mark { Error, Working };
+
+// `base` with a round mark in its lower right corner, at each size the tray asks for. The mark's
+// dark ring keeps it apart from the badge and from light and dark panels alike.
+QIcon marked(const QIcon& base, Mark mark)
+{
+    QIcon result;
+    for (int size : {16, 22, 24, 32, 48}) {
+        QImage image = base.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (image.size() != QSize(size, size)) {
+            image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal diameter = size * 0.6;
+        const QRectF disc(size - diameter, size - diameter, diameter, diameter);
+        painter.setPen(QPen(QColor(0x21, 0x21, 0x21), qMax(1.0, size / 16.0)));
+        painter.setBrush(mark == Mark::Error ? QColor(0xe5, 0x39, 0x35) : QColor(0xff, 0xb3, 0x00));
+        painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.setPen(Qt::NoPen);
+        const QPointF centre = disc.center();
+        const qreal unit = diameter / 8;
+        if (mark == Mark::Error) {
+            // An exclamation mark: a bar and a dot.
+            painter.setBrush(Qt::white);
+            painter.drawRect(QRectF(centre.x() - unit * 0.75, centre.y() - unit * 2.75, unit * 1.5, unit * 3.25));
+            painter.drawRect(QRectF(centre.x() - unit * 0.75, centre.y() + unit * 1.25, unit * 1.5, unit * 1.5));
+        } else {
+            // Three dots: under way.
+            painter.setBrush(QColor(0x21, 0x21, 0x21));
+            for (int i = -1; i <= 1; ++i) {
+                painter.drawEllipse(QPointF(centre.x() + i * unit * 2.4, centre.y()), unit * 0.9, unit * 0.9);
+            }
+        }
+        painter.end();
+        result.addPixmap(QPixmap::fromImage(image));
+    }
+    return result;
 }
 
 const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
@@ -47,8 +90,16 @@ TrayIcon::TrayIcon(SharedSettingsFactory* settingsFactory, QObject* parent)
     : QSystemTrayIcon(parent)
     , m_idleIcon(trayIcon(QStringLiteral("corvala-tray-on")))
     , m_disabledIcon(trayIcon(QStringLiteral("corvala-tray-off")))
+    , m_settings(settingsFactory->create(this))
+    , m_workingTimer(new QTimer(this))
 {
-    m_settings = settingsFactory->create(this);
+    m_workingTimer->setObjectName(QStringLiteral("workingTimer"));
+    m_workingTimer->setSingleShot(true);
+    m_workingTimer->setInterval(WorkingDelayMs);
+    connect(m_workingTimer, &QTimer::timeout, this, [this] {
+        m_working = true;
+        showState();
+    });
     connect(this, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated);
     connect(m_settings, &Settings::changed, this, &TrayIcon::onSettingsChanged);
     showState();
@@ -143,10 +194,65 @@ void TrayIcon::onSettingsChanged()
     showState();
 }
 
+void TrayIcon::requestStarted()
+{
+    m_workingTimer->start();
+}
+
+void TrayIcon::requestEnded()
+{
+    m_workingTimer->stop();
+    if (m_working) {
+        m_working = false;
+        showState();
+    }
+}
+
+void TrayIcon::showError(const QString& heading, const QString& detail)
+{
+    m_errorToolTip = tr("%1 — %2: %3").arg(QCoreApplication::applicationName(), heading, detail);
+    showState();
+}
+
+void TrayIcon::clearError()
+{
+    if (!m_errorToolTip.isEmpty()) {
+        m_errorToolTip.clear();
+        showState();
+    }
+}
+
 void TrayIcon::showState()
 {
     const bool on = m_settings->shorteningEnabled();
-    setIcon(on ? m_idleIcon : m_disabledIcon);
+    // The marks go on the badge of the switch, which keeps telling whether shortening is on.
+    const QIcon& base = on ? m_idleIcon : m_disabledIcon;
+    State state = on ? State::On : State::Off;
+    if (m_working) {
+        state = State::Working;
+        QIcon& icon = m_workingIcon[on ? 1 : 0];
+        if (icon.isNull()) {
+            icon = marked(base, Mark::Working);
+        }
+        setIcon(icon);
+    } else if (!m_errorToolTip.isEmpty()) {
+        state = State::Error;
+        QIcon& icon = m_errorIcon[on ? 1 : 0];
+        if (icon.isNull()) {
+            icon = marked(base, Mark::Error);
+        }
+        setIcon(icon);
+    } else {
+        setIcon(base);
+    }
     const QString name = QCoreApplication::applicationName();
-    setToolTip(on ? tr("%1 — shortening is on").arg(name) : tr("%1 — shortening is off").arg(name));
+    if (!m_errorToolTip.isEmpty()) {
+        setToolTip(m_errorToolTip);
+    } else {
+        setToolTip(on ? tr("%1 — shortening is on").arg(name) : tr("%1 — shortening is off").arg(name));
+    }
+    if (state != m_state) {
+        m_state = state;
+        emit stateChanged(state);
+    }
 }

@@ -3,18 +3,30 @@
 #include <QIcon>
 #include <QSystemTrayIcon>
 
+class QTimer;
 class Settings;
 class SharedSettingsFactory;
 
 // The icon in the system tray: the blue badge while shortening is on, a grey struck-through one while
 // it is off, and a tooltip that says which. Icon themes may replace both by name
 // ("corvala-tray-on", "corvala-tray-off"); the bundled images stand in for them.
+// After a failed shortening a red mark on the icon and the tooltip tell the error until the next
+// success, cards or not; a request that takes longer than WorkingDelayMs shows an amber mark
+// until it ends.
 class TrayIcon : public QSystemTrayIcon
 {
     Q_OBJECT
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
 
 public:
+    enum class State { On, Off, Error, Working };
+    Q_ENUM(State)
+
+    static constexpr int WorkingDelayMs = 500;
+
     TrayIcon(SharedSettingsFactory* settingsFactory, QObject* parent);
+
+    State state() const { return m_state; }
 
     // Shows the icon in the tray there is, or as soon as one appears.
     void showInTray();
@@ -27,6 +39,17 @@ signals:
     // A StatusNotifierItem host appeared while the icon waits for an XEmbed tray, which Qt, having
     // chosen XEmbed for this process, cannot use: only a new start shows the icon there.
     void restartNeeded();
+    void stateChanged(TrayIcon::State state);
+
+public slots:
+    // A shortening request left; the working mark shows if it is still under way after
+    // WorkingDelayMs.
+    void requestStarted();
+    void requestEnded();
+    // `heading` and `detail` are the words of the error's card.
+    void showError(const QString& heading, const QString& detail);
+    // A link was shortened: the error is over.
+    void clearError();
 
 private slots:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
@@ -45,5 +68,14 @@ private:
 
     QIcon m_idleIcon;
     QIcon m_disabledIcon;
+    // The marked variants, drawn at the first need.
+    QIcon m_errorIcon[2];
+    QIcon m_workingIcon[2];
     Settings* m_settings;
+    // Single shot, running only while a request is: an idle process never wakes for it.
+    QTimer* m_workingTimer;
+    bool m_working = false;
+    // The tooltip of the error shown; empty: none.
+    QString m_errorToolTip;
+    State m_state = State::On;
 };

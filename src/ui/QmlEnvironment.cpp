@@ -9,14 +9,16 @@
 #include <QFontDatabase>
 #include <QQmlContext>
 
-void QmlEnvironment::publish(QQmlContext* context, bool updateSourceAvailable)
+WindowPlacement* QmlEnvironment::publish(QQmlContext* context, bool updateSourceAvailable)
 {
     context->setContextProperty(QStringLiteral("compositor"), new CompositingWatcher(context));
     context->setContextProperty(QStringLiteral("donationPageUrl"),
                                 QStringLiteral(CORVALA_DONATION_HOST) + QStringLiteral("/donate"));
     context->setContextProperty(QStringLiteral("updateSourceAvailable"), updateSourceAvailable);
     context->setContextProperty(QStringLiteral("windowInputShape"), new WindowInputShape(context));
-    context->setContextProperty(QStringLiteral("windowPlacement"), new WindowPlacement(context));
+    auto* placement = new WindowPlacement(context);
+    context->setContextProperty(QStringLiteral("windowPlacement"), placement);
+    return placement;
 }
 
 void QmlEnvironment::registerFonts()

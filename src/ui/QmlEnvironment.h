@@ -1,6 +1,7 @@
 #pragma once
 
 class QQmlContext;
+class WindowPlacement;
 
 // Values the QML documents read as context properties, and the font their theme names.
 class QmlEnvironment
@@ -11,7 +12,8 @@ public:
     // "updateSourceAvailable" (bool): whether the deployment names an update feed to check.
     // "windowInputShape" (WindowInputShape): limits a window's clicks to its card.
     // "windowPlacement" (WindowPlacement): where the windows go on the desktop.
-    static void publish(QQmlContext* context, bool updateSourceAvailable);
+    // Returns the placement, for the caller to tell it what the cards keep clear of.
+    static WindowPlacement* publish(QQmlContext* context, bool updateSourceAvailable);
     // Registers the three weights of the theme's font (Roboto Regular, Medium and Bold) with the
     // application, once however often it is called; the documents then name the family only.
     static void registerFonts();

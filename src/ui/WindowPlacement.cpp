@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 QRect availableAt(const QPoint& point, const QWindow* window)
@@ -56,9 +57,91 @@ QPoint WindowPlacement::inside(const QPoint& position, const QSize& size, const 
     return QPoint(x, y);
 }
 
-QPoint WindowPlacement::topRight(const QSize& size, const QRect& available, int rightMargin, int topMargin)
+QRect WindowPlacement::cardPlace(const QSize& size,
+                                 const QRect& screen,
+                                 const QRect& available,
+                                 const QRect& icon,
+                                 const QRect& openWindow,
+                                 int margin)
 {
-    return QPoint(available.right() + 1 - rightMargin - size.width(), available.top() + topMargin);
+    const bool iconHere = icon.isValid() && screen.intersects(icon);
+    bool right = true;
+    bool top = true;
+    if (iconHere) {
+        right = icon.center().x() >= available.center().x();
+        top = icon.center().y() < available.center().y();
+    } else {
+        // A panel that reserves space makes the work area smaller than the screen on its side.
+        top = available.top() - screen.top() >= screen.bottom() - available.bottom();
+        right = screen.right() - available.right() >= available.left() - screen.left();
+    }
+    QRect card(QPoint(right ? available.right() + 1 - margin - size.width() : available.left() + margin,
+                      top ? available.top() + margin : available.bottom() + 1 - margin - size.height()),
+               size);
+
+    if (iconHere && card.intersects(icon)) {
+        // A panel that reserves no space: the card goes past the icon, away from the panel's edge.
+        const int toTop = icon.top() - available.top();
+        const int toBottom = available.bottom() - icon.bottom();
+        const int toLeft = icon.left() - available.left();
+        const int toRight = available.right() - icon.right();
+        const int nearest = std::min({toTop, toBottom, toLeft, toRight});
+        if (nearest == toTop) {
+            card.moveTop(icon.bottom() + 1 + margin);
+        } else if (nearest == toBottom) {
+            card.moveBottom(icon.top() - 1 - margin);
+        } else if (nearest == toLeft) {
+            card.moveLeft(icon.right() + 1 + margin);
+        } else {
+            card.moveRight(icon.left() - 1 - margin);
+        }
+    }
+
+    if (!openWindow.isValid() || !card.intersects(openWindow)) {
+        return card;
+    }
+    // Beside the window: first towards the middle of the screen, along the panel's edge, then
+    // below or above it, then on its outer sides.
+    QRect inward = card;
+    inward.moveRight(openWindow.left() - 1 - margin);
+    QRect outward = card;
+    outward.moveLeft(openWindow.right() + 1 + margin);
+    if (!right) {
+        std::swap(inward, outward);
+    }
+    QRect beyond = card;
+    beyond.moveTop(openWindow.bottom() + 1 + margin);
+    QRect before = card;
+    before.moveBottom(openWindow.top() - 1 - margin);
+    if (!top) {
+        std::swap(beyond, before);
+    }
+    // Each kept inside the area; where the margins leave no room, closer to the window or to the
+    // area's edge. The first clear of the window wins, else the one that covers least of it.
+    QRect best = card;
+    qint64 bestCover = -1;
+    for (QRect candidate : {inward, beyond, outward, before}) {
+        candidate.moveTopLeft(inside(candidate.topLeft(), candidate.size(), available));
+        if (iconHere && candidate.intersects(icon)) {
+            continue;
+        }
+        const QRect covered = candidate.intersected(openWindow);
+        const qint64 cover = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (bestCover < 0 || cover < bestCover) {
+            best = candidate;
+            bestCover = cover;
+        }
+        if (cover == 0) {
+            break;
+        }
+    }
+    return best;
+}
+
+void WindowPlacement::setCardSurroundings(std::function<QRect()> trayIcon, std::function<QWindow*()> mainWindow)
+{
+    m_trayIcon = std::move(trayIcon);
+    m_mainWindow = std::move(mainWindow);
 }
 
 QPoint WindowPlacement::besideTray(QWindow* window, const QRect& iconGeometry) const
@@ -79,13 +162,22 @@ QPoint WindowPlacement::keptInside(QWindow* window, const QPoint& position) cons
     return inside(position, window->size(), availableAt(target.center(), window));
 }
 
-QPoint WindowPlacement::cardPosition(QWindow* card, int rightMargin, int topMargin) const
+QPoint WindowPlacement::cardPosition(QWindow* card, int margin) const
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!card || !screen) {
+    if (!card) {
         return QPoint();
     }
-    return topRight(card->size(), screen->availableGeometry(), rightMargin, topMargin);
+    const QRect icon = m_trayIcon ? m_trayIcon() : QRect();
+    QScreen* screen = icon.isValid() ? QGuiApplication::screenAt(icon.center()) : nullptr;
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (!screen) {
+        return QPoint();
+    }
+    const QWindow* open = m_mainWindow ? m_mainWindow() : nullptr;
+    const QRect openWindow = open && open->isVisible() ? open->geometry() : QRect();
+    return cardPlace(card->size(), screen->geometry(), screen->availableGeometry(), icon, openWindow, margin).topLeft();
 }
 
 bool WindowPlacement::pointerOver(QWindow* window) const

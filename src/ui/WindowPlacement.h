@@ -5,10 +5,13 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWindow;
 
-// Where the windows go on the desktop: the main window beside the tray icon, the cards at the top
-// right, and both always inside the screen's available area (the part no panel covers).
+// Where the windows go on the desktop: the main window beside the tray icon, the cards in the
+// corner nearest to it, and both always inside the screen's available area (the part no panel
+// covers; on X11 Qt reads it from the root window's _NET_WORKAREA and follows its changes).
 // The arithmetic lives in the static functions; the invokable ones look up screens and the
 // pointer for the QML documents.
 class WindowPlacement : public QObject
@@ -24,20 +27,36 @@ public:
     // The position nearest to `position` that keeps a window of `size` inside `available`; a window
     // larger than the area keeps its top-left corner, where its header is, in the area.
     static QPoint inside(const QPoint& position, const QSize& size, const QRect& available);
-    // Top-left corner of a card of `size` at the area's top right, `rightMargin` and `topMargin` in.
-    static QPoint topRight(const QSize& size, const QRect& available, int rightMargin, int topMargin);
+    // The card of `size`, `margin` in from the corner of `available` (the work area of `screen`)
+    // nearest to the tray icon `icon`; without an icon on this screen, the corner on the side where
+    // a panel takes part of the screen; else the top right. It keeps clear of the icon, whose panel
+    // may reserve no space, and goes beside `openWindow` (invalid: none) rather than over it.
+    static QRect cardPlace(const QSize& size,
+                           const QRect& screen,
+                           const QRect& available,
+                           const QRect& icon,
+                           const QRect& openWindow,
+                           int margin);
+
+    // What the card keeps clear of: the tray icon's geometry (invalid where the tray gives none)
+    // and the main window (null until it has loaded).
+    void setCardSurroundings(std::function<QRect()> trayIcon, std::function<QWindow*()> mainWindow);
 
     // Beside the tray icon; where the tray gives no geometry of its icon (StatusNotifierItem),
     // beside the pointer, which has just clicked it.
     Q_INVOKABLE QPoint besideTray(QWindow* window, const QRect& iconGeometry) const;
     // `position` for the window, moved into the available area of the screen it lands on.
     Q_INVOKABLE QPoint keptInside(QWindow* window, const QPoint& position) const;
-    // The card's place on the primary screen.
-    Q_INVOKABLE QPoint cardPosition(QWindow* card, int rightMargin, int topMargin) const;
+    // The card's place on the tray icon's screen, else on the primary one (see cardPlace).
+    Q_INVOKABLE QPoint cardPosition(QWindow* card, int margin) const;
     // Whether the pointer is over the window now, wherever it was at the window's last event.
     Q_INVOKABLE bool pointerOver(QWindow* window) const;
     // Hands a resize at the window's `edges` (Qt::Edges) to the window manager, as a framed
     // window's border would; false where it takes none. One may take it and do nothing, so the
     // caller goes on following the pointer while its moves still come.
     Q_INVOKABLE bool startResize(QWindow* window, int edges) const;
+
+private:
+    std::function<QRect()> m_trayIcon;
+    std::function<QWindow*()> m_mainWindow;
 };

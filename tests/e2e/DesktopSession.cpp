@@ -663,9 +663,11 @@ std::optional<DesktopSession::Window> DesktopSession::mainWindow() const
 
 std::optional<DesktopSession::Window> DesktopSession::notificationPopup() const
 {
-    // The card sits 20 from the right of the desktop and 40 from its top.
+    // The card goes where the tray is: known by its size, 328 wide, with or without the shadow's
+    // margins, and lower than any other window of the application's.
     for (const Window& window : visibleAppWindows()) {
-        if (window.geometry.right() + 1 == ScreenSize.width() - 20 && window.geometry.top() == 40) {
+        const QSize size = window.geometry.size();
+        if (size.width() >= 328 && size.width() <= 400 && size.height() >= 60 && size.height() <= 260) {
             return window;
         }
     }

@@ -31,6 +31,8 @@ private slots:
     void iconAppearsInALateTray();
     void statusNotifierItemTogglesWindowAndShowsTheSwitch();
     void iconAppearsInALateStatusNotifierHost();
+    void statusNotifierItemTellsErrorsWithCardsOff();
+    void cardGoesBesideTheTrayAndTheWindow();
     void patternTypedInWindowTakesEffect();
     void startOnLoginFollowsSettingsScreen();
     void serviceErrorShowsPopup_data();
@@ -61,7 +63,10 @@ private:
     bool openWindow();
     // Starts the session without an X11 tray, and Corvala in it; with `statusNotifierPanel` a panel
     // that hosts StatusNotifierItems first.
-    bool startWithoutTray(bool statusNotifierPanel = false);
+    // `script` and `extraSettings` as for startDesktop.
+    bool startWithoutTray(bool statusNotifierPanel = false,
+                          const QByteArray& script = QByteArray(),
+                          const QByteArray& extraSettings = QByteArray());
     // A property of the application's StatusNotifierItem, as gdbus prints it.
     QString itemCall(const QString& item, const QString& method, const QStringList& arguments) const;
     QString itemProperty(const QString& item, const QString& name) const;
@@ -302,9 +307,9 @@ void TestEndToEnd::iconAppearsInALateTray()
     QVERIFY(openWindow());
 }
 
-bool TestEndToEnd::startWithoutTray(bool statusNotifierPanel)
+bool TestEndToEnd::startWithoutTray(bool statusNotifierPanel, const QByteArray& script, const QByteArray& extraSettings)
 {
-    const QString failure = m_session->start(QByteArray(), false);
+    const QString failure = m_session->start(script, false);
     if (!failure.isEmpty()) {
         qWarning() << "The desktop did not start:" << failure;
         return false;
@@ -316,7 +321,7 @@ bool TestEndToEnd::startWithoutTray(bool statusNotifierPanel)
             return false;
         }
     }
-    m_session->writeSettings("[General]\n\n[clips]\n1\\url=example.com\nsize=1\n");
+    m_session->writeSettings("[General]\n" + extraSettings + "\n[clips]\n1\\url=example.com\nsize=1\n");
     m_app = m_session->startApp();
     if (!QTest::qWaitFor([this] { return m_session->appLog().contains("Info - Application started"); }, 30000)) {
         qWarning() << "Corvala did not start:" << m_session->appLog();
@@ -401,6 +406,79 @@ void TestEndToEnd::iconAppearsInALateStatusNotifierHost()
 
     activateItem(m_session->registeredStatusNotifierItems().constFirst());
     QTRY_VERIFY_WITH_TIMEOUT(m_session->mainWindow().has_value(), 20000);
+}
+
+// With cards off a refused key still reaches the user: the panel draws the icon with its error
+// mark and shows the card's words as the tooltip, until the next short link. A slow reply shows
+// the working mark first.
+void TestEndToEnd::statusNotifierItemTellsErrorsWithCardsOff()
+{
+    const QByteArray script = R"([{"status": 403, "delay_ms": 4000, "body": "{\"message\": \"FORBIDDEN\"}"}])";
+    QVERIFY(startWithoutTray(true, script, "notifications=false"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->registeredStatusNotifierItems().size(), 1, 20000);
+    const QString item = m_session->registeredStatusNotifierItems().constFirst();
+    const auto icon = [this, &item] {
+        return itemProperty(item, QStringLiteral("IconName")) + QLatin1Char('\n')
+            + itemProperty(item, QStringLiteral("IconPixmap"));
+    };
+    const QString iconOn = icon();
+    const QString toolTipOn = itemProperty(item, QStringLiteral("ToolTip"));
+    QVERIFY(toolTipOn.contains(QStringLiteral("Corvala — shortening is on")));
+
+    QVERIFY(m_session->copy(QStringLiteral("https://example.com/refused")));
+    // Under way: another icon, the same tooltip.
+    QTRY_VERIFY_WITH_TIMEOUT(icon() != iconOn, 3500);
+    const QString iconWorking = icon();
+    QVERIFY(!m_session->appLog().contains("Emitting error:"));
+    QCOMPARE(itemProperty(item, QStringLiteral("ToolTip")), toolTipOn);
+
+    QTRY_VERIFY_WITH_TIMEOUT(itemProperty(item, QStringLiteral("ToolTip"))
+                                 .contains(QStringLiteral("Corvala — Shortening error: The shortening service "
+                                                          "refused the access key. Check it in Settings.")),
+                             15000);
+    const QString iconError = icon();
+    QVERIFY(iconError != iconOn);
+    QVERIFY(iconError != iconWorking);
+    QVERIFY(!m_session->appLog().contains("Card shown:"));
+    QVERIFY(!m_session->notificationPopup());
+
+    // The script is used up: the next copy is shortened, and the error is over.
+    QVERIFY(m_session->copy(QStringLiteral("https://example.com/accepted")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(itemProperty(item, QStringLiteral("ToolTip")), toolTipOn, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(icon(), iconOn, 10000);
+}
+
+// The tray is at the top right (a panel that reserves no space): the card shows there, below the
+// icon, and beside the open window rather than over it.
+void TestEndToEnd::cardGoesBesideTheTrayAndTheWindow()
+{
+    QVERIFY(startDesktop());
+    const auto icon = m_session->trayIcon();
+    QVERIFY(icon);
+    QVERIFY(m_session->copy(QStringLiteral("https://example.com/card-alone")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 15000);
+    const QRect alone = m_session->notificationPopup()->geometry;
+    QVERIFY2(alone.top() > icon->geometry.bottom() && alone.top() < icon->geometry.bottom() + 60,
+             qPrintable(QStringLiteral("card %1,%2").arg(alone.x()).arg(alone.y())));
+    QVERIFY(alone.right() < DesktopSession::ScreenSize.width()
+            && alone.right() > DesktopSession::ScreenSize.width() - 60);
+
+    QVERIFY(openWindow());
+    const QRect window = m_session->mainWindow()->geometry;
+    const int shown = m_session->appLog().count("Card shown:");
+    QVERIFY(m_session->copy(QStringLiteral("https://example.com/card-beside")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().count("Card shown:") > shown, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_session->notificationPopup().has_value() && m_session->notificationPopup()->geometry != alone, 10000);
+    const QRect beside = m_session->notificationPopup()->geometry;
+    QVERIFY2(
+        !beside.intersects(window),
+        qPrintable(
+            QStringLiteral("card %1,%2 window %3,%4").arg(beside.x()).arg(beside.y()).arg(window.x()).arg(window.y())));
+    QVERIFY(!beside.intersects(icon->geometry));
+    QCOMPARE(beside.top(), alone.top());
+    QVERIFY(m_session->mainWindow().has_value());
 }
 
 void TestEndToEnd::patternTypedInWindowTakesEffect()

@@ -71,8 +71,9 @@ Item {
             compare(part("wndContent").height, Math.ceil(16 + title.height + 5 + message.height + 16 + data.extra))
             // The shadow's margin surrounds the card; the window follows the card.
             compare(popup.height, part("wndContent").height + 2 * 10)
+            // Neither a tray icon nor a panel here: the top right of the work area, 20 in.
             compare(popup.x, Screen.desktopAvailableWidth - popup.width - 20)
-            compare(popup.y, 40)
+            compare(popup.y, 20)
         }
 
         // The card rounds its own corners (radius 5) and runs from one accent colour to the other.
