@@ -117,7 +117,7 @@ void TestHttpsClient::useOptions(const QString& caFile, int timeoutMs)
     options.timeoutMs = timeoutMs;
     options.caFile = caFile;
     if (!caFile.isEmpty()) {
-        options.extraRoots = QSslCertificate::fromPath(caFile, QSsl::Pem);
+        options.extraRoots = [caFile] { return QSslCertificate::fromPath(caFile, QSsl::Pem); };
     }
     m_client = std::make_unique<HttpsClient>(options);
 }

@@ -221,7 +221,7 @@ void TestQtSparkle::noDialogWithoutNewerVersion()
     HttpsOptions options = m_trusting;
     if (!trusted) {
         options.caFile.clear();
-        options.extraRoots.clear();
+        options.extraRoots = nullptr;
     }
     m_server.setResponse(status, body);
     LogCapture log;

@@ -201,6 +201,8 @@ HttpsOptions DeploymentConfig::httpsOptions() const
     // A configuration made by hand may leave the limit at 0: the build's default, not an instant time-out.
     options.timeoutMs = timeoutMs > 0 ? timeoutMs : QByteArray(CORVALA_DEFAULT_TIMEOUT_MS).toInt();
     options.caFile = caCertsPath;
-    options.extraRoots = extraCaCertificates();
+    if (!caCertsPath.isEmpty()) {
+        options.extraRoots = [path = caCertsPath] { return extraCertificates(path); };
+    }
     return options;
 }

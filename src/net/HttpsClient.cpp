@@ -246,7 +246,11 @@ QSslSocket* HttpsClient::newConnection(const std::shared_ptr<Pending>& pending)
     connect(socket, &QSslSocket::newSessionTicketReceived, this, keepSession);
     // Set always: the application-wide default must not choose another way behind the client's back.
     socket->setProxy(pending->proxy);
-    trustExtraRoots(*socket, m_options.extraRoots);
+    if (!m_extraRootsRead) {
+        m_extraRootsRead = true;
+        m_extraRoots = m_options.extraRoots ? m_options.extraRoots() : QList<QSslCertificate>();
+    }
+    trustExtraRoots(*socket, m_extraRoots);
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
         // The URL's host names the server for SNI and for the certificate check.
         socket->connectToHostEncrypted(url.host(), static_cast<quint16>(url.port(443)), url.host());

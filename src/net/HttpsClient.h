@@ -121,6 +121,8 @@ private:
     void refuse(Failure failure, const QString& server, const QString& detail, std::function<void(const Result&)> done);
 
     const HttpsOptions m_options;
+    bool m_extraRootsRead = false;
+    QList<QSslCertificate> m_extraRoots;
     QHash<QString, Idle> m_idle;
     // The last TLS session of each server, so a new connection resumes it: one round trip less,
     // and no certificate check. Kept in memory only.

@@ -4,6 +4,8 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include <functional>
+
 // What the maker of an HTTPS client decides for every request it sends.
 struct HttpsOptions
 {
@@ -12,6 +14,8 @@ struct HttpsOptions
     int timeoutMs = DefaultTimeoutMs;
     // The file the extra roots were read from: a connection is kept for the roots it trusts.
     QString caFile;
-    // Trusted beside the system's roots; certificate checks are never switched off.
-    QList<QSslCertificate> extraRoots;
+    // Trusted beside the system's roots; certificate checks are never switched off. Read at the
+    // first connection, not when the options are made: parsing them loads OpenSSL, some 4 MiB
+    // that an idle start does not need.
+    std::function<QList<QSslCertificate>()> extraRoots;
 };
