@@ -830,6 +830,10 @@ void TestWindowsX11::clipboardReaderLeavesOwnDataToQt()
     QVERIFY(!reader.read(100, [&called](const ClipboardReader::Content&) { called = true; }));
     QCoreApplication::processEvents();
     QVERIFY(!called);
+    // Given up here: an owner that takes it within the same millisecond as that fresh time would
+    // send a clear that Qt ignores as older than its own, and Qt would believe it owns it still.
+    QGuiApplication::clipboard()->clear();
+    QTRY_VERIFY(!QGuiApplication::clipboard()->ownsClipboard());
 }
 
 void TestWindowsX11::clipboardReaderRefusesWhatIsNotText_data()
