@@ -302,6 +302,8 @@ public:
         xcb_delete_property(m_connection, m_root, atom("_NET_SUPPORTED"));
         xcb_delete_property(m_connection, m_root, atom("_NET_SUPPORTING_WM_CHECK"));
         xcb_destroy_window(m_connection, m_check);
+        // A disconnect drops what is still buffered: the hints would stay on the root window.
+        xcb_flush(m_connection);
         xcb_disconnect(m_connection);
     }
 
