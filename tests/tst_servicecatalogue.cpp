@@ -70,7 +70,7 @@ void TestServiceCatalogue::checkServerUrl()
 {
     QFETCH(QString, url);
     QFETCH(QString, reason);
-    QCOMPARE(ServiceCatalogue::checkServerUrl(url), reason);
+    QCOMPARE(ShortenerService::checkServerUrl(url), reason);
 }
 
 void TestServiceCatalogue::resolve_data()

@@ -233,7 +233,7 @@ void TestTrayIcon::followsShortenings_data()
 
     using State = TrayIcon::State;
     // A quick request never shows the working mark; a slow one shows it from half a second on.
-    QTest::newRow("quick short link") << true << 200 << 0 << QList<State>{};
+    QTest::newRow("short link at once") << true << 200 << 0 << QList<State>{};
     QTest::newRow("slow short link") << true << 200 << 1500 << QList<State>{State::Working, State::On};
     QTest::newRow("refused key") << true << 403 << 0 << QList<State>{State::Error};
     QTest::newRow("slow server error") << true << 500 << 1500 << QList<State>{State::Working, State::Error};

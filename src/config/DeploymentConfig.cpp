@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "ServiceCatalogue.h"
+#include "ShortenerService.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -119,7 +120,7 @@ ServiceChoice readPinnedService(Source& source)
         qWarning() << "The CORVALA_BITLY_ values are not used by the shortening service" << pinned.kind;
     }
 
-    const QString reason = pinned.url.isEmpty() ? QString() : ServiceCatalogue::checkServerUrl(pinned.url);
+    const QString reason = pinned.url.isEmpty() ? QString() : ShortenerService::checkServerUrl(pinned.url);
     if (!reason.isEmpty()) {
         qWarning() << "Deployed service address not usable:" << reason;
     }

@@ -93,8 +93,3 @@ QString ServiceCatalogue::displayName(const QString& kind)
     const Entry* entry = find(kind);
     return entry ? entry->name : kind;
 }
-
-QString ServiceCatalogue::checkServerUrl(const QString& url)
-{
-    return ShortenerService::checkServerUrl(url);
-}

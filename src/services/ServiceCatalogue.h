@@ -47,6 +47,4 @@ public:
     static bool hasDomain(const QString& kind);
     // The kind itself when it is not in the catalogue.
     static QString displayName(const QString& kind);
-    // Empty when `url` may be used as a service's address, else a short reason for the user.
-    static QString checkServerUrl(const QString& url);
 };

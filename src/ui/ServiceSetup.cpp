@@ -315,7 +315,7 @@ bool ServiceSetup::keyringAvailable() const
 
 QString ServiceSetup::checkServerUrl(const QString& url) const
 {
-    return ServiceCatalogue::checkServerUrl(url);
+    return ShortenerService::checkServerUrl(url);
 }
 
 QString ServiceSetup::serviceName(const QString& kind) const

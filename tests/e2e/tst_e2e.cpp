@@ -76,6 +76,8 @@ private:
     void activateItem(const QString& item) const;
     QPoint inWindow(int x, int y) const;
     bool settingsContain(const QByteArray& text) const;
+    // A window of the application that is neither the tray icon, the card nor the main window.
+    bool trayMenuShown() const;
     // Runs `corvala` with `arguments` in the session; true when it ends with `exitCode` and
     // writes exactly `standardError`.
     bool commandEnds(const QStringList& arguments, int exitCode, const QByteArray& standardError = QByteArray());
@@ -125,6 +127,18 @@ QPoint TestEndToEnd::inWindow(int x, int y) const
 {
     const auto window = m_session->mainWindow();
     return window ? window->geometry.topLeft() + QPoint(x, y) : QPoint();
+}
+
+bool TestEndToEnd::trayMenuShown() const
+{
+    const auto card = m_session->notificationPopup();
+    const auto main = m_session->mainWindow();
+    for (const DesktopSession::Window& window : m_session->visibleAppWindows()) {
+        if (window.geometry.height() > 80 && (!card || window.id != card->id) && (!main || window.id != main->id)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TestEndToEnd::settingsContain(const QByteArray& text) const
@@ -782,17 +796,7 @@ void TestEndToEnd::historyScreenReuseAndRestore()
     m_session->click(icon->geometry.center());
     QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
     m_session->click(icon->geometry.center(), 3);
-    // A window of the application that is neither the tray icon nor the card.
-    const auto menuShown = [this] {
-        const auto card = m_session->notificationPopup();
-        for (const DesktopSession::Window& window : m_session->visibleAppWindows()) {
-            if (window.geometry.height() > 80 && (!card || window.id != card->id)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(menuShown(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(trayMenuShown(), 10000);
     for (int i = 0; i < 4; ++i) {
         m_session->key(QStringLiteral("Down"));
     }
@@ -812,16 +816,7 @@ void TestEndToEnd::trayMenuOpensOverOpenWindow()
     QVERIFY(icon);
     // The press takes the activation from the window, which hides; the menu opens all the same.
     m_session->click(icon->geometry.center(), 3);
-    const auto menuShown = [this] {
-        const auto main = m_session->mainWindow();
-        for (const DesktopSession::Window& window : m_session->visibleAppWindows()) {
-            if (window.geometry.height() > 80 && (!main || window.id != main->id)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(menuShown(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(trayMenuShown(), 10000);
     // The first entry opens the window again.
     m_session->key(QStringLiteral("Down"));
     m_session->key(QStringLiteral("Return"));
