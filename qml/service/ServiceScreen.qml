@@ -79,6 +79,25 @@ Item {
     Flickable {
         id: flickable
 
+        // The test's result stays in sight while the column settles (it follows a changed height
+        // only at its next layout pass), until the user scrolls or moves to a field.
+        property Item kept: null
+
+        function keepInSight(item) {
+            kept = item
+            Qt.callLater(showKept)
+        }
+
+        function showKept() {
+            if (kept && kept.visible)
+                ensureVisible(kept)
+        }
+
+        function showField(item) {
+            kept = null
+            ensureVisible(item)
+        }
+
         // In the content item's coordinates: the column stands 12 below its top.
         function ensureVisible(item) {
             var y = item.mapToItem(contentItem, 0, 0).y
@@ -96,6 +115,11 @@ Item {
         contentHeight: content.height + 2 * 12
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        onContentHeightChanged: {
+            if (kept)
+                Qt.callLater(showKept)
+        }
+        onMovementStarted: kept = null
 
         Column {
             id: content
@@ -132,7 +156,7 @@ Item {
                     onActivated: fragment.setup.kind = fragment.services[index].kind
                     onActiveFocusChanged: {
                         if (activeFocus)
-                            flickable.ensureVisible(kindBox)
+                            flickable.showField(kindBox)
                     }
                     Keys.onReturnPressed: popup.open()
                     Keys.onEnterPressed: popup.open()
@@ -205,7 +229,7 @@ Item {
                     onActivated: fragment.setup.url = hosts[index].url
                     onActiveFocusChanged: {
                         if (activeFocus)
-                            flickable.ensureVisible(hostBox)
+                            flickable.showField(hostBox)
                     }
                     Keys.onReturnPressed: popup.open()
                     Keys.onEnterPressed: popup.open()
@@ -240,7 +264,7 @@ Item {
                 problem: text.length > 0 && !pinned ? fragment.setup.checkServerUrl(text) : ""
                 input.onActiveFocusChanged: {
                     if (input.activeFocus)
-                        flickable.ensureVisible(serverField)
+                        flickable.showField(serverField)
                 }
                 onEdited: {
                     if (fragment.setup.checkServerUrl(text).length === 0)
@@ -262,7 +286,7 @@ Item {
                 note: !pinned && !fragment.setup.keyringAvailable ? qsTr("No keyring is available: the key is kept until Corvala quits") : ""
                 input.onActiveFocusChanged: {
                     if (input.activeFocus)
-                        flickable.ensureVisible(keyField)
+                        flickable.showField(keyField)
                 }
                 onEdited: fragment.setup.key = text
             }
@@ -279,7 +303,7 @@ Item {
                 pinned: fragment.setup.domainPinned
                 input.onActiveFocusChanged: {
                     if (input.activeFocus)
-                        flickable.ensureVisible(domainField)
+                        flickable.showField(domainField)
                 }
                 onEdited: fragment.setup.domain = text
             }
@@ -291,6 +315,7 @@ Item {
                 text: qsTr("Test")
                 enabled: !fragment.setup.testing
                 onClicked: fragment.runTest()
+                // It gets the focus back when a test ends: the result it brought stays in sight.
                 onActiveFocusChanged: {
                     if (activeFocus)
                         flickable.ensureVisible(testButton)
@@ -313,10 +338,10 @@ Item {
                 wrapMode: TextEdit.Wrap
                 // Brought into sight once laid out: at the change of the text its height and the
                 // content's are still those of the text before.
-                onTextChanged: Qt.callLater(flickable.ensureVisible, testResult)
+                onTextChanged: flickable.keepInSight(testResult)
                 onHeightChanged: {
                     if (visible)
-                        Qt.callLater(flickable.ensureVisible, testResult)
+                        flickable.keepInSight(testResult)
                 }
             }
         }
