@@ -36,6 +36,7 @@ ShadowedWindow {
     function open(message, actionText) {
         notificationWnd.message = message
         notificationWnd.actionText = actionText
+        fitToContent()
         var position = windowPlacement.cardPosition(notificationWnd, 20)
         notificationWnd.x = position.x
         notificationWnd.y = position.y

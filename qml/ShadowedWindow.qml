@@ -52,8 +52,25 @@ Window {
     onWidthChanged: updateInputShape()
     onHeightChanged: updateInputShape()
     onScreenChanged: updateInputShape()
-    width: content ? content.width + (shadowEnabled ? 2 * shadowBlurRadius : 0) : 0
-    height: content ? content.height + (shadowEnabled ? 2 * shadowBlurRadius : 0) : 0
+    readonly property int fittedWidth: content ? content.width + (shadowEnabled ? 2 * shadowBlurRadius : 0) : 0
+    readonly property int fittedHeight: content ? content.height + (shadowEnabled ? 2 * shadowBlurRadius : 0) : 0
+
+    // Called before showing. A resize while the shadow came or went can cross an older one on its
+    // way to the X server and back: the hidden window then keeps its old size while the bindings
+    // hold the new one, and nothing would ask for it again.
+    function fitToContent() {
+        if (width !== fittedWidth)
+            width = Qt.binding(function () {
+                return fittedWidth
+            })
+        if (height !== fittedHeight)
+            height = Qt.binding(function () {
+                return fittedHeight
+            })
+    }
+
+    width: fittedWidth
+    height: fittedHeight
 
     // The shadow of the background, displaced by the offsets: a nine-patch image blurred once in
     // C++ ("image://shadow"), where a live blur effect took seconds at the first show on a software

@@ -55,6 +55,7 @@ ShadowedWindow {
     }
 
     function showFromTray(trayIconRect) {
+        appWnd.fitToContent()
         if (Qt.platform.os === "osx") {
             appWnd.x = trayIconRect.x + trayIconRect.width / 2 - appWnd.width / 2
             appWnd.y = trayIconRect.height + 4

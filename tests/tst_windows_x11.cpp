@@ -630,19 +630,35 @@ void TestWindowsX11::framesWithoutStrayPixels()
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTRY_COMPARE(window->property("shadowEnabled").toBool(), ownShadow);
 
-        const QRect card = window->property("cardRect").toRectF().toRect();
-        const QMargins margins(
-            card.left(), card.top(), window->width() - card.right() - 1, window->height() - card.bottom() - 1);
+        // The window takes its new size (with or without the margins) a moment after its content.
+        QRect card;
+        QMargins margins;
+        const auto settled = [&] {
+            card = window->property("cardRect").toRectF().toRect();
+            margins = QMargins(
+                card.left(), card.top(), window->width() - card.right() - 1, window->height() - card.bottom() - 1);
+            return ownShadow ? !margins.isNull() : margins.isNull();
+        };
+        const auto sizes = [&] {
+            return QStringLiteral("%1: card %2,%3 %4x%5 in a window %6x%7")
+                .arg(QString::fromUtf8(name))
+                .arg(card.x())
+                .arg(card.y())
+                .arg(card.width())
+                .arg(card.height())
+                .arg(window->width())
+                .arg(window->height());
+        };
+        QTRY_VERIFY2(settled(), qPrintable(sizes()));
         if (ownShadow) {
-            QVERIFY2(!margins.isNull(), name);
             QTRY_COMPARE(cardinals(window->winId(), "_GTK_FRAME_EXTENTS"),
                          (QVector<quint32>{quint32(margins.left()),
                                            quint32(margins.right()),
                                            quint32(margins.top()),
                                            quint32(margins.bottom())}));
         } else {
-            // The window is the card alone: a compositor that shadows it shadows the card.
-            QCOMPARE(margins, QMargins());
+            // The window is the card alone (settled above): a compositor that shadows it shadows
+            // the card.
             QTRY_VERIFY2(cardinals(window->winId(), "_GTK_FRAME_EXTENTS").isEmpty(), name);
         }
 

@@ -149,18 +149,36 @@ bool TestEndToEnd::settingsContain(const QByteArray& text) const
 
 bool TestEndToEnd::openWindow()
 {
-    const auto icon = m_session->trayIcon();
-    if (!icon) {
-        return false;
+    // A loaded machine may not have given the icon its place in the tray yet, so a click that
+    // opened nothing is made again where the icon is then. Until its first frame is on screen, a
+    // click leaves the opening window alone; one that closed a late window opens it again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const auto icon = m_session->trayIcon();
+        if (!icon) {
+            return false;
+        }
+        const int opened = m_session->appLog().count("Info - Window opened");
+        m_session->click(icon->geometry.center());
+        if (QTest::qWaitFor(
+                [this, opened] {
+                    return m_session->mainWindow().has_value()
+                        && m_session->appLog().count("Info - Window opened") > opened;
+                },
+                5000)) {
+            return true;
+        }
     }
-    // Until its first frame is on screen, a click leaves the opening window alone.
-    const int opened = m_session->appLog().count("Info - Window opened");
-    m_session->click(icon->geometry.center());
-    return QTest::qWaitFor(
-        [this, opened] {
-            return m_session->mainWindow().has_value() && m_session->appLog().count("Info - Window opened") > opened;
-        },
-        10000);
+    QStringList windows;
+    for (const DesktopSession::Window& window : m_session->visibleAppWindows()) {
+        windows << QStringLiteral("%1 %2,%3 %4x%5")
+                       .arg(window.id)
+                       .arg(window.geometry.x())
+                       .arg(window.geometry.y())
+                       .arg(window.geometry.width())
+                       .arg(window.geometry.height());
+    }
+    qWarning() << "The window did not open; the application's windows:" << windows;
+    return false;
 }
 
 void TestEndToEnd::matchingLinkIsShortenedWithNotification()
