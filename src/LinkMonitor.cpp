@@ -257,7 +257,8 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         if (matched.isNull()) {
             return false;
         }
-        qInfo() << "Matched pattern:" << matched.toString();
+        // The text the user wrote names the pattern; its compiled form would cost more to log.
+        qInfo() << "Matched pattern:" << matched.pattern();
     }
     // After the patterns: most copies match none, and this asks the history.
     if (isShortLink(url)) {
@@ -287,7 +288,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         return false;
     }
 
-    qInfo() << "Spam filter passed.";
+    // The quota let it through: said by this line, one for each request that leaves.
     qInfo() << "Shortening URL";
     auto request = Shortener::request(*m_service, url);
     if (const ShorteningError* refused = std::get_if<ShorteningError>(&request)) {

@@ -157,6 +157,16 @@ bool writeDigitsInPlace(const QString& file, const QString& key, quint32 value)
 #endif
 }
 
+// Values rewritten where they stand in the file, which the store has not read back: reading the
+// whole file again after every request cost more than the write. Dropped whenever the store reads
+// the file, as it does at its next sync(); the write keeps the store's check of size and time
+// seeing the change.
+QHash<QString, QVariantMap>& writtenInPlaceByFile()
+{
+    static QHash<QString, QVariantMap> written;
+    return written;
+}
+
 Unsaved* unsavedFor(const QString& file)
 {
     QHash<QString, Unsaved>& all = unsavedByFile();
@@ -198,7 +208,9 @@ Settings::Settings(QObject* parent)
     : QObject(parent)
 {
     // Takes in what another program wrote to the file since the store was opened.
-    openStore().sync();
+    QSettings& store = openStore();
+    store.sync();
+    writtenInPlaceByFile().remove(store.fileName());
     loadPatterns();
     // Connected first, so every other receiver of changed() sees the reloaded list.
     connect(this, &Settings::changed, this, &Settings::loadPatterns);
@@ -210,6 +222,13 @@ QVariant Settings::value(const QString& key, const QVariant& defaultValue) const
     if (const Unsaved* unsaved = unsavedFor(store.fileName())) {
         const auto found = unsaved->values.constFind(key);
         if (found != unsaved->values.constEnd()) {
+            return found.value();
+        }
+    }
+    const auto written = writtenInPlaceByFile().constFind(store.fileName());
+    if (written != writtenInPlaceByFile().constEnd()) {
+        const auto found = written->constFind(key);
+        if (found != written->constEnd()) {
             return found.value();
         }
     }
@@ -237,8 +256,8 @@ void Settings::commit()
     if (!unsaved.patterns && unsaved.values.size() == 1 && unsaved.values.contains(QueriesLeftKey)
         && writeDigitsInPlace(file, QueriesLeftKey, unsaved.values.value(QueriesLeftKey).toUInt())) {
         unsavedByFile().remove(file);
-        // The store reads the file again, without a write: its copy still holds the old count.
-        store.sync();
+        // The store's copy still holds the old count until it reads the file again.
+        writtenInPlaceByFile()[file].insert(QueriesLeftKey, unsaved.values.value(QueriesLeftKey));
         return;
     }
     for (auto it = unsaved.values.constBegin(); it != unsaved.values.constEnd(); ++it) {
@@ -255,6 +274,7 @@ void Settings::commit()
     store.sync();
     if (store.status() == QSettings::NoError) {
         unsavedByFile().remove(file);
+        writtenInPlaceByFile().remove(file);
         return;
     }
     const QString reason = writeProblem(file);
