@@ -257,7 +257,8 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         if (matched.isNull()) {
             return false;
         }
-        qInfo() << "Matched pattern:" << matched.toString();
+        // The text the user wrote names the pattern; its compiled form would cost more to log.
+        qInfo() << "Matched pattern:" << matched.pattern();
     }
     // After the patterns: most copies match none, and this asks the history.
     if (isShortLink(url)) {
@@ -287,7 +288,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         return false;
     }
 
-    qInfo() << "Spam filter passed.";
+    // The quota let it through: said by this line, one for each request that leaves.
     qInfo() << "Shortening URL";
     auto request = Shortener::request(*m_service, url);
     if (const ShorteningError* refused = std::get_if<ShorteningError>(&request)) {
@@ -353,15 +354,22 @@ void LinkMonitor::makeQuotaDurableLater()
     m_countersUnsaved = true;
     // The flush waits on the disk for a millisecond or more: meanwhile the event loop hands the
     // short link to whoever pastes it. This object outlives the job: its end waits for it.
+    ++m_flushesPending;
     m_diskThread.start([this, flush = m_quota->recordFlush()] {
         flush();
         QMetaObject::invokeMethod(this, &LinkMonitor::makeQuotaDurable, Qt::QueuedConnection);
+        m_flushed.release();
     });
 }
 
 void LinkMonitor::makeQuotaDurable()
 {
-    m_diskThread.waitForDone();
+    // Waited for on the semaphore: the pool's own wait would end its thread, and every link would
+    // then start a new one.
+    if (m_flushesPending > 0) {
+        m_flushed.acquire(m_flushesPending);
+        m_flushesPending = 0;
+    }
     if (m_countersUnsaved) {
         m_countersUnsaved = false;
         m_quota->saveCounters();

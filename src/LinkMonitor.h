@@ -10,6 +10,7 @@
 #include <QNetworkInterface>
 #include <QObject>
 #include <QPointer>
+#include <QSemaphore>
 #include <QString>
 #include <QThreadPool>
 #include <QUrl>
@@ -153,6 +154,9 @@ private:
     QString m_lastOriginal;
     Settings* m_settings = nullptr;
     std::unique_ptr<Quota> m_quota;
+    // Released by each flush of the disk thread once it is done; destroyed after the thread.
+    QSemaphore m_flushed;
+    int m_flushesPending = 0;
     QThreadPool m_diskThread;
     bool m_countersUnsaved = false;
     std::unique_ptr<ClipboardOwnerWatch> m_ownerWatch;

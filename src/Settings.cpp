@@ -15,6 +15,7 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -97,6 +98,62 @@ QHash<QString, Unsaved>& unsavedByFile()
     return unsaved;
 }
 
+#ifdef Q_OS_UNIX
+// Where the last in-place write went, on a descriptor kept open, and the file's state after it:
+// while nobody else has written the file since, the next write finds its place without reading
+// and parsing the whole file again.
+struct InPlaceSpot
+{
+    int fd = -1;
+    QString file;
+    QByteArray prefix;
+    qint64 offset = -1;
+    int digits = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+
+    ~InPlaceSpot() { forget(); }
+
+    void forget()
+    {
+        if (fd != -1) {
+            ::close(fd);
+        }
+        fd = -1;
+        offset = -1;
+    }
+    // The file is as this process left it, and the value still stands there.
+    bool holds(const QString& name, const QByteArray& keyPrefix, int length) const
+    {
+        struct stat now = {};
+        if (fd == -1 || name != file || keyPrefix != prefix || length != digits
+            || ::stat(QFile::encodeName(name).constData(), &now) != 0 || quint64(now.st_dev) != device
+            || quint64(now.st_ino) != inode || qint64(now.st_size) != size
+            || qint64(now.st_mtim.tv_sec) * 1000000000 + now.st_mtim.tv_nsec != modifiedNs) {
+            return false;
+        }
+        // The line itself, read back: "\nkey=digits" ending the line or the file.
+        const qint64 from = offset - prefix.size() - 1;
+        QByteArray line(int(prefix.size() + 2 + digits), '\0');
+        const ssize_t read = ::pread(fd, line.data(), size_t(line.size()), from);
+        if (read < line.size() - 1 || !line.startsWith('\n' + prefix)) {
+            return false;
+        }
+        const QByteArray old = line.mid(prefix.size() + 1, digits);
+        return std::all_of(old.begin(), old.end(), [](char c) { return c >= '0' && c <= '9'; })
+            && (read == line.size() - 1 || line.endsWith('\n') || line.endsWith('\r'));
+    }
+};
+
+InPlaceSpot& inPlaceSpot()
+{
+    static InPlaceSpot spot;
+    return spot;
+}
+#endif
+
 // Rewrites the digits of `key`'s value in the [General] section of the INI file where they stand,
 // when the new value has as many digits: a write of a few bytes inside the file, made durable,
 // where the store writes a lock file and a whole new copy of the file, each made durable, at every
@@ -105,49 +162,76 @@ QHash<QString, Unsaved>& unsavedByFile()
 bool writeDigitsInPlace(const QString& file, const QString& key, quint32 value)
 {
 #ifdef Q_OS_UNIX
-    QFile ini(file);
-    if (!ini.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        return false;
-    }
-    const QByteArray content = ini.readAll();
     const QByteArray digits = QByteArray::number(value);
     const QByteArray prefix = key.toLatin1() + '=';
-    bool general = false;
-    qint64 found = -1;
-    for (qint64 start = 0; start < content.size();) {
-        qint64 end = content.indexOf('\n', start);
-        end = end < 0 ? content.size() : end;
-        QByteArray line = content.mid(start, end - start);
-        if (line.endsWith('\r')) {
-            line.chop(1);
+    InPlaceSpot& spot = inPlaceSpot();
+    if (!spot.holds(file, prefix, digits.size())) {
+        spot.forget();
+        QFile ini(file);
+        if (!ini.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+            return false;
         }
-        if (line.startsWith('[')) {
-            general = line == "[General]";
-        } else if (general && line.startsWith(prefix)) {
-            const QByteArray old = line.mid(prefix.size());
-            const bool plain
-                = !old.isEmpty() && std::all_of(old.begin(), old.end(), [](char c) { return c >= '0' && c <= '9'; });
-            if (found >= 0 || !plain || old.size() != digits.size()) {
-                return false;
+        const QByteArray content = ini.readAll();
+        bool general = false;
+        qint64 found = -1;
+        for (qint64 start = 0; start < content.size();) {
+            qint64 end = content.indexOf('\n', start);
+            end = end < 0 ? content.size() : end;
+            QByteArray line = content.mid(start, end - start);
+            if (line.endsWith('\r')) {
+                line.chop(1);
             }
-            found = start + prefix.size();
+            if (line.startsWith('[')) {
+                general = line == "[General]";
+            } else if (general && line.startsWith(prefix)) {
+                const QByteArray old = line.mid(prefix.size());
+                const bool plain = !old.isEmpty()
+                    && std::all_of(old.begin(), old.end(), [](char c) { return c >= '0' && c <= '9'; });
+                if (found >= 0 || !plain || old.size() != digits.size()) {
+                    return false;
+                }
+                found = start + prefix.size();
+            }
+            start = end + 1;
         }
-        start = end + 1;
+        // The section's first line comes before the value: it never starts the file.
+        if (found < 1) {
+            return false;
+        }
+        spot.fd = ::fcntl(ini.handle(), F_DUPFD_CLOEXEC, 0);
+        if (spot.fd == -1) {
+            return false;
+        }
+        spot.file = file;
+        spot.prefix = prefix;
+        spot.offset = found;
+        spot.digits = digits.size();
     }
     struct stat before = {};
-    if (found < 0 || fstat(ini.handle(), &before) != 0 || !ini.seek(found) || ini.write(digits) != digits.size()
-        || !ini.flush() || fdatasync(ini.handle()) != 0) {
+    if (::fstat(spot.fd, &before) != 0
+        || ::pwrite(spot.fd, digits.constData(), size_t(digits.size()), spot.offset) != digits.size()
+        || ::fdatasync(spot.fd) != 0) {
+        spot.forget();
         return false;
     }
     // The store sees a change by size and time to the millisecond; the kernel's clock for file
     // times may not have moved since the last write.
     struct stat after = {};
     const auto milliseconds = [](const timespec& time) { return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000; };
-    if (fstat(ini.handle(), &after) == 0 && milliseconds(after.st_mtim) <= milliseconds(before.st_mtim)) {
+    if (::fstat(spot.fd, &after) != 0) {
+        spot.forget();
+        return true;
+    }
+    qint64 modifiedNs = qint64(after.st_mtim.tv_sec) * 1000000000 + after.st_mtim.tv_nsec;
+    if (milliseconds(after.st_mtim) <= milliseconds(before.st_mtim)) {
         const qint64 next = milliseconds(before.st_mtim) + 1;
         const timespec times[2] = {{0, UTIME_OMIT}, {time_t(next / 1000), long(next % 1000) * 1000000}};
-        futimens(ini.handle(), times);
+        modifiedNs = ::futimens(spot.fd, times) == 0 ? next * 1000000 : -1;
     }
+    spot.device = quint64(after.st_dev);
+    spot.inode = quint64(after.st_ino);
+    spot.size = qint64(after.st_size);
+    spot.modifiedNs = modifiedNs;
     return true;
 #else
     Q_UNUSED(file)
@@ -155,6 +239,16 @@ bool writeDigitsInPlace(const QString& file, const QString& key, quint32 value)
     Q_UNUSED(value)
     return false;
 #endif
+}
+
+// Values rewritten where they stand in the file, which the store has not read back: reading the
+// whole file again after every request cost more than the write. Dropped whenever the store reads
+// the file, as it does at its next sync(); the write keeps the store's check of size and time
+// seeing the change.
+QHash<QString, QVariantMap>& writtenInPlaceByFile()
+{
+    static QHash<QString, QVariantMap> written;
+    return written;
 }
 
 Unsaved* unsavedFor(const QString& file)
@@ -198,7 +292,9 @@ Settings::Settings(QObject* parent)
     : QObject(parent)
 {
     // Takes in what another program wrote to the file since the store was opened.
-    openStore().sync();
+    QSettings& store = openStore();
+    store.sync();
+    writtenInPlaceByFile().remove(store.fileName());
     loadPatterns();
     // Connected first, so every other receiver of changed() sees the reloaded list.
     connect(this, &Settings::changed, this, &Settings::loadPatterns);
@@ -210,6 +306,13 @@ QVariant Settings::value(const QString& key, const QVariant& defaultValue) const
     if (const Unsaved* unsaved = unsavedFor(store.fileName())) {
         const auto found = unsaved->values.constFind(key);
         if (found != unsaved->values.constEnd()) {
+            return found.value();
+        }
+    }
+    const auto written = writtenInPlaceByFile().constFind(store.fileName());
+    if (written != writtenInPlaceByFile().constEnd()) {
+        const auto found = written->constFind(key);
+        if (found != written->constEnd()) {
             return found.value();
         }
     }
@@ -237,8 +340,8 @@ void Settings::commit()
     if (!unsaved.patterns && unsaved.values.size() == 1 && unsaved.values.contains(QueriesLeftKey)
         && writeDigitsInPlace(file, QueriesLeftKey, unsaved.values.value(QueriesLeftKey).toUInt())) {
         unsavedByFile().remove(file);
-        // The store reads the file again, without a write: its copy still holds the old count.
-        store.sync();
+        // The store's copy still holds the old count until it reads the file again.
+        writtenInPlaceByFile()[file].insert(QueriesLeftKey, unsaved.values.value(QueriesLeftKey));
         return;
     }
     for (auto it = unsaved.values.constBegin(); it != unsaved.values.constEnd(); ++it) {
@@ -255,6 +358,7 @@ void Settings::commit()
     store.sync();
     if (store.status() == QSettings::NoError) {
         unsavedByFile().remove(file);
+        writtenInPlaceByFile().remove(file);
         return;
     }
     const QString reason = writeProblem(file);

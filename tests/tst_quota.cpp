@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,6 +48,8 @@ private slots:
     void damagedCountersStartAFreshWindow();
     void crashKeepsTheCount();
     void refusedRequestCostsNothing();
+    void otherWritersAreSeenAtOnce();
+    void recordReplacedIsReadAgain();
 
 private:
     std::unique_ptr<Quota> quota();
@@ -194,6 +197,42 @@ void TestQuota::refusedRequestCostsNothing()
     QCOMPARE(q->left(), 199);
     QCOMPARE(quota()->left(), 199);
     QCOMPARE(m_settings->queriesLeft(), 199u);
+}
+
+// Each look at the quota sees what another instance sent, or another program wrote, since the last
+// look, also right after this instance's own request.
+void TestQuota::otherWritersAreSeenAtOnce()
+{
+    const std::unique_ptr<Quota> first = quota();
+    const std::unique_ptr<Quota> second = quota();
+    QCOMPARE(first->left(), 200);
+    QCOMPARE(second->left(), 200);
+    QVERIFY(first->take());
+    QCOMPARE(second->left(), 199);
+    QVERIFY(second->take());
+    QCOMPARE(first->left(), 198);
+    QVERIFY(first->take());
+    QVERIFY(first->take());
+    QCOMPARE(second->left(), 196);
+    QCOMPARE(first->left(), 196);
+}
+
+// Another instance cuts the record back into a new file, here of the very same size: the next look
+// reads it.
+void TestQuota::recordReplacedIsReadAgain()
+{
+    const std::unique_ptr<Quota> q = quota();
+    m_now = Start - Day;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(q->take());
+    }
+    m_now = Start;
+    QCOMPARE(q->left(), 200);
+    QSaveFile cut(m_dir->filePath(QStringLiteral("sent-requests")));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write((QByteArray::number(Start) + '\n').repeated(3));
+    QVERIFY(cut.commit());
+    QCOMPARE(q->left(), 197);
 }
 
 int main(int argc, char** argv)

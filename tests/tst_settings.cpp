@@ -28,6 +28,7 @@ private slots:
     void countersPersist();
     void heldCountIsReadAtOnceAndWrittenBySave();
     void countIsRewrittenWhereItStands();
+    void countFollowsTheFileRewrittenInPlace();
     void patternsLandInIniFile();
     void addRejectsExactDuplicate();
     void replaceKeepsPosition();
@@ -232,6 +233,34 @@ void TestSettings::countIsRewrittenWhereItStands()
     QCOMPARE(Settings().queriesLeft(), 149u);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("r2=149"));
+}
+
+// Another program rewrites the file in place between two counts, of the very same size, with the
+// count's line moved: the next count goes where the line is now, and nothing else changes.
+void TestSettings::countFollowsTheFileRewrittenInPlace()
+{
+    Settings settings;
+    settings.setNotificationsEnabled(true);
+    settings.setQueriesLeft(150);
+    settings.holdQueriesLeft(149);
+    settings.save();
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray written = file.readAll();
+    QVERIFY2(written.contains("\nnotifications=true\nr2=149\n"), written.constData());
+    const QByteArray moved
+        = QByteArray(written).replace("\nnotifications=true\nr2=149\n", "\nr2=149\nnotifications=true\n");
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(moved), moved.size());
+    file.close();
+
+    settings.holdQueriesLeft(148);
+    settings.save();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(moved).replace("\nr2=149\n", "\nr2=148\n"));
+    file.close();
+    QCOMPARE(Settings().queriesLeft(), 148u);
+    QVERIFY(Settings().notificationsEnabled());
 }
 
 void TestSettings::patternsLandInIniFile()

@@ -103,6 +103,9 @@ struct Log
     bool toTerminal = false;
     QByteArray pending;
     QPointer<QAbstractEventDispatcher> flushedWhenIdle;
+    // The time stamp of the last line, and the second it shows.
+    char stamp[31] = {};
+    std::time_t stampTime = -1;
 };
 
 constexpr int MaxPendingBytes = 16 * 1024;
@@ -164,12 +167,6 @@ void flushWhenIdle(Log& log)
 
 void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    char timeStamp[31] = {};
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(timeStamp, sizeof(timeStamp), "%F %T", &local);
-
     QString shown = message;
     if (shown.size() > MaxMessageLength) {
         shown = shown.left(MaxMessageLength) + QStringLiteral("\u2026 [cut, %1 characters]").arg(message.size());
@@ -188,9 +185,17 @@ void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const
         std::atexit(&flushLog);
     }
     flushWhenIdle(log);
+    // The lines of one event come within the same second: its words are made once.
+    const std::time_t now = std::time(nullptr);
+    if (now != log.stampTime) {
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::strftime(log.stamp, sizeof(log.stamp), "%F %T", &local);
+        log.stampTime = now;
+    }
     // "time [file:line] Type - message"
     const int start = log.pending.size();
-    log.pending += timeStamp;
+    log.pending += log.stamp;
     log.pending += " [";
     log.pending += file;
     log.pending += ':';

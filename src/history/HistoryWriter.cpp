@@ -60,6 +60,7 @@ void HistoryWriter::open()
 void HistoryWriter::close()
 {
     m_retry.stop();
+    m_statements.reset();
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
     m_open = false;
@@ -113,15 +114,32 @@ void HistoryWriter::writeWaiting()
     }
 }
 
+void HistoryWriter::prepareStatements()
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    m_statements = std::make_unique<Statements>(
+        Statements{QSqlQuery(db), QSqlQuery(db), QSqlQuery(db), QSqlQuery(db), QSqlQuery(db)});
+    // One that fails to prepare fails when it runs, and is reported there.
+    m_statements->begin.prepare(QStringLiteral("BEGIN IMMEDIATE"));
+    m_statements->insert.prepare(QStringLiteral("INSERT INTO links (created_utc, long_url, short_url, service, origin) "
+                                                "VALUES (?, ?, ?, ?, ?)"));
+    m_statements->prune.prepare(QStringLiteral("DELETE FROM links WHERE id <= ?"));
+    m_statements->commit.prepare(QStringLiteral("COMMIT"));
+    m_statements->rollback.prepare(QStringLiteral("ROLLBACK"));
+}
+
 HistoryWriter::Outcome HistoryWriter::write(const Row& row, HistoryEntry& stored, QString& code, QString& text)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery query(db);
+    if (!m_statements) {
+        prepareStatements();
+    }
+    Statements& statements = *m_statements;
     const auto failed = [&](const QSqlError& error) {
         code = error.nativeErrorCode();
         text = error.text();
-        QSqlQuery rollback(db);
-        rollback.exec(QStringLiteral("ROLLBACK"));
+        statements.rollback.exec();
+        // Prepared afresh for the next try: a failure may have left one of them unusable.
+        m_statements.reset();
         switch (primaryCode(error)) {
         case SqliteBusy:
         case SqliteLocked:
@@ -135,33 +153,30 @@ HistoryWriter::Outcome HistoryWriter::write(const Row& row, HistoryEntry& stored
     };
     // The row and the pruning together: the lock is taken at the start, and a row is never
     // written twice after a try that failed half-way.
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        return failed(query.lastError());
+    if (!statements.begin.exec()) {
+        return failed(statements.begin.lastError());
     }
-    query.prepare(QStringLiteral("INSERT INTO links (created_utc, long_url, short_url, service, origin) "
-                                 "VALUES (?, ?, ?, ?, ?)"));
-    query.addBindValue(row.entry.timeUtc.toSecsSinceEpoch());
-    query.addBindValue(row.entry.longUrl);
-    query.addBindValue(row.entry.shortUrl);
-    query.addBindValue(row.entry.service);
-    query.addBindValue(row.entry.origin);
-    if (!query.exec()) {
-        return failed(query.lastError());
+    QSqlQuery& insert = statements.insert;
+    insert.bindValue(0, row.entry.timeUtc.toSecsSinceEpoch());
+    insert.bindValue(1, row.entry.longUrl);
+    insert.bindValue(2, row.entry.shortUrl);
+    insert.bindValue(3, row.entry.service);
+    insert.bindValue(4, row.entry.origin);
+    if (!insert.exec()) {
+        return failed(insert.lastError());
     }
     stored = row.entry;
-    stored.id = query.lastInsertId().toLongLong();
+    stored.id = insert.lastInsertId().toLongLong();
     // Keeps the newest rows only. Ids only grow (AUTOINCREMENT), so the rows to drop are found on
     // the key alone, without counting the others; there are none before the limit.
     if (stored.id > m_maxRows) {
-        QSqlQuery prune(db);
-        prune.prepare(QStringLiteral("DELETE FROM links WHERE id <= ?"));
-        prune.addBindValue(stored.id - m_maxRows);
-        if (!prune.exec()) {
-            return failed(prune.lastError());
+        statements.prune.bindValue(0, stored.id - m_maxRows);
+        if (!statements.prune.exec()) {
+            return failed(statements.prune.lastError());
         }
     }
-    if (!query.exec(QStringLiteral("COMMIT"))) {
-        return failed(query.lastError());
+    if (!statements.commit.exec()) {
+        return failed(statements.commit.lastError());
     }
     return Outcome::Written;
 }

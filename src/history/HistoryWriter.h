@@ -3,11 +3,13 @@
 #include "HistoryEntry.h"
 
 #include <QObject>
+#include <QSqlQuery>
 #include <QString>
 #include <QTimer>
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 // Writes the history's rows on a thread of its own, through a connection of its own: while
 // another program holds the file locked, the rows wait here, in order, and are tried again,
@@ -58,12 +60,25 @@ private:
     void writeWaiting();
     Outcome write(const Row& row, HistoryEntry& stored, QString& code, QString& text);
     void close();
+    // The statements of every row, prepared once per connection: SQLite takes about as long to
+    // parse one as to run it.
+    void prepareStatements();
+
+    struct Statements
+    {
+        QSqlQuery begin;
+        QSqlQuery insert;
+        QSqlQuery prune;
+        QSqlQuery commit;
+        QSqlQuery rollback;
+    };
 
     const QString m_path;
     const int m_maxRows;
     const Reports m_reports;
     const QString m_connection;
     QVector<Row> m_rows;
+    std::unique_ptr<Statements> m_statements;
     QTimer m_retry;
     bool m_open = false;
     bool m_waitingForReopen = false;

@@ -208,7 +208,12 @@ QByteArray HttpsClient::encode(const HttpsRequest& request, QByteArray& invalidH
 
 QSslSocket* HttpsClient::connection(const std::shared_ptr<Pending>& pending)
 {
-    const Idle idle = m_idle.take(pending->key);
+    const auto kept = m_idle.find(pending->key);
+    if (kept == m_idle.end()) {
+        return newConnection(pending);
+    }
+    const Idle idle = *kept;
+    m_idle.erase(kept);
     if (idle.socket) {
         idle.socket->disconnect(this);
         // The exchange looks again for a close that has not reached the event loop yet, just
@@ -301,17 +306,17 @@ void HttpsClient::finish(HttpsExchange* exchange, const std::shared_ptr<Pending>
 
 void HttpsClient::keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration, int limitMs)
 {
-    if (m_idle.value(key).socket) {
+    // Looked up without making an empty entry: a default TLS configuration costs more than the rest.
+    const auto kept = m_idle.constFind(key);
+    if (kept != m_idle.constEnd() && kept->socket) {
         // One idle connection per server is enough.
         socket->abort();
         socket->deleteLater();
         return;
     }
-    Idle& idle = m_idle[key];
-    idle.socket = socket;
-    idle.configuration = configuration;
-    idle.since.start();
-    idle.limitMs = limitMs;
+    QElapsedTimer since;
+    since.start();
+    m_idle.insert(key, Idle{socket, configuration, since, limitMs});
     // Closed by the server, or a word nobody asked for: either way it carries no request again.
     connect(socket, &QSslSocket::disconnected, this, [this, key] { dropIdle(key); });
     connect(socket, &QSslSocket::readyRead, this, [this, key] { dropIdle(key); });

@@ -12,6 +12,8 @@ BitlyV4ShortenerService::BitlyV4ShortenerService(QString accessToken, QString ho
     : ShortenerService(std::move(accessToken))
     , m_host(std::move(host))
     , m_domain(std::move(domain))
+    // Links of one account differ by their short domain, not by the API's address.
+    , m_origin(m_domain.isEmpty() ? hostOf(m_host) : m_domain.toLower())
 { }
 
 ShortenerRequest BitlyV4ShortenerService::createRequest(QUrl longUrl)
@@ -19,10 +21,14 @@ ShortenerRequest BitlyV4ShortenerService::createRequest(QUrl longUrl)
     if (!hasUsableKey()) {
         return ShortenerRequest();
     }
-    const QUrl url = m_host.contains(QStringLiteral("://")) ? endpoint(m_host, Path) : serviceUrl(m_host, Path);
-    if (!url.isValid()) {
-        return ShortenerRequest();
+    if (!m_endpoint.isValid()) {
+        // An address that cannot be used is looked at again, and its error set, at every link.
+        m_endpoint = m_host.contains(QStringLiteral("://")) ? endpoint(m_host, Path) : serviceUrl(m_host, Path);
+        if (!m_endpoint.isValid()) {
+            return ShortenerRequest();
+        }
     }
+    const QUrl& url = m_endpoint;
 
     QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Bearer " + secret().toUtf8());
@@ -87,8 +93,7 @@ QString BitlyV4ShortenerService::name() const
 
 QString BitlyV4ShortenerService::origin() const
 {
-    // Links of one account differ by their short domain, not by the API's address.
-    return m_domain.isEmpty() ? hostOf(m_host) : m_domain.toLower();
+    return m_origin;
 }
 
 QStringList BitlyV4ShortenerService::shortLinkHosts() const

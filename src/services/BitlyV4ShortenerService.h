@@ -25,4 +25,7 @@ protected:
 private:
     QString m_host;
     QString m_domain;
+    // Both follow from the address alone, which never changes: made once, not at every link.
+    QString m_origin;
+    QUrl m_endpoint;
 };

@@ -15,7 +15,20 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#ifdef Q_OS_UNIX
+namespace {
+
+bool sameState(const struct stat& info, quint64 device, quint64 inode, qint64 size, qint64 modifiedNs)
+{
+    return quint64(info.st_dev) == device && quint64(info.st_ino) == inode && qint64(info.st_size) == size
+        && qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec == modifiedNs;
+}
+
+} // namespace
 #endif
 
 Quota::Quota(Settings* settings, QString recordPath, Clock clock)
@@ -29,14 +42,36 @@ QString Quota::defaultRecordPath()
     return QStandardPaths::writableLocation(QStandardPaths::DataLocation) + QStringLiteral("/sent-requests");
 }
 
+void Quota::forgetRecord() const
+{
+    m_read = Read();
+}
+
 QVector<qint64> Quota::readRecord(int& lines) const
 {
     QVector<qint64> times;
     lines = 0;
+#ifdef Q_OS_UNIX
+    // One look at the file tells whether anyone (another instance too) changed it since.
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(m_recordPath).constData(), &info) != 0 || S_ISLNK(info.st_mode)) {
+        forgetRecord();
+        return times;
+    }
+    if (m_read.valid && sameState(info, m_read.device, m_read.inode, m_read.size, m_read.modifiedNs)) {
+        lines = m_read.lines;
+        return m_read.times;
+    }
+    forgetRecord();
+#endif
     QFile file(m_recordPath);
     if (QFileInfo(m_recordPath).isSymLink() || !file.open(QIODevice::ReadOnly)) {
         return times;
     }
+#ifdef Q_OS_UNIX
+    // Taken before the read: a change made meanwhile makes the next look read the file again.
+    const bool described = ::fstat(file.handle(), &info) == 0;
+#endif
     bool damaged = false;
     // A few thousand bytes at most: the record is cut back as it grows.
     const QList<QByteArray> all = file.read(64 * 1024).split('\n');
@@ -56,6 +91,18 @@ QVector<qint64> Quota::readRecord(int& lines) const
     if (damaged) {
         qWarning() << "Unreadable lines in the record of sent requests skipped:" << m_recordPath;
     }
+#ifdef Q_OS_UNIX
+    // A damaged record is read, and warned about, at every look, as long as it stays so.
+    else if (described && S_ISREG(info.st_mode)) {
+        m_read = {true,
+                  quint64(info.st_dev),
+                  quint64(info.st_ino),
+                  qint64(info.st_size),
+                  qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                  times,
+                  lines};
+    }
+#endif
     return times;
 }
 
@@ -125,13 +172,31 @@ bool Quota::take()
     }
     m_lastTaken = now;
 #ifdef Q_OS_UNIX
-    QDir().mkpath(QFileInfo(m_recordPath).absolutePath());
+    if (!m_read.valid) {
+        QDir().mkpath(QFileInfo(m_recordPath).absolutePath());
+    }
     // Appended before the request leaves; in the kernel's hands at once, so a crash keeps it.
     const QByteArray line = QByteArray::number(now) + '\n';
     const int fd = ::open(
         QFile::encodeName(m_recordPath).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd == -1 || ::write(fd, line.constData(), size_t(line.size())) != line.size()) {
+    const bool written = fd != -1 && ::write(fd, line.constData(), size_t(line.size())) == line.size();
+    if (!written) {
         qWarning() << "Sent request not recorded:" << m_recordPath << std::strerror(errno);
+    }
+    // What was read, and this line after it, is the whole file when nobody else wrote meanwhile.
+    struct stat info = {};
+    if (written && m_read.valid && ::fstat(fd, &info) == 0
+        && sameState(info,
+                     m_read.device,
+                     m_read.inode,
+                     m_read.size + line.size(),
+                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec)) {
+        m_read.times.append(now);
+        ++m_read.lines;
+        m_read.size = qint64(info.st_size);
+        m_read.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    } else {
+        forgetRecord();
     }
     if (fd != -1) {
         ::close(fd);
@@ -198,6 +263,7 @@ bool Quota::writeRecord(const QVector<qint64>& times) const
         return false;
     }
     QDir().mkpath(QFileInfo(m_recordPath).absolutePath());
+    forgetRecord();
     QSaveFile file(m_recordPath);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;

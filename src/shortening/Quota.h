@@ -48,8 +48,25 @@ private:
     QVector<qint64> readRecord(int& lines) const;
     bool writeRecord(const QVector<qint64>& times) const;
 
+    // Forgets what was read of the record: the next look reads the file.
+    void forgetRecord() const;
+
     Settings* m_settings = nullptr;
     QString m_recordPath;
     Clock m_clock;
     qint64 m_lastTaken = -1;
+
+    // The record as last read or appended to, with what identifies that state of the file: every
+    // look at the quota (two per request) would otherwise read and parse it all again.
+    struct Read
+    {
+        bool valid = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        QVector<qint64> times;
+        int lines = 0;
+    };
+    mutable Read m_read;
 };
