@@ -257,8 +257,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         if (matched.isNull()) {
             return false;
         }
-        // The text the user wrote names the pattern; its compiled form would cost more to log.
-        qInfo() << "Matched pattern:" << matched.pattern();
+        qInfo() << "Matched pattern:" << matched.toString();
     }
     // After the patterns: most copies match none, and this asks the history.
     if (isShortLink(url)) {
@@ -288,7 +287,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         return false;
     }
 
-    // The quota let it through: said by this line, one for each request that leaves.
+    qInfo() << "Spam filter passed.";
     qInfo() << "Shortening URL";
     auto request = Shortener::request(*m_service, url);
     if (const ShorteningError* refused = std::get_if<ShorteningError>(&request)) {
