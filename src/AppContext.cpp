@@ -36,7 +36,15 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUrl>
+
+namespace {
+
+// Long enough for the tray to embed the icon first.
+const int FontWarmUpDelayMs = 1000;
+
+} // namespace
 
 AppContext::AppContext(QObject* parent)
     : QObject(parent)
@@ -166,6 +174,9 @@ bool AppContext::initialize()
     followFirstStart();
     checkForUpdateAtStart();
     m_linkMonitor->start();
+    // Fontconfig reads its whole configuration at the first font the process asks for: read while
+    // the new instance idles, not between the first copy and its card.
+    QTimer::singleShot(FontWarmUpDelayMs, this, [] { QmlEnvironment::registerFonts(); });
     // In a Wayland session copies are watched through the compositor where it lets clipboard
     // managers do so; Xwayland sees only what the compositor hands it.
     m_waylandClipboard = new WaylandClipboard(this);
