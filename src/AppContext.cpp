@@ -30,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFontDatabase>
 #include <QPixmapCache>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -174,9 +175,12 @@ bool AppContext::initialize()
     followFirstStart();
     checkForUpdateAtStart();
     m_linkMonitor->start();
-    // Fontconfig reads its whole configuration at the first font the process asks for: read while
-    // the new instance idles, not between the first copy and its card.
-    QTimer::singleShot(FontWarmUpDelayMs, this, [] { QmlEnvironment::registerFonts(); });
+    // Fontconfig reads its whole configuration, and Qt lists every font of the system, at the first
+    // text laid out: done while the new instance idles, not between the first copy and its card.
+    QTimer::singleShot(FontWarmUpDelayMs, this, [] {
+        QmlEnvironment::registerFonts();
+        QFontDatabase().families();
+    });
     // In a Wayland session copies are watched through the compositor where it lets clipboard
     // managers do so; Xwayland sees only what the compositor hands it.
     m_waylandClipboard = new WaylandClipboard(this);
