@@ -21,8 +21,8 @@ public:
     explicit WindowInputShape(QObject* parent);
 
     // rect is in the window's own (logical) coordinates; the window is created if it has no native one yet.
-    // The X window keeps both across hiding and showing: a card shown again with the same size sends
-    // nothing.
+    // An X window keeps its input shape and properties while hidden: a window shown again with the
+    // same card and size sends nothing.
     Q_INVOKABLE void apply(QWindow* window, const QRectF& rect);
 
 private:

@@ -77,8 +77,8 @@ void WindowInputShape::apply(QWindow* window, const QRectF& rect)
                                      qMax(0, top),
                                      qMax(0, static_cast<int>(std::lround(window->height() * ratio)) - bottom)};
     const std::array<int, 8> applied{left, top, right, bottom, margins[0], margins[1], margins[2], margins[3]};
-    // Each request here made the server send events, and the atom's name a round trip, at every
-    // show of a card.
+    // Sent again, each request only made the server send events at every show of a card; the
+    // atom's name is asked once, its reply being a round trip.
     const auto last = m_applied.constFind(id);
     if (last != m_applied.constEnd() && *last == applied) {
         return;
