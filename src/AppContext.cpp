@@ -30,13 +30,22 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFontDatabase>
 #include <QPixmapCache>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUrl>
+
+namespace {
+
+// Long enough for the tray to embed the icon first.
+const int FontWarmUpDelayMs = 1000;
+
+} // namespace
 
 AppContext::AppContext(QObject* parent)
     : QObject(parent)
@@ -166,6 +175,12 @@ bool AppContext::initialize()
     followFirstStart();
     checkForUpdateAtStart();
     m_linkMonitor->start();
+    // Fontconfig reads its whole configuration, and Qt lists every font of the system, at the first
+    // text laid out: done while the new instance idles, not between the first copy and its card.
+    QTimer::singleShot(FontWarmUpDelayMs, this, [] {
+        QmlEnvironment::registerFonts();
+        QFontDatabase().families();
+    });
     // In a Wayland session copies are watched through the compositor where it lets clipboard
     // managers do so; Xwayland sees only what the compositor hands it.
     m_waylandClipboard = new WaylandClipboard(this);

@@ -49,6 +49,7 @@ private slots:
     void escapeClosesTheMenuThenTheWindow();
     void showFromTrayRaises();
     void clicksOnlyOnTheCard();
+    void showingAgainSendsNoShape();
     void opensBesideThePointerWithoutIconGeometry();
     void followsTheCompositingManager();
     void framesWithoutStrayPixels_data();
@@ -527,6 +528,75 @@ void TestWindowsX11::clicksOnlyOnTheCard()
     QVERIFY(card);
     card->setSize(QSizeF(150, 60));
     QTRY_COMPARE(inputShape(window->winId()), QVector<QRect>{QRect(30, 13, 150, 60)});
+}
+
+// A hidden window keeps its input shape and frame extents: a card shown again at the same size
+// sends neither, each of which made the server send events at every card.
+void TestWindowsX11::showingAgainSendsNoShape()
+{
+    QQmlComponent component(m_engine);
+    component.setData(R"(
+        import QtQuick 2.12
+        import "qrc:/qml"
+        ShadowedWindow {
+            shadowEnabled: true
+            shadowBlurRadius: 30
+            content: card
+            Item { id: card; width: 100; height: 80 }
+        })",
+                      QUrl(QStringLiteral("qrc:/test/ShadowedAgain.qml")));
+    QScopedPointer<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto* window = qobject_cast<QQuickWindow*>(object.data());
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(inputShape(window->winId()), QVector<QRect>{QRect(30, 30, 100, 80)});
+    QTRY_COMPARE(cardinals(window->winId(), "_GTK_FRAME_EXTENTS"), (QVector<quint32>{30, 30, 30, 30}));
+    window->hide();
+
+    // A round trip of each connection: whatever the server sent the watcher for Qt's requests so
+    // far is then in the watcher's queue.
+    const auto settle = [](xcb_connection_t* connection) {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    };
+    xcb_connection_t* watcher = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(watcher));
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(watcher, id, XCB_CW_EVENT_MASK, &mask);
+    xcb_shape_select_input(watcher, id, 1);
+    settle(watcher);
+
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    settle(QX11Info::connection());
+    settle(watcher);
+    const QByteArray extentsName = QByteArrayLiteral("_GTK_FRAME_EXTENTS");
+    auto* extents = xcb_intern_atom_reply(
+        watcher,
+        xcb_intern_atom(watcher, 1, static_cast<uint16_t>(extentsName.size()), extentsName.constData()),
+        nullptr);
+    QVERIFY(extents);
+    const xcb_atom_t extentsAtom = extents->atom;
+    std::free(extents);
+    const uint8_t shapeNotify = xcb_get_extension_data(watcher, &xcb_shape_id)->first_event + XCB_SHAPE_NOTIFY;
+    int extentsChanges = 0;
+    int shapeChanges = 0;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(watcher)) {
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_PROPERTY_NOTIFY && reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == extentsAtom) {
+            ++extentsChanges;
+        } else if (type == shapeNotify) {
+            ++shapeChanges;
+        }
+        std::free(event);
+    }
+    xcb_disconnect(watcher);
+    QCOMPARE(extentsChanges, 0);
+    QCOMPARE(shapeChanges, 0);
+    QCOMPARE(inputShape(window->winId()), QVector<QRect>{QRect(30, 30, 100, 80)});
+    QCOMPARE(cardinals(window->winId(), "_GTK_FRAME_EXTENTS"), (QVector<quint32>{30, 30, 30, 30}));
 }
 
 // StatusNotifierItem hosts give no icon geometry; the pointer has just clicked the icon.

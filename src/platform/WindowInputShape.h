@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QRectF>
+
+#include <array>
 
 class QWindow;
 
@@ -18,5 +21,12 @@ public:
     explicit WindowInputShape(QObject* parent);
 
     // rect is in the window's own (logical) coordinates; the window is created if it has no native one yet.
+    // An X window keeps its input shape and properties while hidden: a window shown again with the
+    // same card and size sends nothing.
     Q_INVOKABLE void apply(QWindow* window, const QRectF& rect);
+
+private:
+    // The shape (left, top, right, bottom) and the margins last sent, by native window.
+    QHash<quint32, std::array<int, 8>> m_applied;
+    quint32 m_frameExtentsAtom = 0;
 };

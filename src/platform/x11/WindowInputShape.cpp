@@ -15,28 +15,32 @@
 
 namespace {
 
+xcb_atom_t internAtom(xcb_connection_t* connection, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
 // Names the margins around the card (left, right, top, bottom) in _GTK_FRAME_EXTENTS: window
 // managers that honour it leave them out of the shadow they draw themselves, and place the window
 // by its card. A window without margins has no such property.
-void setFrameExtents(xcb_connection_t* connection, xcb_window_t window, const std::array<int, 4>& margins)
+void setFrameExtents(xcb_connection_t* connection,
+                     xcb_window_t window,
+                     xcb_atom_t atom,
+                     const std::array<int, 4>& margins)
 {
-    static const QByteArray name = QByteArrayLiteral("_GTK_FRAME_EXTENTS");
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
-    if (!atom) {
-        return;
-    }
     if (margins == std::array<int, 4>{}) {
-        xcb_delete_property(connection, window, atom->atom);
+        xcb_delete_property(connection, window, atom);
     } else {
         const std::array<uint32_t, 4> values{static_cast<uint32_t>(margins[0]),
                                              static_cast<uint32_t>(margins[1]),
                                              static_cast<uint32_t>(margins[2]),
                                              static_cast<uint32_t>(margins[3])};
-        xcb_change_property(
-            connection, XCB_PROP_MODE_REPLACE, window, atom->atom, XCB_ATOM_CARDINAL, 32, 4, values.data());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, XCB_ATOM_CARDINAL, 32, 4, values.data());
     }
-    std::free(atom);
 }
 
 } // namespace
@@ -68,12 +72,23 @@ void WindowInputShape::apply(QWindow* window, const QRectF& rect)
     if (!connection) {
         return;
     }
-    setFrameExtents(connection,
-                    id,
-                    {qMax(0, left),
-                     qMax(0, static_cast<int>(std::lround(window->width() * ratio)) - right),
-                     qMax(0, top),
-                     qMax(0, static_cast<int>(std::lround(window->height() * ratio)) - bottom)});
+    const std::array<int, 4> margins{qMax(0, left),
+                                     qMax(0, static_cast<int>(std::lround(window->width() * ratio)) - right),
+                                     qMax(0, top),
+                                     qMax(0, static_cast<int>(std::lround(window->height() * ratio)) - bottom)};
+    const std::array<int, 8> applied{left, top, right, bottom, margins[0], margins[1], margins[2], margins[3]};
+    // Sent again, each request only made the server send events at every show of a card; the
+    // atom's name is asked once, its reply being a round trip.
+    const auto last = m_applied.constFind(id);
+    if (last != m_applied.constEnd() && *last == applied) {
+        return;
+    }
+    if (m_frameExtentsAtom == XCB_ATOM_NONE) {
+        m_frameExtentsAtom = internAtom(connection, QByteArrayLiteral("_GTK_FRAME_EXTENTS"));
+    }
+    if (m_frameExtentsAtom != XCB_ATOM_NONE) {
+        setFrameExtents(connection, id, m_frameExtentsAtom, margins);
+    }
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shape_id);
     if (!extension || !extension->present) {
         qWarning() << "The X server has no SHAPE extension; shadows take clicks in window" << id;
@@ -83,4 +98,5 @@ void WindowInputShape::apply(QWindow* window, const QRectF& rect)
     xcb_shape_rectangles(
         connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, 1, &shape);
     xcb_flush(connection);
+    m_applied.insert(id, applied);
 }
