@@ -88,7 +88,8 @@ Rectangle {
         height: 24
         z: 1
         smooth: false
-        source: itemMenuMouseArea.containsMouse ? "qrc:/icon/i-drop-menu-hover.png" : "qrc:/icon/i-drop-menu.png"
+        // Decoded at the first hover, not with every row.
+        source: !visible ? "" : itemMenuMouseArea.containsMouse ? "qrc:/icon/i-drop-menu-hover.png" : "qrc:/icon/i-drop-menu.png"
         visible: hoverInterceptor.containsMouse || itemMenuMouseArea.containsMouse
     }
 
