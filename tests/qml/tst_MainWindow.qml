@@ -358,9 +358,9 @@ Item {
 
             var list = part("clipsListView")
             list.forceLayout()
-            var menu = findChild(list.itemAtIndex(0), "popupMenu")
             list.forceActiveFocus()
             keyClick(Qt.Key_F10, Qt.ShiftModifier)
+            var menu = findChild(list.itemAtIndex(0), "popupMenu")
             tryCompare(menu, "visible", true)
             keyClick(Qt.Key_Escape)
             tryCompare(menu, "visible", false)
