@@ -180,11 +180,15 @@ Item {
 
         function test_hiddenWindowHasNoTextField() {
             showActive()
+            // The pattern editor's field is made at the first edit.
+            compare(textInputsIn(wnd.contentItem), 0)
+            part("actionBar").openForNew()
             verify(textInputsIn(wnd.contentItem) > 0)
             wnd.close()
             verify(!wnd.visible)
             compare(textInputsIn(wnd.contentItem), 0)
             showActive()
+            part("actionBar").openForNew()
             verify(part("input"))
             verify(textInputsIn(wnd.contentItem) > 0)
         }
@@ -290,9 +294,9 @@ Item {
         // that dims them most.
         function test_secondaryTextContrast_data() {
             return [
-                { tag: "empty-list hint", name: "placeholderText", property: "color" },
-                { tag: "address placeholder", name: "input", property: "placeholderTextColor" },
-                { tag: "address problem", name: "problemText", property: "color" },
+                { tag: "empty-list hint", name: "placeholderText", property: "color", empty: true },
+                { tag: "address placeholder", name: "input", property: "placeholderTextColor", editing: true },
+                { tag: "address problem", name: "problemText", property: "color", editing: true },
                 { tag: "row while shortening is off", name: "urlText", property: "color" },
                 { tag: "inert setting", screen: "settings", name: "useShortenHotkey", child: "label", property: "color" },
                 { tag: "no update source note", screen: "settings", name: "noUpdateSourceNote", property: "color" }
@@ -300,11 +304,15 @@ Item {
         }
 
         function test_secondaryTextContrast(data) {
-            Settings.addPattern("example.com")
+            // The hint exists only while the list is empty, the editor's texts once it opens.
+            if (!data.empty)
+                Settings.addPattern("example.com")
             Settings.shorteningEnabled = false
             // The screens exist only while the window is shown, and only the one shown.
             wnd.currentScreen = data.screen || "patterns"
             showActive()
+            if (data.editing)
+                part("actionBar").openForNew()
             var item
             if (data.name === "urlText") {
                 var list = part("clipsListView")
