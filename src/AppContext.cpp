@@ -332,6 +332,9 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
             return static_cast<QObject*>(settings.data());
         });
     auto* engine = new QQmlApplicationEngine(this);
+    // The engine's file selector looks for a variant of every document and image in folders the
+    // application has none of ("+linux", locales...), each time one loads.
+    engine->setUrlInterceptor(nullptr);
     m_engine = engine;
     const int scalingRatio = 1;
     qInfo() << "Scaling ratio is" << scalingRatio;
