@@ -237,6 +237,22 @@ Item {
         }
 
         // A press anywhere in the window while a row menu is open only closes the menu.
+        // A row makes its menu at the menu's first opening: the window opens with none.
+        function test_rowMenusMadeWhenOpened() {
+            Settings.addPattern("one.example")
+            Settings.addPattern("two.example")
+            Settings.addPattern("three.example")
+            showActive()
+            var list = part("clipsListView")
+            list.forceLayout()
+            for (var i = 0; i < 3; ++i)
+                compare(findChild(list.itemAtIndex(i), "popupMenu"), null)
+            mouseClick(findChild(list.itemAtIndex(1), "itemMenuMouseArea"))
+            tryCompare(findChild(list.itemAtIndex(1), "popupMenu"), "visible", true)
+            compare(findChild(list.itemAtIndex(0), "popupMenu"), null)
+            compare(findChild(list.itemAtIndex(2), "popupMenu"), null)
+        }
+
         function test_interceptorClosesMenu() {
             Settings.addPattern("example.com")
             showActive()
