@@ -349,7 +349,8 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
     // The engine takes ownership.
     engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);
     if (m_history) {
-        auto* historyModel = new HistoryModel(m_history, engine);
+        // Read when the History screen first shows, not with the window.
+        auto* historyModel = new HistoryModel(m_history, engine, HistoryModel::FirstRead::AtLoad);
         // A copy from the History screen is the user's choice, not a link to shorten again.
         historyModel->setCopier([this](const QString& text) { m_linkMonitor->copyWithoutShortening(text); });
         engine->rootContext()->setContextProperty(QStringLiteral("historyModel"), historyModel);
