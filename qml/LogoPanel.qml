@@ -18,7 +18,8 @@ Item {
         id: logoBackgroundMac
 
         anchors.fill: parent
-        source: "qrc:/icon/top.png"
+        // An image is decoded hidden too: only where it shows.
+        source: visible ? "qrc:/icon/top.png" : ""
         smooth: false
         visible: Qt.platform.os === "osx"
     }

@@ -23,7 +23,8 @@ Rectangle {
 
     Image {
         anchors.fill: parent
-        source: button.icon
+        // The buttons of other systems are never decoded.
+        source: button.visible ? button.icon : ""
         smooth: false
     }
 

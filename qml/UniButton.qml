@@ -7,7 +7,7 @@ Item {
     id: button
 
     property alias image: normalImage.source
-    property alias hoveredImage: hoveredImg.source
+    property url hoveredImage
     property alias text: label.text
     readonly property bool textMode: label.text.length > 0
     property alias textFont: label.font
@@ -105,7 +105,9 @@ Item {
             anchors.fill: parent
             smooth: false
             opacity: button.opacity_
-            visible: !button.textMode && hoveredImg.source.toString().length > 0 && mouseArea.containsMouse
+            // Decoded at the first hover, not with the window.
+            source: mouseArea.containsMouse ? button.hoveredImage : ""
+            visible: !button.textMode && button.hoveredImage.toString().length > 0 && mouseArea.containsMouse
         }
 
         Rectangle {

@@ -347,6 +347,9 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
             return static_cast<QObject*>(settings.data());
         });
     auto* engine = new QQmlApplicationEngine(this);
+    // The engine's file selector looks for a variant of every document and image in folders the
+    // application has none of ("+linux", locales...), each time one loads.
+    engine->setUrlInterceptor(nullptr);
     m_engine = engine;
     const int scalingRatio = 1;
     qInfo() << "Scaling ratio is" << scalingRatio;
@@ -361,7 +364,8 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
     // The engine takes ownership.
     engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);
     if (m_history) {
-        auto* historyModel = new HistoryModel(m_history, engine);
+        // Read when the History screen first shows, not with the window.
+        auto* historyModel = new HistoryModel(m_history, engine, HistoryModel::FirstRead::AtLoad);
         // A copy from the History screen is the user's choice, not a link to shorten again.
         historyModel->setCopier([this](const QString& text) { m_linkMonitor->copyWithoutShortening(text); });
         engine->rootContext()->setContextProperty(QStringLiteral("historyModel"), historyModel);

@@ -61,7 +61,7 @@ void TestFirstShow::loadsNoControlModule_data()
     QTest::addColumn<QString>("part");
     // The card first: it may well come before the window is ever opened.
     QTest::newRow("card") << true << QStringLiteral("wndContent");
-    QTest::newRow("window") << false << QStringLiteral("editor");
+    QTest::newRow("window") << false << QStringLiteral("actionBar");
 }
 
 void TestFirstShow::loadsNoControlModule()

@@ -106,6 +106,7 @@ private slots:
     void quitWritesWaitingRows();
     void quitUnderLockGivesUpInTime();
     void modelPutsNewRowsOnTop();
+    void modelReadsAtLoad();
 
 private:
     QString m_path;
@@ -494,6 +495,35 @@ void TestHistoryStore::modelPutsNewRowsOnTop()
     QCOMPARE(reset.count(), 1);
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.data(model.index(0), HistoryModel::ShortUrlRole).toString(), QStringLiteral("https://bit.ly/x"));
+}
+
+// Made before a screen shows it, the model reads nothing until load(), then the rows as they are
+// by then, once.
+void TestHistoryStore::modelReadsAtLoad()
+{
+    HistoryStore store(m_path);
+    QVERIFY(store.add(entry(QStringLiteral("https://example.com/gone"), QStringLiteral("https://bit.ly/gone"))));
+    const qint64 gone = store.latest().id;
+    HistoryModel model(&store, nullptr, HistoryModel::FirstRead::AtLoad);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(!model.canFetchMore(QModelIndex()));
+    QVERIFY(store.add(entry(QStringLiteral("https://example.com/new"), QStringLiteral("https://bit.ly/new"))));
+    QVERIFY(store.remove(gone));
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(reset.count() + inserted.count(), 0);
+
+    model.load();
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.data(model.index(0), HistoryModel::ShortUrlRole).toString(), QStringLiteral("https://bit.ly/new"));
+    QVERIFY(!model.isEmpty());
+    reset.clear();
+    model.load();
+    QCOMPARE(reset.count(), 0);
+    // From then on it follows the store.
+    QVERIFY(store.add(entry(QStringLiteral("https://example.com/newer"), QStringLiteral("https://bit.ly/newer"))));
+    QCOMPARE(model.rowCount(), 2);
 }
 
 // Another process holds the store and adds rows while a third party (a backup tool, the sqlite3

@@ -72,7 +72,6 @@ void TestQmlEngineHost::themeFontRegistered_data()
 {
     QTest::addColumn<QString>("style");
     QTest::newRow("regular") << QStringLiteral("Regular");
-    QTest::newRow("medium") << QStringLiteral("Medium");
     QTest::newRow("bold") << QStringLiteral("Bold");
 }
 

@@ -44,6 +44,11 @@ Item {
     }
 
     objectName: "historyScreen"
+    // The application's model reads its rows when a screen first shows them.
+    Component.onCompleted: {
+        if (fragment.model)
+            fragment.model.load()
+    }
     onVisibleChanged: {
         if (!visible) {
             closeOverlays()

@@ -15,19 +15,29 @@ Base.ActionBar {
     signal replacePattern(var pattern, var prev)
     signal cancelled
 
+    // The editor is made at the first edit, and its document read then: the window opens without it.
+    function editor() {
+        editorLoader.active = true
+        return editorLoader.item
+    }
+
     function openForNew() {
-        editor.reset()
+        editor().reset()
         isEditorVisible = true
     }
 
     function openForEdit(pattern) {
-        editor.reset()
-        editor.original = pattern
-        editor.text = pattern
+        var opened = editor()
+        opened.reset()
+        opened.original = pattern
+        opened.text = pattern
         isEditorVisible = true
     }
 
-    onWindowActiveChanged: editor.cancelled()
+    onWindowActiveChanged: {
+        if (editorLoader.item)
+            editorLoader.item.cancelled()
+    }
 
     function closeEditor() {
         isEditorVisible = false
@@ -97,23 +107,36 @@ Base.ActionBar {
         anchors.leftMargin: 24
         anchors.rightMargin: 24
 
-        ActionBarUrlEditor {
-            id: editor
+        Loader {
+            id: editorLoader
 
-            objectName: "editor"
             anchors.fill: parent
             focus: true
-            visible: bar.isEditorVisible
-            onAccepted: {
+            active: false
+            source: "ActionBarUrlEditor.qml"
+            onLoaded: {
+                item.objectName = "editor"
+                item.focus = true
+                item.visible = Qt.binding(function () {
+                    return bar.isEditorVisible
+                })
+            }
+        }
+
+        Connections {
+            target: editorLoader.item
+
+            function onAccepted(pattern, prev) {
                 bar.closeEditor()
                 if (prev.length === 0)
                     bar.addPattern(pattern)
                 else
                     bar.replacePattern(pattern, prev)
             }
+
             // Sent also when the window's activation changes with no edit open: only an edit
             // that was open is cancelled.
-            onCancelled: {
+            function onCancelled() {
                 var wasOpen = bar.isEditorVisible
                 bar.closeEditor()
                 if (wasOpen)

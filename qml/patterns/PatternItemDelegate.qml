@@ -12,13 +12,32 @@ Rectangle {
     signal editMe(var pattern)
     signal deleteMe(var pattern)
 
-    readonly property bool menuOpen: popupMenu.visible
-    readonly property alias menu: popupMenu
+    // The row's menu, made when it first opens: a menu window for every row would be made with the
+    // list at the window's first open.
+    property var menu: null
+    readonly property bool menuOpen: menu !== null && menu.visible
+
+    // Its document too is read only then. Made inside the row, it is transient for the row's window.
+    function createMenu() {
+        menu = Qt.createComponent("PopupMenu.qml").createObject(row, { "objectName": "popupMenu" })
+        menu.host = Qt.binding(function () {
+            return row.menuHost
+        })
+        menu.editLink.connect(function () {
+            row.editMe(row.pattern)
+        })
+        menu.deleteItem.connect(function () {
+            row.deleteMe(row.pattern)
+        })
+    }
 
     // The menu's top-right corner lands on the handle's top-right corner on screen; where the list
     // has no room below, its bottom lands on the handle's bottom instead, so that it opens upward
     // and stays inside the window. Opened from the keyboard, its first entry is chosen.
     function openMenu(fromKeyboard) {
+        if (!menu)
+            createMenu()
+        var popupMenu = menu
         popupMenu.currentIndex = fromKeyboard ? 0 : -1
         var p = itemMenuMouseArea.mapToGlobal(0, 0)
         popupMenu.x = p.x + itemMenuMouseArea.width - popupMenu.width
@@ -88,7 +107,8 @@ Rectangle {
         height: 24
         z: 1
         smooth: false
-        source: itemMenuMouseArea.containsMouse ? "qrc:/icon/i-drop-menu-hover.png" : "qrc:/icon/i-drop-menu.png"
+        // Decoded at the first hover, not with every row.
+        source: !visible ? "" : itemMenuMouseArea.containsMouse ? "qrc:/icon/i-drop-menu-hover.png" : "qrc:/icon/i-drop-menu.png"
         visible: hoverInterceptor.containsMouse || itemMenuMouseArea.containsMouse
     }
 
@@ -116,14 +136,5 @@ Rectangle {
             text: qsTr("Edit or delete")
             shown: itemMenuMouseArea.containsMouse
         }
-    }
-
-    PopupMenu {
-        id: popupMenu
-
-        objectName: "popupMenu"
-        host: row.menuHost
-        onEditLink: row.editMe(modelData)
-        onDeleteItem: row.deleteMe(modelData)
     }
 }

@@ -78,11 +78,14 @@ Item {
         view: clipsListView
     }
 
-    Placeholder {
+    // Built only while there are no rows: hidden, its images and text would still be made.
+    Loader {
         id: emptyPlaceholder
 
         objectName: "emptyPlaceholder"
         anchors.fill: parent
         visible: !clipsListView.visible
+        active: list.patterns.length === 0
+        sourceComponent: Placeholder {}
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick 2.12
 import net.corvala 1.0
 import "../components"
-import "../service" as Service
 import "../theme"
 
 // The patterns screen: add button or editor above the list of patterns.
@@ -114,30 +113,24 @@ Item {
         visible: pattern.length > 0
         color: "#14295cb5"
 
-        Text {
-            objectName: "undoText"
-            anchors.left: parent.left
-            anchors.leftMargin: 24
-            anchors.right: undoButton.left
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("Deleted %1").arg(undoBar.pattern)
-            textFormat: Text.PlainText
-            elide: Text.ElideMiddle
-            color: "#394c6d"
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
+        // Its words and button are made when a deletion shows them, not with the window.
+        Loader {
+            id: undoNotice
+
+            anchors.fill: parent
+            active: undoBar.visible
+            source: "UndoNotice.qml"
+            onLoaded: item.pattern = Qt.binding(function () {
+                return undoBar.pattern
+            })
         }
 
-        Service.ServiceButton {
-            id: undoButton
+        Connections {
+            target: undoNotice.item
 
-            objectName: "undoButton"
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("Undo")
-            onClicked: fragment.undoDelete()
+            function onUndo() {
+                fragment.undoDelete()
+            }
         }
     }
 }

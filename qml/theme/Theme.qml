@@ -2,7 +2,7 @@ pragma Singleton
 import QtQml 2.12
 
 // The values every document shares: the font, the window's colours and its sizes, in pixels at
-// scale 1. The application registers the font's three weights (Regular, Medium, Bold) at start.
+// scale 1. The application registers the two weights they use (Regular, Bold) at start.
 QtObject {
     readonly property string fontFamily: "Roboto"
 

@@ -8,7 +8,7 @@
 #include <QLocale>
 #include <QUrl>
 
-HistoryModel::HistoryModel(HistoryStore* store, QObject* parent)
+HistoryModel::HistoryModel(HistoryStore* store, QObject* parent, FirstRead firstRead)
     : QAbstractListModel(parent)
     , m_store(store)
     , m_copier([](const QString& text) { QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard); })
@@ -17,9 +17,18 @@ HistoryModel::HistoryModel(HistoryStore* store, QObject* parent)
         // A new row is put on top, so a list scrolled down stays where it is; only removals read
         // the rows again.
         connect(m_store, &HistoryStore::added, this, &HistoryModel::insertNewest);
-        connect(m_store, &HistoryStore::removed, this, &HistoryModel::reload);
+        connect(m_store, &HistoryStore::removed, this, [this] {
+            if (m_read) {
+                reload();
+            }
+        });
     }
-    reload();
+    if (firstRead == FirstRead::AtOnce) {
+        reload();
+    } else {
+        // Nothing to fetch until load(): a view shown before reads nothing.
+        m_atEnd = true;
+    }
 }
 
 int HistoryModel::rowCount(const QModelIndex& parent) const
@@ -140,7 +149,8 @@ void HistoryModel::refreshTimes()
 
 void HistoryModel::insertNewest(const HistoryEntry& entry)
 {
-    if (!HistoryStore::matches(entry, m_filter)) {
+    // A row written before the first read comes with it.
+    if (!m_read || !HistoryStore::matches(entry, m_filter)) {
         return;
     }
     const bool wasEmpty = m_rows.isEmpty();
@@ -162,8 +172,16 @@ void HistoryModel::insertNewest(const HistoryEntry& entry)
     }
 }
 
+void HistoryModel::load()
+{
+    if (!m_read) {
+        reload();
+    }
+}
+
 void HistoryModel::reload()
 {
+    m_read = true;
     const bool wasEmpty = m_rows.isEmpty();
     beginResetModel();
     m_rows.clear();

@@ -26,8 +26,10 @@ public:
         TimeTextRole,
     };
     static constexpr int PageSize = 100;
+    // When the first page is read: at once, or at the first load(), when a screen shows the rows.
+    enum class FirstRead { AtOnce, AtLoad };
 
-    explicit HistoryModel(HistoryStore* store, QObject* parent = nullptr);
+    explicit HistoryModel(HistoryStore* store, QObject* parent = nullptr, FirstRead firstRead = FirstRead::AtOnce);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -52,6 +54,8 @@ public slots:
     void remove(int row);
     void clear();
     void reload();
+    // Reads the first page, unless the rows were read already.
+    void load();
     // The rows' times are relative to now: they are said anew, the rows left as they are.
     void refreshTimes();
 
@@ -66,5 +70,6 @@ private:
     QVector<HistoryEntry> m_rows;
     QString m_filter;
     bool m_atEnd = false;
+    bool m_read = false;
     std::function<void(const QString&)> m_copier;
 };

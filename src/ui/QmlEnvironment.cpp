@@ -6,8 +6,10 @@
 #include "WindowPlacement.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFontDatabase>
 #include <QQmlContext>
+#include <QResource>
 
 WindowPlacement* QmlEnvironment::publish(QQmlContext* context, bool updateSourceAvailable)
 {
@@ -24,9 +26,24 @@ WindowPlacement* QmlEnvironment::publish(QQmlContext* context, bool updateSource
 void QmlEnvironment::registerFonts()
 {
     static const bool registered = [] {
+        // The system's fonts are read first: fonts added to a database not read yet are read a
+        // second time, with the system's, at the first text drawn.
+        QFontDatabase().families();
         bool all = true;
-        for (const char* file : {":/font/Roboto-Regular.ttf", ":/font/Roboto-Medium.ttf", ":/font/Roboto-Bold.ttf"}) {
-            if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0) {
+        for (const char* file : {":/font/Roboto-Regular.ttf", ":/font/Roboto-Bold.ttf"}) {
+            const QString name = QString::fromLatin1(file);
+            const QResource resource(name);
+            // Read where the executable stores it: a copy would stay in memory for the whole run.
+            QByteArray data;
+            if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+                data = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), int(resource.size()));
+            } else {
+                QFile font(name);
+                if (font.open(QIODevice::ReadOnly)) {
+                    data = font.readAll();
+                }
+            }
+            if (data.isEmpty() || QFontDatabase::addApplicationFontFromData(data) < 0) {
                 qWarning() << "Cannot register the font" << file;
                 all = false;
             }

@@ -14,7 +14,7 @@ public:
     // "windowPlacement" (WindowPlacement): where the windows go on the desktop.
     // Returns the placement, for the caller to tell it what the cards keep clear of.
     static WindowPlacement* publish(QQmlContext* context, bool updateSourceAvailable);
-    // Registers the three weights of the theme's font (Roboto Regular, Medium and Bold) with the
-    // application, once however often it is called; the documents then name the family only.
+    // Registers the two weights of the theme's font the documents use (Roboto Regular and Bold)
+    // with the application, once however often it is called; the documents then name the family only.
     static void registerFonts();
 };

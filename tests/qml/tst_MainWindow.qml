@@ -180,11 +180,15 @@ Item {
 
         function test_hiddenWindowHasNoTextField() {
             showActive()
+            // The pattern editor's field is made at the first edit.
+            compare(textInputsIn(wnd.contentItem), 0)
+            part("actionBar").openForNew()
             verify(textInputsIn(wnd.contentItem) > 0)
             wnd.close()
             verify(!wnd.visible)
             compare(textInputsIn(wnd.contentItem), 0)
             showActive()
+            part("actionBar").openForNew()
             verify(part("input"))
             verify(textInputsIn(wnd.contentItem) > 0)
         }
@@ -233,6 +237,22 @@ Item {
         }
 
         // A press anywhere in the window while a row menu is open only closes the menu.
+        // A row makes its menu at the menu's first opening: the window opens with none.
+        function test_rowMenusMadeWhenOpened() {
+            Settings.addPattern("one.example")
+            Settings.addPattern("two.example")
+            Settings.addPattern("three.example")
+            showActive()
+            var list = part("clipsListView")
+            list.forceLayout()
+            for (var i = 0; i < 3; ++i)
+                compare(findChild(list.itemAtIndex(i), "popupMenu"), null)
+            mouseClick(findChild(list.itemAtIndex(1), "itemMenuMouseArea"))
+            tryCompare(findChild(list.itemAtIndex(1), "popupMenu"), "visible", true)
+            compare(findChild(list.itemAtIndex(0), "popupMenu"), null)
+            compare(findChild(list.itemAtIndex(2), "popupMenu"), null)
+        }
+
         function test_interceptorClosesMenu() {
             Settings.addPattern("example.com")
             showActive()
@@ -290,9 +310,9 @@ Item {
         // that dims them most.
         function test_secondaryTextContrast_data() {
             return [
-                { tag: "empty-list hint", name: "placeholderText", property: "color" },
-                { tag: "address placeholder", name: "input", property: "placeholderTextColor" },
-                { tag: "address problem", name: "problemText", property: "color" },
+                { tag: "empty-list hint", name: "placeholderText", property: "color", empty: true },
+                { tag: "address placeholder", name: "input", property: "placeholderTextColor", editing: true },
+                { tag: "address problem", name: "problemText", property: "color", editing: true },
                 { tag: "row while shortening is off", name: "urlText", property: "color" },
                 { tag: "inert setting", screen: "settings", name: "useShortenHotkey", child: "label", property: "color" },
                 { tag: "no update source note", screen: "settings", name: "noUpdateSourceNote", property: "color" }
@@ -300,11 +320,15 @@ Item {
         }
 
         function test_secondaryTextContrast(data) {
-            Settings.addPattern("example.com")
+            // The hint exists only while the list is empty, the editor's texts once it opens.
+            if (!data.empty)
+                Settings.addPattern("example.com")
             Settings.shorteningEnabled = false
             // The screens exist only while the window is shown, and only the one shown.
             wnd.currentScreen = data.screen || "patterns"
             showActive()
+            if (data.editing)
+                part("actionBar").openForNew()
             var item
             if (data.name === "urlText") {
                 var list = part("clipsListView")
@@ -358,9 +382,9 @@ Item {
 
             var list = part("clipsListView")
             list.forceLayout()
-            var menu = findChild(list.itemAtIndex(0), "popupMenu")
             list.forceActiveFocus()
             keyClick(Qt.Key_F10, Qt.ShiftModifier)
+            var menu = findChild(list.itemAtIndex(0), "popupMenu")
             tryCompare(menu, "visible", true)
             keyClick(Qt.Key_Escape)
             tryCompare(menu, "visible", false)

@@ -417,7 +417,9 @@ Item {
             mouseMove(row, row.width / 2, row.height / 2)
             compare(Qt.colorEqual(row.color, "transparent"), !data.enabled)
             mouseClick(findChild(row, "itemMenuMouseArea"))
-            compare(findChild(row, "popupMenu").visible, data.enabled)
+            // A row's menu is made at its first opening: none for a disabled list.
+            var menu = findChild(row, "popupMenu")
+            compare(menu !== null && menu.visible, data.enabled)
             windowMenus.close()
             // "Add website" still works with the switch off.
             if (!data.editor) {
