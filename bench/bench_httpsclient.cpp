@@ -86,7 +86,15 @@ void BenchHttpsClient::request()
             }
         }
         if (manager) {
-            QNetworkReply* reply = manager->post(request.request, request.body);
+            QNetworkRequest qtRequest(request.url);
+            for (const auto& header : request.headers) {
+                qtRequest.setRawHeader(header.first, header.second);
+            }
+            // Qt's network access trusts the stand-in as the client does.
+            QSslConfiguration ssl = request.sslConfiguration;
+            ssl.addCaCertificates(m_deployment.caCertsPath);
+            qtRequest.setSslConfiguration(ssl);
+            QNetworkReply* reply = manager->post(qtRequest, request.body);
             connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
                 status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 reply->deleteLater();
