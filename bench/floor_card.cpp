@@ -1,5 +1,5 @@
-// The floor of the first card after start: a bare Qt Quick program that reads each copied text
-// from the X clipboard and shows it on a small card, a window made at the first copy.
+// The floor of a card: a bare Qt Quick program that reads each copied text from the X clipboard and
+// shows it on a small card for 5 s, as Corvala does, a window made at the first copy.
 #include "SceneGraphChoice.h"
 
 #include <QClipboard>
@@ -7,6 +7,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -18,12 +19,19 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QQmlEngine engine;
     std::unique_ptr<QObject> card;
+    QTimer shown;
+    shown.setSingleShot(true);
+    shown.setInterval(5000);
     QClipboard* clipboard = QGuiApplication::clipboard();
     QObject::connect(clipboard, &QClipboard::dataChanged, [&] {
         if (clipboard->ownsClipboard()) {
             return;
         }
         const QString text = clipboard->text();
+        // Emptied as its owner left: no copy.
+        if (text.isEmpty()) {
+            return;
+        }
         if (!card) {
             QQmlComponent component(&engine);
             component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.2\n"
@@ -39,10 +47,14 @@ int main(int argc, char** argv)
                 QGuiApplication::exit(1);
                 return;
             }
+            if (auto* window = qobject_cast<QQuickWindow*>(card.get())) {
+                QObject::connect(&shown, &QTimer::timeout, window, &QWindow::hide);
+            }
         }
         card->setProperty("text", QStringLiteral("Copied ") + text);
         if (auto* window = qobject_cast<QQuickWindow*>(card.get())) {
             window->show();
+            shown.start();
         }
     });
     std::printf("ready\n");
