@@ -33,6 +33,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 class TestWindowsX11 : public QObject
@@ -69,6 +70,9 @@ private:
     void showFromTray(const QRect& icon = QRect(0, 0, 24, 24));
     // The same, and waits until the window is active; false when it does not become so.
     bool showActive();
+    // A shadowed window, hidden, around a 100 x 80 card item named "card"; null, with the reason in
+    // the log, when it does not load.
+    std::unique_ptr<QQuickWindow> shadowedCard(int verticalOffset);
 
     QQuickWindow* m_root = nullptr;
     QQuickWindow* m_popup = nullptr;
@@ -500,8 +504,7 @@ void TestWindowsX11::showFromTrayRaises()
     QTRY_VERIFY(stackingIndex(m_root->winId()) > stackingIndex(other.winId()));
 }
 
-// The shadow's margins let clicks through; the card takes them, also after its size changes.
-void TestWindowsX11::clicksOnlyOnTheCard()
+std::unique_ptr<QQuickWindow> TestWindowsX11::shadowedCard(int verticalOffset)
 {
     QQmlComponent component(m_engine);
     component.setData(R"(
@@ -510,15 +513,27 @@ void TestWindowsX11::clicksOnlyOnTheCard()
         ShadowedWindow {
             shadowEnabled: true
             shadowBlurRadius: 30
-            shadowVerticalOffset: 17
             content: card
             Item { id: card; objectName: "card"; width: 100; height: 80 }
         })",
                       QUrl(QStringLiteral("qrc:/test/ShadowedCard.qml")));
-    QScopedPointer<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
-    auto* window = qobject_cast<QQuickWindow*>(object.data());
-    QVERIFY(window);
+    std::unique_ptr<QObject> object(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    if (!window) {
+        qWarning() << "The shadowed card did not load:" << component.errorString();
+        return nullptr;
+    }
+    window->setProperty("shadowVerticalOffset", verticalOffset);
+    object.release();
+    return std::unique_ptr<QQuickWindow>(window);
+}
+
+// The shadow's margins let clicks through; the card takes them, also after its size changes.
+void TestWindowsX11::clicksOnlyOnTheCard()
+{
+    const std::unique_ptr<QQuickWindow> made = shadowedCard(17);
+    QVERIFY(made);
+    QQuickWindow* window = made.get();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QTRY_COMPARE(window->size(), QSize(160, 140));
@@ -534,21 +549,9 @@ void TestWindowsX11::clicksOnlyOnTheCard()
 // sends neither, each of which made the server send events at every card.
 void TestWindowsX11::showingAgainSendsNoShape()
 {
-    QQmlComponent component(m_engine);
-    component.setData(R"(
-        import QtQuick 2.12
-        import "qrc:/qml"
-        ShadowedWindow {
-            shadowEnabled: true
-            shadowBlurRadius: 30
-            content: card
-            Item { id: card; width: 100; height: 80 }
-        })",
-                      QUrl(QStringLiteral("qrc:/test/ShadowedAgain.qml")));
-    QScopedPointer<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
-    auto* window = qobject_cast<QQuickWindow*>(object.data());
-    QVERIFY(window);
+    const std::unique_ptr<QQuickWindow> made = shadowedCard(0);
+    QVERIFY(made);
+    QQuickWindow* window = made.get();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QTRY_COMPARE(inputShape(window->winId()), QVector<QRect>{QRect(30, 30, 100, 80)});

@@ -1,5 +1,7 @@
 #include "WindowInputShape.h"
 
+#include "XFixesSelection.h"
+
 #include <QByteArray>
 #include <QDebug>
 #include <QGuiApplication>
@@ -11,18 +13,8 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const QByteArray& name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
 
 // Names the margins around the card (left, right, top, bottom) in _GTK_FRAME_EXTENTS: window
 // managers that honour it leave them out of the shadow they draw themselves, and place the window
@@ -84,7 +76,7 @@ void WindowInputShape::apply(QWindow* window, const QRectF& rect)
         return;
     }
     if (m_frameExtentsAtom == XCB_ATOM_NONE) {
-        m_frameExtentsAtom = internAtom(connection, QByteArrayLiteral("_GTK_FRAME_EXTENTS"));
+        m_frameExtentsAtom = XFixesSelection::atom(connection, QByteArrayLiteral("_GTK_FRAME_EXTENTS"));
     }
     if (m_frameExtentsAtom != XCB_ATOM_NONE) {
         setFrameExtents(connection, id, m_frameExtentsAtom, margins);
