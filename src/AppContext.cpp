@@ -33,6 +33,7 @@
 #include <QFontDatabase>
 #include <QPixmapCache>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -135,6 +136,7 @@ bool AppContext::initialize()
         m_notifier->notifyShorteningError(error, [this] { showServiceScreen(); });
     });
     followShortenings(m_linkMonitor, m_trayIcon);
+    connect(m_linkMonitor, &LinkMonitor::requestComing, this, &AppContext::prepareCard);
     connect(m_updater, &Updater::updateFound, m_notifier, [this](const Version& version) {
         m_notifier->notifyUpdateFound(version, [this, version] { updater()->startUpdate(version); });
     });
@@ -180,6 +182,7 @@ bool AppContext::initialize()
     QTimer::singleShot(FontWarmUpDelayMs, this, [] {
         QmlEnvironment::registerFonts();
         QFontDatabase().families();
+        QmlEnvironment::warmUpCardFonts();
     });
     // In a Wayland session copies are watched through the compositor where it lets clipboard
     // managers do so; Xwayland sees only what the compositor hands it.
@@ -435,6 +438,7 @@ QQuickWindow* AppContext::notificationPopup()
 {
     if (!m_card) {
         m_card = loadWindow(m_cardSource, &m_cardFailed);
+        delete m_cardPreparation;
     }
     return m_card;
 }
@@ -442,6 +446,15 @@ QQuickWindow* AppContext::notificationPopup()
 QQuickWindow* AppContext::loadedNotificationPopup() const
 {
     return m_card;
+}
+
+void AppContext::prepareCard()
+{
+    if (m_card || m_cardFailed || m_cardPreparation || !m_settings || !m_settings->notificationsEnabled()) {
+        return;
+    }
+    // A load of the same document at the first card waits for this one and reuses what it read.
+    m_cardPreparation = new QQmlComponent(qmlEngine(), m_cardSource, QQmlComponent::Asynchronous, this);
 }
 
 Updater* AppContext::updater() const

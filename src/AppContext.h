@@ -10,6 +10,7 @@
 #include <memory>
 
 class QJSEngine;
+class QQmlComponent;
 class QQmlEngine;
 
 class AppNotificationSender;
@@ -60,6 +61,9 @@ public:
     QQuickWindow* notificationPopup();
     // The card if it has loaded, else null.
     QQuickWindow* loadedNotificationPopup() const;
+    // Starts reading and compiling the card's documents on the QML loader's thread, when cards are
+    // wanted and none has loaded: done while a request is out, its card is then only made.
+    void prepareCard();
     Updater* updater() const;
 
     // Shows the window on the Service screen, where the shortening service is chosen.
@@ -107,6 +111,8 @@ private:
     QPointer<QQuickWindow> m_card;
     QUrl m_cardSource{QStringLiteral("qrc:/qml/NotificationPopup.qml")};
     bool m_cardFailed = false;
+    // The card's documents while they load in the background; the type cache keeps what it read.
+    QPointer<QQmlComponent> m_cardPreparation;
     TrayIcon* m_trayIcon = nullptr;
     WindowToggle* m_windowToggle = nullptr;
     CardComposer* m_notifier = nullptr;

@@ -289,6 +289,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
 
     qInfo() << "Spam filter passed.";
     qInfo() << "Shortening URL";
+    emit requestComing();
     auto request = Shortener::request(*m_service, url);
     if (const ShorteningError* refused = std::get_if<ShorteningError>(&request)) {
         emitError(*refused, text);

@@ -84,6 +84,9 @@ public:
 signals:
     void linkClipped(QUrl shortLink);
     void error(const ShorteningError& error);
+    // A link passed every check and its request is being built: requestStarted follows unless the
+    // service refuses it.
+    void requestComing();
     // A request to the service leaves; requestEnded follows once it is over.
     void requestStarted();
     // A request is over and the monitor takes the next copy: copies made meanwhile were passed over.

@@ -24,6 +24,8 @@ public:
         context->m_hotkey = hotkey;
         context->followHotkeySetting();
     }
+    // The engine of the windows, if one was made.
+    static QQmlApplicationEngine* engine(AppContext* context) { return context->m_engine; }
     // The card loads from this document at its next need.
     static void setCardSource(AppContext* context, const QUrl& source)
     {

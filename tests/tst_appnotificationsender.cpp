@@ -2,6 +2,8 @@
 #include "AppContextAccess.h"
 #include "AppNotificationSender.h"
 #include "AppTestMain.h"
+#include "Settings.h"
+#include "SharedSettingsFactory.h"
 #include "TestSupport.h"
 
 #include <QJSValue>
@@ -33,6 +35,8 @@ private slots:
     void repeatedErrorIsOneErrorCard();
     void cardStaysWhileHovered();
     void onlyTheButtonRunsAButtonOnlyAction();
+    void preparedCardIsTheFirstCard_data();
+    void preparedCardIsTheFirstCard();
 
 private:
     QQuickWindow* popup() const { return m_context->notificationPopup(); }
@@ -399,5 +403,50 @@ void TestAppNotificationSender::onlyTheButtonRunsAButtonOnlyAction()
 }
 
 CORVALA_APP_TEST_MAIN(TestAppNotificationSender)
+
+void TestAppNotificationSender::preparedCardIsTheFirstCard_data()
+{
+    QTest::addColumn<bool>("cardsWanted");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("loads");
+    const QString standIn = QUrl::fromLocalFile(QFINDTESTDATA("data/NotificationStandIn.qml")).toString();
+    QTest::newRow("cards on") << true << standIn << true;
+    QTest::newRow("cards off") << false << standIn << true;
+    QTest::newRow("document missing") << true << QStringLiteral("qrc:/no/such/card.qml") << false;
+}
+
+// The card prepared while a request is out is the one the first card shows, asked for at once,
+// while its document may still be loading: one window, and a document that fails says so once.
+// With cards off nothing is prepared, not even the engine.
+void TestAppNotificationSender::preparedCardIsTheFirstCard()
+{
+    QFETCH(bool, cardsWanted);
+    QFETCH(QString, source);
+    QFETCH(bool, loads);
+    AppContext context(nullptr);
+    Settings* settings = AppContextAccess::createSettingsFactory(&context)->create(&context);
+    settings->setNotificationsEnabled(cardsWanted);
+    AppContextAccess::setSettings(&context, settings);
+    AppContextAccess::setCardSource(&context, QUrl(source));
+
+    LogCapture log;
+    context.prepareCard();
+    QCOMPARE(AppContextAccess::engine(&context) != nullptr, cardsWanted);
+    QVERIFY(!context.loadedNotificationPopup());
+    QQuickWindow* card = context.notificationPopup();
+    QCOMPARE(card != nullptr, loads);
+    if (loads) {
+        QCOMPARE(card->objectName(), QStringLiteral("notification"));
+        QVERIFY(QMetaObject::invokeMethod(
+            card, "open", Q_ARG(QVariant, QStringLiteral("Shortened")), Q_ARG(QVariant, QString())));
+        QTRY_VERIFY(card->isVisible());
+        card->setVisible(false);
+    }
+    // Prepared again after the card loaded or failed: nothing more loads.
+    context.prepareCard();
+    QCOMPARE(AppContextAccess::engine(&context)->rootObjects().size(), loads ? 1 : 0);
+    QCOMPARE(context.notificationPopup(), card);
+    QCOMPARE(LogCapture::lines().filter(QStringLiteral("Failed to load the window")).size(), loads ? 0 : 1);
+}
 
 #include "tst_appnotificationsender.moc"

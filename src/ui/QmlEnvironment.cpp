@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QQmlContext>
 #include <QResource>
 
@@ -21,6 +23,24 @@ WindowPlacement* QmlEnvironment::publish(QQmlContext* context, bool updateSource
     auto* placement = new WindowPlacement(context);
     context->setContextProperty(QStringLiteral("windowPlacement"), placement);
     return placement;
+}
+
+void QmlEnvironment::warmUpCardFonts()
+{
+    // Matching a font to the system's configuration and drawing its first glyphs cost the first
+    // card some 20 ms: done once, in idle time, with the faces and sizes of the card's texts.
+    // Wide enough for the whole sample: glyphs outside the image would be passed over.
+    QImage image(800, 16, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const QString sample = QStringLiteral("Corvala Link shortened Your link has been shortened successfully Undo "
+                                          "https://www.example.com/ 0123456789");
+    for (const auto& [pixels, bold] : {std::pair{14, false}, std::pair{13, false}, std::pair{13, true}}) {
+        QFont font(QStringLiteral("Roboto"));
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        painter.setFont(font);
+        painter.drawText(0, 14, sample);
+    }
 }
 
 void QmlEnvironment::registerFonts()
