@@ -23,8 +23,10 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -277,6 +279,7 @@ int maps(const std::string& wmClass, int seconds)
     xcb_flush(connection);
     const auto start = std::chrono::steady_clock::now();
     int count = 0;
+    std::set<std::pair<xcb_window_t, uint16_t>> counted;
     pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
     while (msSince(start) < seconds * 1000.0) {
         poll(&fd, 1, 100);
@@ -286,12 +289,13 @@ int maps(const std::string& wmClass, int seconds)
             if (type == XCB_CREATE_NOTIFY) {
                 watch(reinterpret_cast<xcb_create_notify_event_t*>(raw)->window);
             } else if (type == XCB_MAP_NOTIFY) {
-                // Each map comes once to the window's watch and once more to the root's.
+                // Each map comes to the window's watch and to its parent's, with one sequence
+                // number; a window mapped at once after it was made may come to its parent's only.
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(raw);
-                count += map->event == map->window && hasClass(map->window, wmClass)
-                        && width(map->window) > IconWidthLimit
-                    ? 1
-                    : 0;
+                if (counted.insert({map->window, map->sequence}).second && hasClass(map->window, wmClass)
+                    && width(map->window) > IconWidthLimit) {
+                    ++count;
+                }
             }
         }
         xcb_flush(connection);
