@@ -394,7 +394,7 @@ WindowPlacement* AppContext::setContextProperties(QQmlContext* context)
 
 QQmlApplicationEngine* AppContext::qmlEngine()
 {
-    return m_engine ? m_engine : createQmlEngine();
+    return m_engine ? m_engine.data() : createQmlEngine();
 }
 
 QQuickWindow* AppContext::loadWindow(const QUrl& source, bool* failed)
@@ -454,7 +454,9 @@ void AppContext::prepareCard()
         return;
     }
     // A load of the same document at the first card waits for this one and reuses what it read.
-    m_cardPreparation = new QQmlComponent(qmlEngine(), m_cardSource, QQmlComponent::Asynchronous, this);
+    // Owned by the engine, as the components of its own loads are: it must not outlive it.
+    QQmlApplicationEngine* engine = qmlEngine();
+    m_cardPreparation = new QQmlComponent(engine, m_cardSource, QQmlComponent::Asynchronous, engine);
 }
 
 Updater* AppContext::updater() const

@@ -105,7 +105,8 @@ private:
     // Asks quietly for a newer version when the user wants that at every start.
     void checkForUpdateAtStart();
 
-    QQmlApplicationEngine* m_engine = nullptr;
+    // Deleted at quit, before this context.
+    QPointer<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_mainWindow;
     bool m_mainWindowFailed = false;
     QPointer<QQuickWindow> m_card;

@@ -3,6 +3,8 @@
 #include "AppContext.h"
 #include "SharedSettingsFactory.h"
 
+#include <QQmlApplicationEngine>
+
 // Puts in place the pieces of the application context that a test needs, without the whole
 // start-up (which shows the tray icon and starts watching the clipboard).
 class AppContextAccess

@@ -8,6 +8,7 @@
 
 #include <QJSValue>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -37,6 +38,7 @@ private slots:
     void onlyTheButtonRunsAButtonOnlyAction();
     void preparedCardIsTheFirstCard_data();
     void preparedCardIsTheFirstCard();
+    void cardStillLoadingAtTheEnd();
 
 private:
     QQuickWindow* popup() const { return m_context->notificationPopup(); }
@@ -447,6 +449,25 @@ void TestAppNotificationSender::preparedCardIsTheFirstCard()
     QCOMPARE(AppContextAccess::engine(&context)->rootObjects().size(), loads ? 1 : 0);
     QCOMPARE(context.notificationPopup(), card);
     QCOMPARE(LogCapture::lines().filter(QStringLiteral("Failed to load the window")).size(), loads ? 0 : 1);
+}
+
+// The application ends while the card's document still loads: the load goes with the engine, as
+// at quit (the sanitizer build catches a load left pointing at a deleted engine).
+void TestAppNotificationSender::cardStillLoadingAtTheEnd()
+{
+    auto context = std::make_unique<AppContext>(nullptr);
+    Settings* settings = AppContextAccess::createSettingsFactory(context.get())->create(context.get());
+    settings->setNotificationsEnabled(true);
+    AppContextAccess::setSettings(context.get(), settings);
+    AppContextAccess::setCardSource(context.get(), QUrl::fromLocalFile(QFINDTESTDATA("data/NotificationStandIn.qml")));
+    context->prepareCard();
+    QPointer<QQmlApplicationEngine> engine = AppContextAccess::engine(context.get());
+    QVERIFY(engine);
+    QPointer<QQmlComponent> loading = engine->findChild<QQmlComponent*>();
+    QVERIFY(loading);
+    delete engine;
+    QVERIFY(!loading);
+    context.reset();
 }
 
 #include "tst_appnotificationsender.moc"
