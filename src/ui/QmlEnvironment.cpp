@@ -27,6 +27,8 @@ WindowPlacement* QmlEnvironment::publish(QQmlContext* context, bool updateSource
 
 void QmlEnvironment::warmUpCardFonts()
 {
+    // Lists the system's fonts first, then adds the theme's.
+    registerFonts();
     // Matching a font to the system's configuration and drawing its first glyphs cost the first
     // card some 20 ms: done once, in idle time, with the faces and sizes of the card's texts.
     // Wide enough for the whole sample: glyphs outside the image would be passed over.

@@ -17,6 +17,7 @@ public:
     // Registers the two weights of the theme's font the documents use (Roboto Regular and Bold)
     // with the application, once however often it is called; the documents then name the family only.
     static void registerFonts();
-    // Matches and draws the card's faces once, so that the first card does not.
+    // Registers the theme's font, then matches and draws the card's faces once, so that the first
+    // card does not.
     static void warmUpCardFonts();
 };
