@@ -21,7 +21,8 @@ ShadowedWindow {
     readonly property color accentStart: error ? "#c62828" : "#1f63c9"
     readonly property color accentEnd: error ? "#a52a2a" : "#3452d1"
     // While the pointer rests on the card, it stays. A hidden card gets no leave event, so the
-    // state is dropped as it hides and taken from the real pointer as it shows.
+    // state is dropped as it hides; one shown under the resting pointer is told by the window
+    // system, which sends the enter event as it maps the card.
     readonly property bool hovered: visible && pointerInside
     property bool pointerInside: false
 
@@ -41,7 +42,6 @@ ShadowedWindow {
         notificationWnd.x = position.x
         notificationWnd.y = position.y
         showNormal()
-        pointerInside = windowPlacement.pointerOver(notificationWnd)
     }
 
     onVisibleChanged: {
@@ -59,7 +59,10 @@ ShadowedWindow {
     shadowBlurRadius: 10
     shadowVerticalOffset: 3
     shadowHorizontalOffset: 0
-    flags: recommendedFlags | Qt.Popup | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
+    // On X11 a popup maps as an override-redirect window, which window managers leave out of their
+    // stacking: there the stays-on-top hint changes nothing, but Qt writes it at every show and
+    // reads it back from the server.
+    flags: recommendedFlags | Qt.Popup | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus | (Qt.platform.pluginName === "xcb" ? 0 : Qt.WindowStaysOnTopHint)
     content: wndContent
 
     Item {
@@ -72,9 +75,10 @@ ShadowedWindow {
 
             onHoveredChanged: notificationWnd.pointerInside = hovered
             // The handler may still hold the state of before the card hid: any move over the
-            // card says where the pointer is.
+            // shown card says where the pointer is. A hidden card's handler still sees its point
+            // reset, which says nothing.
             onPointChanged: {
-                if (hovered)
+                if (hovered && notificationWnd.visible)
                     notificationWnd.pointerInside = true
             }
         }

@@ -51,6 +51,7 @@ private slots:
     void showFromTrayRaises();
     void clicksOnlyOnTheCard();
     void showingAgainSendsNoShape();
+    void cardShownUnderThePointerHolds();
     void opensBesideThePointerWithoutIconGeometry();
     void followsTheCompositingManager();
     void framesWithoutStrayPixels_data();
@@ -600,6 +601,42 @@ void TestWindowsX11::showingAgainSendsNoShape()
     QCOMPARE(shapeChanges, 0);
     QCOMPARE(inputShape(window->winId()), QVector<QRect>{QRect(30, 30, 100, 80)});
     QCOMPARE(cardinals(window->winId(), "_GTK_FRAME_EXTENTS"), (QVector<quint32>{30, 30, 30, 30}));
+}
+
+// A card that shows under the resting pointer holds, as one the pointer moves onto does: the server
+// tells the card that the pointer entered as it maps. One shown with the pointer elsewhere does
+// not hold, whatever the last card under the pointer held.
+void TestWindowsX11::cardShownUnderThePointerHolds()
+{
+    const auto open = [this] {
+        return QMetaObject::invokeMethod(
+                   m_popup, "open", Q_ARG(QVariant, QStringLiteral("Message")), Q_ARG(QVariant, QString()))
+            && QTest::qWaitForWindowExposed(m_popup);
+    };
+    const auto close = [this] {
+        QMetaObject::invokeMethod(m_popup, "close");
+        return QTest::qWaitFor([this] { return !m_popup->isVisible(); });
+    };
+    const auto pointerAt = [](const QPoint& position) {
+        QCursor::setPos(position);
+        return QTest::qWaitFor([&] { return QCursor::pos() == position; });
+    };
+    QVERIFY(pointerAt(QPoint(2, 2)));
+    QVERIFY(open());
+    QVERIFY(!m_popup->property("hovered").toBool());
+    const QRect card = m_popup->property("cardRect").toRect().translated(m_popup->position());
+    QVERIFY(close());
+
+    QVERIFY(pointerAt(card.center()));
+    QVERIFY(open());
+    QTRY_VERIFY(m_popup->property("hovered").toBool());
+    QVERIFY(close());
+    QVERIFY(!m_popup->property("hovered").toBool());
+
+    QVERIFY(pointerAt(QPoint(2, 2)));
+    QVERIFY(open());
+    QVERIFY(!m_popup->property("hovered").toBool());
+    QVERIFY(close());
 }
 
 // StatusNotifierItem hosts give no icon geometry; the pointer has just clicked the icon.

@@ -180,14 +180,6 @@ QPoint WindowPlacement::cardPosition(QWindow* card, int margin) const
     return cardPlace(card->size(), screen->geometry(), screen->availableGeometry(), icon, openWindow, margin).topLeft();
 }
 
-bool WindowPlacement::pointerOver(QWindow* window) const
-{
-    if (!window || !window->isVisible()) {
-        return false;
-    }
-    return window->geometry().contains(QCursor::pos(window->screen()));
-}
-
 bool WindowPlacement::startResize(QWindow* window, int edges) const
 {
     return window && window->isVisible() && window->startSystemResize(Qt::Edges(edges));

@@ -49,8 +49,6 @@ public:
     Q_INVOKABLE QPoint keptInside(QWindow* window, const QPoint& position) const;
     // The card's place on the tray icon's screen, else on the primary one (see cardPlace).
     Q_INVOKABLE QPoint cardPosition(QWindow* card, int margin) const;
-    // Whether the pointer is over the window now, wherever it was at the window's last event.
-    Q_INVOKABLE bool pointerOver(QWindow* window) const;
     // Hands a resize at the window's `edges` (Qt::Edges) to the window manager, as a framed
     // window's border would; false where it takes none. One may take it and do nothing, so the
     // caller goes on following the pointer while its moves still come.
