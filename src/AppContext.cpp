@@ -178,7 +178,7 @@ bool AppContext::initialize()
     m_linkMonitor->start();
     // Fontconfig reads its whole configuration, and Qt lists every font of the system, at the first
     // text laid out: done while the new instance idles, not between the first copy and its card.
-    QTimer::singleShot(FontWarmUpDelayMs, this, [] { QmlEnvironment::warmUpCardFonts(); });
+    QTimer::singleShot(FontWarmUpDelayMs, this, &QmlEnvironment::warmUpCardFonts);
     // In a Wayland session copies are watched through the compositor where it lets clipboard
     // managers do so; Xwayland sees only what the compositor hands it.
     m_waylandClipboard = new WaylandClipboard(this);

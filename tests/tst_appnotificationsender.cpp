@@ -404,7 +404,16 @@ void TestAppNotificationSender::onlyTheButtonRunsAButtonOnlyAction()
     QCOMPARE(m_popup->property("link").toString(), QString());
 }
 
-CORVALA_APP_TEST_MAIN(TestAppNotificationSender)
+namespace {
+// A context of its own whose settings want cards or not, its card loaded from `source`.
+void wantCards(AppContext* context, bool wanted, const QUrl& source)
+{
+    Settings* settings = AppContextAccess::createSettingsFactory(context)->create(context);
+    settings->setNotificationsEnabled(wanted);
+    AppContextAccess::setSettings(context, settings);
+    AppContextAccess::setCardSource(context, source);
+}
+} // namespace
 
 void TestAppNotificationSender::preparedCardIsTheFirstCard_data()
 {
@@ -426,10 +435,7 @@ void TestAppNotificationSender::preparedCardIsTheFirstCard()
     QFETCH(QString, source);
     QFETCH(bool, loads);
     AppContext context(nullptr);
-    Settings* settings = AppContextAccess::createSettingsFactory(&context)->create(&context);
-    settings->setNotificationsEnabled(cardsWanted);
-    AppContextAccess::setSettings(&context, settings);
-    AppContextAccess::setCardSource(&context, QUrl(source));
+    wantCards(&context, cardsWanted, QUrl(source));
 
     LogCapture log;
     context.prepareCard();
@@ -456,10 +462,7 @@ void TestAppNotificationSender::preparedCardIsTheFirstCard()
 void TestAppNotificationSender::cardStillLoadingAtTheEnd()
 {
     auto context = std::make_unique<AppContext>(nullptr);
-    Settings* settings = AppContextAccess::createSettingsFactory(context.get())->create(context.get());
-    settings->setNotificationsEnabled(true);
-    AppContextAccess::setSettings(context.get(), settings);
-    AppContextAccess::setCardSource(context.get(), QUrl::fromLocalFile(QFINDTESTDATA("data/NotificationStandIn.qml")));
+    wantCards(context.get(), true, QUrl::fromLocalFile(QFINDTESTDATA("data/NotificationStandIn.qml")));
     context->prepareCard();
     QPointer<QQmlApplicationEngine> engine = AppContextAccess::engine(context.get());
     QVERIFY(engine);
@@ -469,5 +472,7 @@ void TestAppNotificationSender::cardStillLoadingAtTheEnd()
     QVERIFY(!loading);
     context.reset();
 }
+
+CORVALA_APP_TEST_MAIN(TestAppNotificationSender)
 
 #include "tst_appnotificationsender.moc"
