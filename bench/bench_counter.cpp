@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of making the quota's counter durable after a request: Settings::save() when only the
 // counter changed (its digits rewritten where they stand), against the store's own write of the
 // same value (QSettings: lock file, whole new copy, each made durable). Run through tests/isolated.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one shortening request against the local stand-in, from sending to the whole reply:
 // on a new connection (TCP and TLS handshakes included) and on a kept one, for this client and,
 // as the yardstick, for Qt's network access. A request that left in two segments would show the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one clipboard change seen by the link monitor, for 1, 100 and 1000 patterns, on the three
 // paths: rejected early (unchanged text), rejected after the pattern scan (no match), and matched
 // (up to building the request: no token is configured, so nothing is sent and no quota is used).

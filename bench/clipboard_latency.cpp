@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies links on the X clipboard the way a user's application does (it owns the selection),
 // then polls the clipboard until Corvala has put the short link there. Prints one latency per
 // copy in milliseconds, then the median and the 95th percentile.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies one text on the X clipboard as a user's application does and prints the time of the copy
 // (CLOCK_MONOTONIC, milliseconds); stays the owner until another program takes the clipboard, at
 // most 5 s, so the text can be read.

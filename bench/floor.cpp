@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the application benchmarks: a hidden 300 x 468 Qt Quick window and a tray icon,
 // nothing else, drawn by the renderer Corvala chooses. What Corvala costs beyond this is its own.
 //   bench_floor           the window is loaded at start and stays hidden

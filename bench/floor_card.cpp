@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of a card: a bare Qt Quick program that reads each copied text from the X clipboard and
 // shows it on a small card for 5 s, as Corvala does, a window made at the first copy.
 #include "SceneGraphChoice.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of copy to short link: a bare program that reads each copied link from the X clipboard,
 // sends one HTTPS request for it on a kept connection to the stand-in of the service, and puts the
 // link of the reply on the clipboard. What Corvala takes beyond this per link is its own.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the first window open: a bare Qt Quick tray program whose window, a column of text
 // rows the size of Corvala's, is loaded at the first click on its icon.
 #include "SceneGraphChoice.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies links on the Wayland selection the way a native Wayland application does, through the
 // compositor's data-control, then waits for the selection that replaces each one (Corvala's short
 // link). Prints one latency per copy in milliseconds, then the median and the 95th percentile.

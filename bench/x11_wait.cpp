@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waits for windows of the benchmarks on the X server, blocked on its events, so the waiting takes
 // no CPU from the program measured.
 //   x11_wait tray CLASS PROGRAM [ARGS...]   starts PROGRAM, prints its pid and the milliseconds

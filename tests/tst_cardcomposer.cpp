@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CardComposer.h"
 #include "CardSink.h"
 #include "Settings.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replies as servers frame them, fed whole and one byte at a time: a reply may be cut anywhere
 // between two reads of the connection.
 #include "HttpReplyParser.h"

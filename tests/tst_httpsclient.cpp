@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTTP/1.1 client of the shortening requests, against the local stand-in of the service.
 #include "BuildConfig.h"
 #include "HttpsClient.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTTPS client through the proxy of the environment: a CONNECT tunnel of a local proxy, with
 // and without credentials, no_proxy, and no way around a proxy that fails.
 #include "AppcastCheck.h"

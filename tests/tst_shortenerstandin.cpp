@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standalone stand-in program for the shortening service, as the end-to-end tests start it.
 #include "ShortenerStandIn.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows on a real X server, where window flags decide about grabs and focus: showing the
 // notification must leave the pointer and the keyboard with the user's application, and a row menu
 // must not take the activation from the main window, which hides when the user clicks elsewhere.

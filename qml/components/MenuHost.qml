@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQml 2.12
 
 // The window's record of its row menus: a menu says here when it opens and closes, and the window

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.12
 
 // One screen of the window, built the first time it shows and kept while the window is shown;

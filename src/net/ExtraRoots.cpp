@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The socket's own call is the only one in Qt 5 that adds roots and keeps the system's looked up
 // on demand; it is deprecated there, so this file alone is built with it.
 #undef QT_DISABLE_DEPRECATED_BEFORE

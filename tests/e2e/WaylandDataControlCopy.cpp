@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A native Wayland application's copy in several formats at once, which wl-copy cannot make: takes
 // the clipboard through the data-control protocol (no window or focus needed) and serves each
 // format's bytes, read from a file, until another client takes it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A user's copy in an X11 application: maps a window, makes it the active one, then takes the
 // CLIPBOARD with the text given and serves it until another client takes it. Some compositors hand
 // an X11 copy to Wayland clients only while an X11 window has the focus, so an unmapped owner is not

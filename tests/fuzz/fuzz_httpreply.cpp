@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the reply parser reads whatever a server, or anyone on the way, sends.
 // Input: the first byte chooses where the rest is cut into reads; the rest is the connection's
 // bytes. The same bytes fed whole, cut so and one at a time must give the same reply, within the

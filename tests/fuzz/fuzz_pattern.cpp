@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the pattern builder and matcher take any text the user types or an INI file
 // holds. Input: the pattern, then after the first line feed a text to match (the pattern itself
 // when there is none).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: no reply of any shortening service puts a piece of the access key into the log
 // or into an error text. Input: the HTTP status on the first line, then the body, in which the
 // bytes 0x01 to 0x08 stand for the key in each form a server may echo it in (raw, percent-,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: every shortening service reads replies a server (or anyone between) chose.
 // Input: the HTTP status on the first line, then the body. Each input goes to every kind the
 // factory knows, so a service added later is fuzzed without a change here.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 .pragma library
 
 // WCAG 2 contrast of text against its background, with the text's own alpha and the opacity it

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 .pragma library
 
 // What an item draws, with pixel(x, y) (unpremultiplied colours, nothing behind the item shows as

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the tst_*.qml files with the engine set up as the application sets it up: the theme's font,
 // the desktop values, the singleton Settings, here on the test's temporary store, and the Service
 // screen's set-up object with the network left out.

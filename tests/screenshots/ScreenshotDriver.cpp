@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the real main window and notification popup, puts them into one named scene, and writes a
 // screenshot of the whole X screen. Run through scripts/screenshots, never by ctest.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Corvala developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // corvala-shortener-standin: the local stand-in for the shortening services (Bitly v3 and v4,
 // Shlink, YOURLS, Kutt, is.gd at once; see ShortenerStandIn.h), for end-to-end tests and for trying
 // Corvala out: CORVALA_SERVICE=shlink CORVALA_SERVICE_URL=https://127.0.0.1:PORT.
