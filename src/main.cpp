@@ -10,6 +10,7 @@
 #include "InstanceChannel.h"
 #include "InstanceGuard.h"
 #include "SceneGraphChoice.h"
+#include "Translations.h"
 #include "UnixSignalBridge.h"
 
 #include <QDebug>
@@ -162,6 +163,9 @@ int main(int argc, char** argv)
     int result = 0;
     {
         App app(argc, argv);
+        // Before any window or tray text is made.
+        Translations translations;
+        translations.install(QLocale());
         // Matches the installed desktop entry (and the software centre's id), so desktops find the
         // icon and the name.
         QGuiApplication::setDesktopFileName(QStringLiteral("net.corvala.Corvala"));
