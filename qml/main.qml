@@ -93,6 +93,12 @@ ShadowedWindow {
         openHistory()
     }
 
+    // Asked for from the command line, or the desktop entry's action.
+    function showSettingsScreen(trayIconRect) {
+        appWnd.currentScreen = "settings"
+        showFromTray(trayIconRect)
+    }
+
     title: "Corvala"
     visible: false
     flags: recommendedFlags | Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint

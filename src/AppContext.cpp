@@ -7,12 +7,14 @@
 #include "AppStartupConfig.h"
 #include "CardComposer.h"
 #include "DeploymentConfig.h"
+#include "DesktopNotifications.h"
 #include "GlobalHotkey.h"
 #include "HistoryModel.h"
 #include "HistoryStore.h"
 #include "HttpsClient.h"
 #include "KeyStore.h"
 #include "LinkMonitor.h"
+#include "NotificationRouter.h"
 #include "QmlEnvironment.h"
 #include "QrImageProvider.h"
 #include "QtSparkle.h"
@@ -117,6 +119,7 @@ bool AppContext::initialize()
 
     // The shortcut on disk is the truth; copied before the connection below, so it is not written
     // back. Only a value that differs is written: a start changes nothing on disk.
+    m_startupConfig->moveEarlierShortcut();
     const bool startOnLogin = m_startupConfig->isStartOnLoginEnabled();
     if (m_settings->startOnLoginEnabled() != startOnLogin) {
         m_settings->setStartOnLoginEnabled(startOnLogin);
@@ -174,7 +177,10 @@ bool AppContext::initialize()
             return load ? context->notificationPopup() : context->loadedNotificationPopup();
         },
         nullptr);
-    m_notifier->setSender(m_notificationSender.get());
+    m_desktopNotifications = DesktopNotifications::create(this);
+    m_notificationRouter
+        = std::make_unique<NotificationRouter>(m_settings, m_desktopNotifications, m_notificationSender.get(), nullptr);
+    m_notifier->setSender(m_notificationRouter.get());
     followFirstStart();
     checkForUpdateAtStart();
     m_linkMonitor->start();
@@ -314,6 +320,13 @@ void AppContext::showHistoryScreen()
     }
 }
 
+void AppContext::showSettingsScreen()
+{
+    if (QQuickWindow* window = mainWindow()) {
+        QMetaObject::invokeMethod(window, "showSettingsScreen", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
+    }
+}
+
 InstanceChannel::Outcome AppContext::takeRequest(InstanceChannel::Request request)
 {
     switch (request) {
@@ -322,6 +335,9 @@ InstanceChannel::Outcome AppContext::takeRequest(InstanceChannel::Request reques
         break;
     case InstanceChannel::Request::History:
         showHistoryScreen();
+        break;
+    case InstanceChannel::Request::Settings:
+        showSettingsScreen();
         break;
     case InstanceChannel::Request::Shorten:
         // What follows is told as for the tray menu: the short link, or a card that says why not.

@@ -17,6 +17,8 @@ class QQmlEngine;
 
 class AppNotificationSender;
 class AppStartupConfig;
+class DesktopNotifications;
+class NotificationRouter;
 class GlobalHotkey;
 class HistoryStore;
 class QQmlContext;
@@ -72,6 +74,8 @@ public:
     void showServiceScreen();
     // Shows the window on the History screen.
     void showHistoryScreen();
+    // Shows the window on the Settings screen.
+    void showSettingsScreen();
 
     // Takes the action a later start asked for, as the tray menu would.
     InstanceChannel::Outcome takeRequest(InstanceChannel::Request request);
@@ -139,4 +143,8 @@ private:
     bool m_firstStartChecked = false;
     // Outlives every window and is released only when the context goes at the very end.
     std::unique_ptr<AppNotificationSender> m_notificationSender;
+    // The desktop's notification centre, null where there is none; owned by this context.
+    DesktopNotifications* m_desktopNotifications = nullptr;
+    // Chooses between the desktop and the cards; goes before the cards it sends to.
+    std::unique_ptr<NotificationRouter> m_notificationRouter;
 };

@@ -31,12 +31,15 @@ const char HelpText[] = "Usage: corvala [OPTION]\n"
                         "  --restore      put the original of the last short link back on the clipboard\n"
                         "  --open         open the window\n"
                         "  --history      open the window on the History screen\n"
+                        "  --settings     open the window on the Settings screen\n"
+                        "  --autostart    start as at log-in: without a tray, wait for one quietly\n"
                         "  -h, --help     show this help and exit\n"
                         "  -v, --version  show the version and exit\n"
                         "\n"
-                        "--shorten, --restore, --open and --history ask the Corvala that runs for you; they exit\n"
-                        "with status 0 once it has acted, with 1 when it has not (or none runs). Qt's own options\n"
-                        "(-platform NAME, -style NAME, -display DISPLAY, ...) go to Qt.\n";
+                        "--shorten, --restore, --open, --history and --settings ask the Corvala that runs for you;\n"
+                        "they exit "
+                        "with status 0 once it has acted, with 1 when it has not (or none runs). Qt's own\n"
+                        "options (-platform NAME, -style NAME, -display DISPLAY, ...) go to Qt.\n";
 
 // Asks the running instance for the action and says on standard error why it was not taken; the
 // exit status of the start.
@@ -49,6 +52,10 @@ int askRunningInstance(CommandLine::Action action, const QString& key)
     case CommandLine::Action::History:
         request = InstanceChannel::Request::History;
         option = "--history";
+        break;
+    case CommandLine::Action::Settings:
+        request = InstanceChannel::Request::Settings;
+        option = "--settings";
         break;
     case CommandLine::Action::Shorten:
         request = InstanceChannel::Request::Shorten;
@@ -123,7 +130,8 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral(CORVALA_ORG_DOMAIN));
     QCoreApplication::setApplicationName(QStringLiteral("Corvala"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVALA_APP_VERSION));
-    if (commandLine.action != CommandLine::Action::Start) {
+    const bool autostart = commandLine.action == CommandLine::Action::Autostart;
+    if (commandLine.action != CommandLine::Action::Start && !autostart) {
         // Never becomes the instance itself, and never logs: without an instance there is nothing
         // to act on.
         return askRunningInstance(commandLine.action, QCoreApplication::applicationName());
@@ -137,8 +145,11 @@ int main(int argc, char** argv)
         return 1;
     }
     if (lock == InstanceGuard::Result::HeldElsewhere) {
-        // The running instance opens its window; a start from the menu should never do nothing.
-        InstanceChannel::askToShow(QCoreApplication::applicationName());
+        // The running instance opens its window; a start from the menu should never do nothing. A
+        // start at log-in finds it running and leaves it be.
+        if (!autostart) {
+            InstanceChannel::askToShow(QCoreApplication::applicationName());
+        }
         return 0;
     }
 
