@@ -182,6 +182,7 @@ bool AppContext::initialize()
         = std::make_unique<NotificationRouter>(m_settings, m_desktopNotifications, m_notificationSender.get(), nullptr);
     m_notifier->setSender(m_notificationRouter.get());
     followFirstStart();
+    followTray();
     checkForUpdateAtStart();
     m_linkMonitor->start();
     // Fontconfig reads its whole configuration, and Qt lists every font of the system, at the first
@@ -320,6 +321,26 @@ void AppContext::showHistoryScreen()
     }
 }
 
+void AppContext::followTray()
+{
+    if (m_trayIcon->inTray()) {
+        return;
+    }
+    m_trayNote = TrayIcon::noTrayAdvice(qgetenv("XDG_CURRENT_DESKTOP"));
+    connect(m_trayIcon, &TrayIcon::shownInTray, this, [this] {
+        m_trayNote.clear();
+        if (m_engine) {
+            m_engine->rootContext()->setContextProperty(QStringLiteral("trayNote"), m_trayNote);
+        }
+    });
+    if (m_startedAtLogin) {
+        qInfo() << "Started at log-in without a tray: the window waits for a start by the user";
+        return;
+    }
+    // Without a tray nothing else would show that Corvala runs.
+    QTimer::singleShot(0, this, &AppContext::showWindow);
+}
+
 void AppContext::showSettingsScreen()
 {
     if (QQuickWindow* window = mainWindow()) {
@@ -377,6 +398,7 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
                               });
     engine->rootContext()->setContextProperty(QStringLiteral("shortenHotkey"), m_hotkey);
     engine->rootContext()->setContextProperty(QStringLiteral("clipboardLimitation"), m_clipboardLimitation);
+    engine->rootContext()->setContextProperty(QStringLiteral("trayNote"), m_trayNote);
     // The engine takes ownership.
     engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);
     if (m_history) {

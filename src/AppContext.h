@@ -48,6 +48,8 @@ public:
     // Read at start, before initialize(): in a Wayland session the desktop-wide shortcut is asked of
     // the desktop portal instead of grabbed through XWayland.
     void setWaylandSession(bool waylandSession) { m_waylandSession = waylandSession; }
+    // Read at start: a start at log-in opens no window without a tray; a start by the user does.
+    void setStartedAtLogin(bool atLogin) { m_startedAtLogin = atLogin; }
 
     // Creates and connects every long-lived object and shows the tray icon. The windows load when
     // they are first needed.
@@ -108,6 +110,8 @@ private:
     // Until a service has worked once, a start whose service lacks its key or server shows a card
     // that leads to the Service screen.
     void followFirstStart();
+    // Without a tray a start by the user opens the window, which says how to get one.
+    void followTray();
     // Asks quietly for a newer version when the user wants that at every start.
     void checkForUpdateAtStart();
 
@@ -126,6 +130,9 @@ private:
     LinkMonitor* m_linkMonitor = nullptr;
     HistoryStore* m_history = nullptr;
     bool m_waylandSession = false;
+    bool m_startedAtLogin = false;
+    // Said in the window while no tray shows the icon; empty once one does.
+    QString m_trayNote;
     GlobalHotkey* m_hotkey = nullptr;
     WaylandClipboard* m_waylandClipboard = nullptr;
     // Said in the window where the desktop hides most copies from Corvala; empty elsewhere.

@@ -13,6 +13,7 @@
 #include "UnixSignalBridge.h"
 
 #include <QDebug>
+#include <QIcon>
 #include <QPointer>
 
 #include <cerrno>
@@ -176,6 +177,11 @@ int main(int argc, char** argv)
         // Matches the installed desktop entry (and the software centre's id), so desktops find the
         // icon and the name.
         QGuiApplication::setDesktopFileName(QStringLiteral("net.corvala.Corvala"));
+        // Docks, task switchers and overviews show it (_NET_WM_ICON on X11); the theme's icon
+        // wins where the desktop has one. The window class is the application's name, as the
+        // desktop entry's StartupWMClass says.
+        QGuiApplication::setWindowIcon(
+            QIcon::fromTheme(QStringLiteral("corvala"), QIcon(QStringLiteral(":/icon/app/corvala.png"))));
         qInfo() << "Platform is" << QGuiApplication::platformName();
         if (softwareRendering) {
             qInfo() << "No GPU was found: Qt Quick draws the windows in software";
@@ -201,6 +207,7 @@ int main(int argc, char** argv)
         InstanceChannel channel(QCoreApplication::applicationName(), nullptr);
         channel.listen();
         App::context()->setWaylandSession(waylandSession);
+        App::context()->setStartedAtLogin(autostart);
         if (!app.initialize()) {
             return 1;
         }
