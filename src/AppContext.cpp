@@ -8,6 +8,7 @@
 #include "CardComposer.h"
 #include "DeploymentConfig.h"
 #include "DesktopNotifications.h"
+#include "FullScreenFocus.h"
 #include "GlobalHotkey.h"
 #include "HistoryModel.h"
 #include "HistoryStore.h"
@@ -180,6 +181,7 @@ bool AppContext::initialize()
     m_desktopNotifications = DesktopNotifications::create(this);
     m_notificationRouter
         = std::make_unique<NotificationRouter>(m_settings, m_desktopNotifications, m_notificationSender.get(), nullptr);
+    m_notificationRouter->setFullScreenCheck(&FullScreenFocus::active);
     m_notifier->setSender(m_notificationRouter.get());
     followFirstStart();
     followTray();
@@ -399,6 +401,7 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
     engine->rootContext()->setContextProperty(QStringLiteral("shortenHotkey"), m_hotkey);
     engine->rootContext()->setContextProperty(QStringLiteral("clipboardLimitation"), m_clipboardLimitation);
     engine->rootContext()->setContextProperty(QStringLiteral("trayNote"), m_trayNote);
+    engine->rootContext()->setContextProperty(QStringLiteral("desktopNotifications"), m_desktopNotifications);
     // The engine takes ownership.
     engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);
     if (m_history) {

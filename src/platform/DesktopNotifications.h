@@ -13,6 +13,7 @@
 class DesktopNotifications : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool available READ isAvailable NOTIFY availableChanged)
 
 public:
     enum class Urgency { Low, Normal, Critical };
