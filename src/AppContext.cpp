@@ -8,6 +8,7 @@
 #include "CardComposer.h"
 #include "DeploymentConfig.h"
 #include "DesktopNotifications.h"
+#include "DesktopProxyResolver.h"
 #include "FullScreenFocus.h"
 #include "GlobalHotkey.h"
 #include "HistoryModel.h"
@@ -87,7 +88,17 @@ bool AppContext::initialize()
 
     m_windowToggle = new WindowToggle(this);
     const DeploymentConfig& deployment = DeploymentConfig::current();
-    const HttpsOptions httpsOptions = deployment.httpsOptions();
+    HttpsOptions httpsOptions = deployment.httpsOptions();
+    // Without a proxy variable, each request asks the desktop's setting for its host.
+    m_proxyResolver = DesktopProxyResolver::create(this);
+    httpsOptions.desktopProxies = [resolver = QPointer<DesktopProxyResolver>(m_proxyResolver)](
+                                      const QString& address, std::function<void(const QStringList&)> done) {
+        if (!resolver) {
+            done({});
+            return;
+        }
+        resolver->lookup(address, std::move(done));
+    };
     m_updateBackend = std::make_unique<QtSparkle>(httpsOptions);
     SparkleBackend::install(m_updateBackend.get());
     m_updater = new WinUpdater(deployment.appcastUrl, this);

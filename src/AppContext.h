@@ -18,6 +18,7 @@ class QQmlEngine;
 class AppNotificationSender;
 class AppStartupConfig;
 class DesktopNotifications;
+class DesktopProxyResolver;
 class NotificationRouter;
 class GlobalHotkey;
 class HistoryStore;
@@ -152,6 +153,8 @@ private:
     std::unique_ptr<AppNotificationSender> m_notificationSender;
     // The desktop's notification centre, null where there is none; owned by this context.
     DesktopNotifications* m_desktopNotifications = nullptr;
+    // The desktop's proxy setting, asked where no proxy variable is set; null where there is none.
+    DesktopProxyResolver* m_proxyResolver = nullptr;
     // Chooses between the desktop and the cards; goes before the cards it sends to.
     std::unique_ptr<NotificationRouter> m_notificationRouter;
 };
