@@ -464,7 +464,7 @@ QString DesktopSession::settingsPath() const
 
 QString DesktopSession::autostartPath() const
 {
-    return m_root.filePath(QStringLiteral("config/autostart/corvala.desktop"));
+    return m_root.filePath(QStringLiteral("config/autostart/net.corvala.Corvala.desktop"));
 }
 
 void DesktopSession::writeSettings(const QByteArray& ini)

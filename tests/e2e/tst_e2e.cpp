@@ -616,6 +616,7 @@ void TestEndToEnd::startOnLoginFollowsSettingsScreen()
     const QByteArray content = entry.readAll();
     QVERIFY(content.contains("Exec="));
     QVERIFY(content.contains("corvala"));
+    QVERIFY(content.contains(" --autostart\n"));
 
     m_session->click(inWindow(32, 237));
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(m_session->autostartPath()), 10000);
