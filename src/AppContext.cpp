@@ -502,6 +502,11 @@ void AppContext::prepareCard()
     if (m_card || m_cardFailed || m_cardPreparation || !m_settings || !m_settings->notificationsEnabled()) {
         return;
     }
+    // The desktop shows them: no engine, no card, unless it fails to answer.
+    if (m_desktopNotifications && m_desktopNotifications->isAvailable()
+        && m_settings->notificationStyle() == Settings::desktopNotificationStyle()) {
+        return;
+    }
     // A load of the same document at the first card waits for this one and reuses what it read.
     // Owned by the engine, as the components of its own loads are: it must not outlive it.
     QQmlApplicationEngine* engine = qmlEngine();
