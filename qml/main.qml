@@ -93,6 +93,12 @@ ShadowedWindow {
         openHistory()
     }
 
+    // Asked for from the command line, or the desktop entry's action.
+    function showSettingsScreen(trayIconRect) {
+        appWnd.currentScreen = "settings"
+        showFromTray(trayIconRect)
+    }
+
     title: "Corvala"
     visible: false
     flags: recommendedFlags | Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
@@ -192,6 +198,24 @@ ShadowedWindow {
             onDragged: appWnd.keepInside(appWnd.x + dx, appWnd.y + dy)
         }
 
+        // Without a tray the window is all that shows Corvala runs: it says how to get one.
+        Text {
+            id: trayNoteText
+
+            objectName: "trayNote"
+            anchors.top: logoPanel.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: visible ? Theme.noteMargin : 0
+            height: visible ? implicitHeight : 0
+            visible: text.length > 0
+            text: typeof trayNote !== "undefined" ? trayNote : ""
+            color: Theme.noteColor
+            wrapMode: Text.WordWrap
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.noteFontSize
+        }
+
         // Only the screen shown is built, and only while the window is shown. A text field asks
         // the clipboard's owner whether it may paste at every copy, and an owner that never
         // answers would hold up the whole application each time, though nobody sees the field.
@@ -204,7 +228,7 @@ ShadowedWindow {
             objectName: "screens"
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.top: logoPanel.bottom
+            anchors.top: trayNoteText.visible ? trayNoteText.bottom : logoPanel.bottom
             anchors.bottom: footerBorder.top
 
             ScreenLoader {

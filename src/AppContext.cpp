@@ -7,12 +7,16 @@
 #include "AppStartupConfig.h"
 #include "CardComposer.h"
 #include "DeploymentConfig.h"
+#include "DesktopNotifications.h"
+#include "DesktopProxyResolver.h"
+#include "FullScreenFocus.h"
 #include "GlobalHotkey.h"
 #include "HistoryModel.h"
 #include "HistoryStore.h"
 #include "HttpsClient.h"
 #include "KeyStore.h"
 #include "LinkMonitor.h"
+#include "NotificationRouter.h"
 #include "QmlEnvironment.h"
 #include "QrImageProvider.h"
 #include "QtSparkle.h"
@@ -84,7 +88,17 @@ bool AppContext::initialize()
 
     m_windowToggle = new WindowToggle(this);
     const DeploymentConfig& deployment = DeploymentConfig::current();
-    const HttpsOptions httpsOptions = deployment.httpsOptions();
+    HttpsOptions httpsOptions = deployment.httpsOptions();
+    // Without a proxy variable, each request asks the desktop's setting for its host.
+    m_proxyResolver = DesktopProxyResolver::create(this);
+    httpsOptions.desktopProxies = [resolver = QPointer<DesktopProxyResolver>(m_proxyResolver)](
+                                      const QString& address, std::function<void(const QStringList&)> done) {
+        if (!resolver) {
+            done({});
+            return;
+        }
+        resolver->lookup(address, std::move(done));
+    };
     m_updateBackend = std::make_unique<QtSparkle>(httpsOptions);
     SparkleBackend::install(m_updateBackend.get());
     m_updater = new WinUpdater(deployment.appcastUrl, this);
@@ -117,6 +131,7 @@ bool AppContext::initialize()
 
     // The shortcut on disk is the truth; copied before the connection below, so it is not written
     // back. Only a value that differs is written: a start changes nothing on disk.
+    m_startupConfig->moveEarlierShortcut();
     const bool startOnLogin = m_startupConfig->isStartOnLoginEnabled();
     if (m_settings->startOnLoginEnabled() != startOnLogin) {
         m_settings->setStartOnLoginEnabled(startOnLogin);
@@ -174,8 +189,13 @@ bool AppContext::initialize()
             return load ? context->notificationPopup() : context->loadedNotificationPopup();
         },
         nullptr);
-    m_notifier->setSender(m_notificationSender.get());
+    m_desktopNotifications = DesktopNotifications::create(this);
+    m_notificationRouter
+        = std::make_unique<NotificationRouter>(m_settings, m_desktopNotifications, m_notificationSender.get(), nullptr);
+    m_notificationRouter->setFullScreenCheck(&FullScreenFocus::active);
+    m_notifier->setSender(m_notificationRouter.get());
     followFirstStart();
+    followTray();
     checkForUpdateAtStart();
     m_linkMonitor->start();
     // Fontconfig reads its whole configuration, and Qt lists every font of the system, at the first
@@ -314,6 +334,33 @@ void AppContext::showHistoryScreen()
     }
 }
 
+void AppContext::followTray()
+{
+    if (m_trayIcon->inTray()) {
+        return;
+    }
+    m_trayNote = TrayIcon::noTrayAdvice(qgetenv("XDG_CURRENT_DESKTOP"));
+    connect(m_trayIcon, &TrayIcon::shownInTray, this, [this] {
+        m_trayNote.clear();
+        if (m_engine) {
+            m_engine->rootContext()->setContextProperty(QStringLiteral("trayNote"), m_trayNote);
+        }
+    });
+    if (m_startedAtLogin) {
+        qInfo() << "Started at log-in without a tray: the window waits for a start by the user";
+        return;
+    }
+    // Without a tray nothing else would show that Corvala runs.
+    QTimer::singleShot(0, this, &AppContext::showWindow);
+}
+
+void AppContext::showSettingsScreen()
+{
+    if (QQuickWindow* window = mainWindow()) {
+        QMetaObject::invokeMethod(window, "showSettingsScreen", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
+    }
+}
+
 InstanceChannel::Outcome AppContext::takeRequest(InstanceChannel::Request request)
 {
     switch (request) {
@@ -322,6 +369,9 @@ InstanceChannel::Outcome AppContext::takeRequest(InstanceChannel::Request reques
         break;
     case InstanceChannel::Request::History:
         showHistoryScreen();
+        break;
+    case InstanceChannel::Request::Settings:
+        showSettingsScreen();
         break;
     case InstanceChannel::Request::Shorten:
         // What follows is told as for the tray menu: the short link, or a card that says why not.
@@ -361,6 +411,8 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
                               });
     engine->rootContext()->setContextProperty(QStringLiteral("shortenHotkey"), m_hotkey);
     engine->rootContext()->setContextProperty(QStringLiteral("clipboardLimitation"), m_clipboardLimitation);
+    engine->rootContext()->setContextProperty(QStringLiteral("trayNote"), m_trayNote);
+    engine->rootContext()->setContextProperty(QStringLiteral("desktopNotifications"), m_desktopNotifications);
     // The engine takes ownership.
     engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);
     if (m_history) {
@@ -448,6 +500,11 @@ QQuickWindow* AppContext::loadedNotificationPopup() const
 void AppContext::prepareCard()
 {
     if (m_card || m_cardFailed || m_cardPreparation || !m_settings || !m_settings->notificationsEnabled()) {
+        return;
+    }
+    // The desktop shows them: no engine, no card, unless it fails to answer.
+    if (m_desktopNotifications && m_desktopNotifications->isAvailable()
+        && m_settings->notificationStyle() == Settings::desktopNotificationStyle()) {
         return;
     }
     // A load of the same document at the first card waits for this one and reuses what it read.

@@ -17,6 +17,9 @@ class QQmlEngine;
 
 class AppNotificationSender;
 class AppStartupConfig;
+class DesktopNotifications;
+class DesktopProxyResolver;
+class NotificationRouter;
 class GlobalHotkey;
 class HistoryStore;
 class QQmlContext;
@@ -46,6 +49,8 @@ public:
     // Read at start, before initialize(): in a Wayland session the desktop-wide shortcut is asked of
     // the desktop portal instead of grabbed through XWayland.
     void setWaylandSession(bool waylandSession) { m_waylandSession = waylandSession; }
+    // Read at start: a start at log-in opens no window without a tray; a start by the user does.
+    void setStartedAtLogin(bool atLogin) { m_startedAtLogin = atLogin; }
 
     // Creates and connects every long-lived object and shows the tray icon. The windows load when
     // they are first needed.
@@ -72,6 +77,8 @@ public:
     void showServiceScreen();
     // Shows the window on the History screen.
     void showHistoryScreen();
+    // Shows the window on the Settings screen.
+    void showSettingsScreen();
 
     // Takes the action a later start asked for, as the tray menu would.
     InstanceChannel::Outcome takeRequest(InstanceChannel::Request request);
@@ -104,6 +111,8 @@ private:
     // Until a service has worked once, a start whose service lacks its key or server shows a card
     // that leads to the Service screen.
     void followFirstStart();
+    // Without a tray a start by the user opens the window, which says how to get one.
+    void followTray();
     // Asks quietly for a newer version when the user wants that at every start.
     void checkForUpdateAtStart();
 
@@ -122,6 +131,9 @@ private:
     LinkMonitor* m_linkMonitor = nullptr;
     HistoryStore* m_history = nullptr;
     bool m_waylandSession = false;
+    bool m_startedAtLogin = false;
+    // Said in the window while no tray shows the icon; empty once one does.
+    QString m_trayNote;
     GlobalHotkey* m_hotkey = nullptr;
     WaylandClipboard* m_waylandClipboard = nullptr;
     // Said in the window where the desktop hides most copies from Corvala; empty elsewhere.
@@ -139,4 +151,10 @@ private:
     bool m_firstStartChecked = false;
     // Outlives every window and is released only when the context goes at the very end.
     std::unique_ptr<AppNotificationSender> m_notificationSender;
+    // The desktop's notification centre, null where there is none; owned by this context.
+    DesktopNotifications* m_desktopNotifications = nullptr;
+    // The desktop's proxy setting, asked where no proxy variable is set; null where there is none.
+    DesktopProxyResolver* m_proxyResolver = nullptr;
+    // Chooses between the desktop and the cards; goes before the cards it sends to.
+    std::unique_ptr<NotificationRouter> m_notificationRouter;
 };

@@ -26,13 +26,6 @@ LinkMonitor::LinkMonitor(Settings* settings,
                          std::unique_ptr<ShortenerService> service)
     : QObject(nullptr)
     , m_service(std::move(service))
-    , m_networkCheck([watch = std::make_shared<NetworkWatch>([] {
-                          QVector<Interface> interfaces;
-                          for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
-                              interfaces.append({interface.flags(), interface.addressEntries().size()});
-                          }
-                          return networkUsable(interfaces);
-                      })] { return watch->usable(); })
     , m_client(client)
     , m_shortener(client)
     , m_history(history)
@@ -43,6 +36,15 @@ LinkMonitor::LinkMonitor(Settings* settings,
 {
     // Errors are signalled by value, also across queued connections and to signal spies.
     qRegisterMetaType<ShorteningError>();
+    auto watch = std::make_shared<NetworkWatch>([] {
+        QVector<Interface> interfaces;
+        for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+            interfaces.append({interface.flags(), interface.addressEntries().size()});
+        }
+        return networkUsable(interfaces);
+    });
+    m_networkCheck = [watch] { return watch->usable(); };
+    connect(watch.get(), &NetworkWatch::changed, this, &LinkMonitor::networkChanged);
     m_client->setParent(this);
     m_settings->setParent(this);
     // One thread that waits for the disk, kept without a timer of its own: idle, it sleeps.
@@ -163,6 +165,28 @@ void LinkMonitor::shortenContentNow(const ClipboardReader::Content& content)
     m_requestPending = tryShortenTextAsync(text.trimmed(), true);
 }
 
+void LinkMonitor::networkChanged()
+{
+    if (m_waitingForNetwork.isEmpty() || m_requestPending || !m_networkCheck()) {
+        return;
+    }
+    qInfo() << "The network is back; looking at the link that waited for it.";
+    readClipboardThen([this](const ClipboardReader::Content& content) {
+        const QString waiting = m_waitingForNetwork;
+        if (m_requestPending || waiting.isEmpty() || !m_networkCheck()) {
+            return;
+        }
+        m_waitingForNetwork.clear();
+        // Only while the clipboard still holds it: a later copy is the user's new choice.
+        if (content.own || content.secret || content.notText || content.text.trimmed() != waiting) {
+            return;
+        }
+        markClipboard();
+        m_lastClipboardText = content.text;
+        m_requestPending = tryShortenTextAsync(waiting, true);
+    });
+}
+
 void LinkMonitor::setServiceReady(bool ready)
 {
     m_serviceReady = ready;
@@ -206,10 +230,6 @@ void LinkMonitor::tryShortenClipboardAsync()
         return;
     }
     if (!m_settings->shorteningEnabled()) {
-        return;
-    }
-    // Without a network a copy would only fail, and cost a query.
-    if (!m_networkCheck()) {
         return;
     }
     readClipboardThen([this](const ClipboardReader::Content& content) { examineClipboard(content); });
@@ -282,6 +302,14 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
             });
             return false;
         }
+    }
+
+    // Without a network a request would only fail, and cost a query. Said, not dropped: the link
+    // is shortened once the network is back, if the clipboard still holds it.
+    if (!m_networkCheck()) {
+        m_waitingForNetwork = text;
+        emitError({ShorteningError::Kind::Connection, tr("Offline: the link was not shortened")}, text);
+        return false;
     }
 
     if (m_quota->left() == 0) {

@@ -104,6 +104,9 @@ public slots:
     void copyWithoutShortening(const QString& text);
     // Puts the long link of the most recent shortening back on the clipboard.
     void restoreOriginal();
+    // The network may have come back: a link that waited for it is shortened if the clipboard
+    // still holds it.
+    void networkChanged();
 
 protected:
     // True exactly when a request is now in flight.
@@ -150,6 +153,8 @@ private:
     bool m_writingClipboard = false;
     bool m_serviceReady = true;
     std::function<bool()> m_networkCheck;
+    // The link copied or asked for while offline, until the network is back or another comes.
+    QString m_waitingForNetwork;
     HttpsClient* m_client = nullptr;
     Shortener m_shortener;
     QString m_lastError;

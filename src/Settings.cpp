@@ -26,6 +26,7 @@ namespace {
 
 const QString StartOnLoginKey = QStringLiteral("start_on_login");
 const QString NotificationsKey = QStringLiteral("notifications");
+const QString NotificationStyleKey = QStringLiteral("notificationStyle");
 const QString CheckUpdateKey = QStringLiteral("check_update_on_startup");
 // The keys keep the names of the first version, which users' files hold: the master switch is
 // "link_hammer", the pattern list "clips", the quota's window start and count "r1" and "r2".
@@ -400,6 +401,20 @@ bool Settings::notificationsEnabled() const
 void Settings::setNotificationsEnabled(bool enabled)
 {
     setValue(NotificationsKey, enabled);
+}
+
+QString Settings::notificationStyle() const
+{
+    return value(NotificationStyleKey, QString()).toString() == cardNotificationStyle() ? cardNotificationStyle()
+                                                                                        : desktopNotificationStyle();
+}
+
+void Settings::setNotificationStyle(const QString& style)
+{
+    if (style != desktopNotificationStyle() && style != cardNotificationStyle()) {
+        return;
+    }
+    setValue(NotificationStyleKey, style);
 }
 
 bool Settings::checkUpdateOnStartup() const

@@ -19,6 +19,9 @@ class Settings : public QObject
     Q_PROPERTY(int patternMaxLength READ patternMaxLength CONSTANT)
     Q_PROPERTY(bool startOnLoginEnabled READ startOnLoginEnabled WRITE setStartOnLoginEnabled NOTIFY changed)
     Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled WRITE setNotificationsEnabled NOTIFY changed)
+    // Where notifications show while they are on: "desktop" (the desktop's notification centre, where
+    // one answers) or "cards" (Corvala's own).
+    Q_PROPERTY(QString notificationStyle READ notificationStyle WRITE setNotificationStyle NOTIFY changed)
     Q_PROPERTY(bool checkUpdateOnStartup READ checkUpdateOnStartup WRITE setCheckUpdateOnStartup NOTIFY changed)
     Q_PROPERTY(bool shorteningEnabled READ shorteningEnabled WRITE setShorteningEnabled NOTIFY changed)
     Q_PROPERTY(bool subdomainsDisabled READ subdomainsDisabled WRITE setSubdomainsDisabled NOTIFY changed)
@@ -41,6 +44,11 @@ public:
     void setStartOnLoginEnabled(bool enabled);
     bool notificationsEnabled() const;
     void setNotificationsEnabled(bool enabled);
+    static QString desktopNotificationStyle() { return QStringLiteral("desktop"); }
+    static QString cardNotificationStyle() { return QStringLiteral("cards"); }
+    // "desktop" unless "cards" was chosen.
+    QString notificationStyle() const;
+    void setNotificationStyle(const QString& style);
     bool checkUpdateOnStartup() const;
     void setCheckUpdateOnStartup(bool enabled);
     bool shorteningEnabled() const;

@@ -14,6 +14,7 @@
 #include "UnixSignalBridge.h"
 
 #include <QDebug>
+#include <QIcon>
 #include <QPointer>
 
 #include <cerrno>
@@ -32,12 +33,15 @@ const char HelpText[] = "Usage: corvala [OPTION]\n"
                         "  --restore      put the original of the last short link back on the clipboard\n"
                         "  --open         open the window\n"
                         "  --history      open the window on the History screen\n"
+                        "  --settings     open the window on the Settings screen\n"
+                        "  --autostart    start as at log-in: without a tray, wait for one quietly\n"
                         "  -h, --help     show this help and exit\n"
                         "  -v, --version  show the version and exit\n"
                         "\n"
-                        "--shorten, --restore, --open and --history ask the Corvala that runs for you; they exit\n"
-                        "with status 0 once it has acted, with 1 when it has not (or none runs). Qt's own options\n"
-                        "(-platform NAME, -style NAME, -display DISPLAY, ...) go to Qt.\n";
+                        "--shorten, --restore, --open, --history and --settings ask the Corvala that runs for you;\n"
+                        "they exit "
+                        "with status 0 once it has acted, with 1 when it has not (or none runs). Qt's own\n"
+                        "options (-platform NAME, -style NAME, -display DISPLAY, ...) go to Qt.\n";
 
 // Asks the running instance for the action and says on standard error why it was not taken; the
 // exit status of the start.
@@ -50,6 +54,10 @@ int askRunningInstance(CommandLine::Action action, const QString& key)
     case CommandLine::Action::History:
         request = InstanceChannel::Request::History;
         option = "--history";
+        break;
+    case CommandLine::Action::Settings:
+        request = InstanceChannel::Request::Settings;
+        option = "--settings";
         break;
     case CommandLine::Action::Shorten:
         request = InstanceChannel::Request::Shorten;
@@ -124,7 +132,8 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral(CORVALA_ORG_DOMAIN));
     QCoreApplication::setApplicationName(QStringLiteral("Corvala"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVALA_APP_VERSION));
-    if (commandLine.action != CommandLine::Action::Start) {
+    const bool autostart = commandLine.action == CommandLine::Action::Autostart;
+    if (commandLine.action != CommandLine::Action::Start && !autostart) {
         // Never becomes the instance itself, and never logs: without an instance there is nothing
         // to act on.
         return askRunningInstance(commandLine.action, QCoreApplication::applicationName());
@@ -138,8 +147,11 @@ int main(int argc, char** argv)
         return 1;
     }
     if (lock == InstanceGuard::Result::HeldElsewhere) {
-        // The running instance opens its window; a start from the menu should never do nothing.
-        InstanceChannel::askToShow(QCoreApplication::applicationName());
+        // The running instance opens its window; a start from the menu should never do nothing. A
+        // start at log-in finds it running and leaves it be.
+        if (!autostart) {
+            InstanceChannel::askToShow(QCoreApplication::applicationName());
+        }
         return 0;
     }
 
@@ -169,6 +181,11 @@ int main(int argc, char** argv)
         // Matches the installed desktop entry (and the software centre's id), so desktops find the
         // icon and the name.
         QGuiApplication::setDesktopFileName(QStringLiteral("net.corvala.Corvala"));
+        // Docks, task switchers and overviews show it (_NET_WM_ICON on X11); the theme's icon
+        // wins where the desktop has one. The window class is the application's name, as the
+        // desktop entry's StartupWMClass says.
+        QGuiApplication::setWindowIcon(
+            QIcon::fromTheme(QStringLiteral("corvala"), QIcon(QStringLiteral(":/icon/app/corvala.png"))));
         qInfo() << "Platform is" << QGuiApplication::platformName();
         if (softwareRendering) {
             qInfo() << "No GPU was found: Qt Quick draws the windows in software";
@@ -194,6 +211,7 @@ int main(int argc, char** argv)
         InstanceChannel channel(QCoreApplication::applicationName(), nullptr);
         channel.listen();
         App::context()->setWaylandSession(waylandSession);
+        App::context()->setStartedAtLogin(autostart);
         if (!app.initialize()) {
             return 1;
         }

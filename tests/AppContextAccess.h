@@ -28,6 +28,10 @@ public:
         context->m_hotkey = hotkey;
         context->followHotkeySetting();
     }
+    static void setDesktopNotifications(AppContext* context, DesktopNotifications* desktop)
+    {
+        context->m_desktopNotifications = desktop;
+    }
     // The engine of the windows, if one was made.
     static QQmlApplicationEngine* engine(AppContext* context) { return context->m_engine; }
     // The card loads from this document at its next need.

@@ -4,6 +4,7 @@
 #include "AppContextAccess.h"
 #include "AppNotificationSender.h"
 #include "AppTestMain.h"
+#include "DesktopNotifications.h"
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
 #include "TestSupport.h"
@@ -41,6 +42,7 @@ private slots:
     void preparedCardIsTheFirstCard_data();
     void preparedCardIsTheFirstCard();
     void cardStillLoadingAtTheEnd();
+    void noCardPreparedWhileTheDesktopShowsThem();
 
 private:
     QQuickWindow* popup() const { return m_context->notificationPopup(); }
@@ -473,6 +475,36 @@ void TestAppNotificationSender::cardStillLoadingAtTheEnd()
     delete engine;
     QVERIFY(!loading);
     context.reset();
+}
+
+namespace {
+// A notification centre that answers, whose messages go nowhere.
+class AnsweringDesktop : public DesktopNotifications
+{
+public:
+    bool isAvailable() const override { return true; }
+    bool hasActions() const override { return true; }
+    bool isInhibited() const override { return false; }
+    quint64 show(const Message&) override { return 1; }
+};
+} // namespace
+
+// While the desktop's notification centre takes the messages, the engine and the card are not
+// made ahead; with the cards chosen they are.
+void TestAppNotificationSender::noCardPreparedWhileTheDesktopShowsThem()
+{
+    AppContext context(nullptr);
+    wantCards(&context, true, QUrl::fromLocalFile(QFINDTESTDATA("data/NotificationStandIn.qml")));
+    AnsweringDesktop desktop;
+    AppContextAccess::setDesktopNotifications(&context, &desktop);
+    context.settings()->setNotificationStyle(Settings::desktopNotificationStyle());
+    context.prepareCard();
+    QVERIFY(!AppContextAccess::engine(&context));
+
+    context.settings()->setNotificationStyle(Settings::cardNotificationStyle());
+    context.prepareCard();
+    QVERIFY(AppContextAccess::engine(&context));
+    AppContextAccess::setDesktopNotifications(&context, nullptr);
 }
 
 CORVALA_APP_TEST_MAIN(TestAppNotificationSender)

@@ -113,7 +113,11 @@ private slots:
     void foreignFileIsLeftAlone();
     void danglingLinkIsNotFollowed();
     void disableWithoutFileDoesNothing();
-    void renamedExecutableInFolderWithSpaces();
+    void executableInFolderWithSpaces();
+    void desktopSettingsTurnItOff_data();
+    void desktopSettingsTurnItOff();
+    void earlierEntryIsMoved_data();
+    void earlierEntryIsMoved();
     void execQuoting_data();
     void execQuoting();
     void updateCheckAtStart_data();
@@ -121,11 +125,8 @@ private slots:
 
 private:
     QString autostartFolder() const { return m_config->filePath(QStringLiteral("autostart")); }
-    QString ownShortcut() const
-    {
-        return autostartFolder() + QLatin1Char('/')
-            + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".desktop");
-    }
+    QString ownShortcut() const { return autostartFolder() + QStringLiteral("/net.corvala.Corvala.desktop"); }
+    QString earlierShortcut() const { return autostartFolder() + QStringLiteral("/corvala.desktop"); }
 
     std::unique_ptr<QTemporaryDir> m_config;
 };
@@ -154,10 +155,13 @@ void TestAppStartupConfig::enableWritesEntryAndDisableRemovesIt()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString executable = QCoreApplication::applicationFilePath();
     QCOMPARE(QString::fromUtf8(file.readAll()),
-             QStringLiteral("[Desktop Entry]\nType=Application\nName=Corvala\nExec=%1\nIcon=corvala\n"
-                            "Terminal=false\nX-GNOME-Autostart-enabled=true\n")
-                 .arg(DesktopEntry::escapeValue(DesktopEntry::quoteExecArgument(executable))));
-    QCOMPARE(parseExec(readEntry(ownShortcut()).value(QStringLiteral("Exec"))), QStringList{executable});
+             QStringLiteral("[Desktop Entry]\nType=Application\nName=Corvala\nExec=%1 --autostart\nTryExec=%2\n"
+                            "Icon=corvala\nTerminal=false\nX-GNOME-Autostart-enabled=true\n"
+                            "X-GNOME-Autostart-Delay=3\nX-KDE-autostart-after=panel\nX-LXQt-Need-Tray=true\n")
+                 .arg(DesktopEntry::escapeValue(DesktopEntry::quoteExecArgument(executable)),
+                      DesktopEntry::escapeValue(executable)));
+    QCOMPARE(parseExec(readEntry(ownShortcut()).value(QStringLiteral("Exec"))),
+             (QStringList{executable, QStringLiteral("--autostart")}));
     // Written whole: nothing but the entry is left in the folder.
     QCOMPARE(QDir(autostartFolder()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QFileInfo(ownShortcut()).fileName()});
@@ -238,11 +242,10 @@ void TestAppStartupConfig::disableWithoutFileDoesNothing()
     QVERIFY(LogCapture::lines().isEmpty());
 }
 
-void TestAppStartupConfig::renamedExecutableInFolderWithSpaces()
+// A program in a folder whose name needs quoting, and not named corvala: the entry bears the
+// application's id and starts that program.
+void TestAppStartupConfig::executableInFolderWithSpaces()
 {
-    AppStartupConfig config(nullptr);
-    config.setStartOnLoginEnabled(true);
-
     QTemporaryDir programs;
     const QString folder = programs.filePath(QStringLiteral("Corvala $HOME \"apps\""));
     QVERIFY(QDir().mkpath(folder));
@@ -253,15 +256,94 @@ void TestAppStartupConfig::renamedExecutableInFolderWithSpaces()
     process.start(renamed, {QString::fromLatin1(EnableMode)});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
-    // The renamed program did not see the shortcut of the old name and made its own.
     QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray("before=false after=true"));
 
-    const QString renamedShortcut = autostartFolder() + QStringLiteral("/corvala renamed.desktop");
-    const QMap<QString, QString> entry = readEntry(renamedShortcut);
-    QCOMPARE(parseExec(entry.value(QStringLiteral("Exec"))), QStringList{renamed});
+    const QMap<QString, QString> entry = readEntry(ownShortcut());
+    QCOMPARE(parseExec(entry.value(QStringLiteral("Exec"))), (QStringList{renamed, QStringLiteral("--autostart")}));
     QVERIFY(QFileInfo(parseExec(entry.value(QStringLiteral("Exec"))).value(0)).isExecutable());
-    QVERIFY(QFileInfo::exists(ownShortcut()));
+    QCOMPARE(entry.value(QStringLiteral("TryExec")), renamed);
+    QCOMPARE(QDir(autostartFolder()).entryList(QDir::Files), QStringList{QFileInfo(ownShortcut()).fileName()});
+    AppStartupConfig config(nullptr);
     QVERIFY(config.isStartOnLoginEnabled());
+}
+
+// GNOME's and other desktops' start-up settings turn an entry off by a key, not by removing it.
+void TestAppStartupConfig::desktopSettingsTurnItOff_data()
+{
+    QTest::addColumn<QByteArray>("added");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("Hidden=true") << QByteArray("Hidden=true\n") << false;
+    QTest::newRow("GNOME's switch off") << QByteArray("X-GNOME-Autostart-enabled=false\n") << false;
+    QTest::newRow("Hidden=false") << QByteArray("Hidden=false\n") << true;
+    QTest::newRow("in another group") << QByteArray("[Desktop Action x]\nHidden=true\n") << true;
+}
+
+void TestAppStartupConfig::desktopSettingsTurnItOff()
+{
+    QFETCH(QByteArray, added);
+    QFETCH(bool, enabled);
+    AppStartupConfig config(nullptr);
+    config.setStartOnLoginEnabled(true);
+    QFile file(ownShortcut());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(added);
+    file.close();
+    QCOMPARE(config.isStartOnLoginEnabled(), enabled);
+
+    // The switch turned on writes an entry that is off afresh, and leaves one that is on alone.
+    config.setStartOnLoginEnabled(true);
+    QVERIFY(config.isStartOnLoginEnabled());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().endsWith(added), enabled);
+}
+
+// An entry written by an earlier version under the executable's name goes under the
+// application's id, with the current keys, once: never two entries.
+void TestAppStartupConfig::earlierEntryIsMoved_data()
+{
+    QTest::addColumn<QByteArray>("earlier");
+    QTest::addColumn<QByteArray>("current");
+    QTest::addColumn<bool>("enabled");
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Corvala\nExec=/usr/bin/corvala\n"
+                             "Icon=corvala\nTerminal=false\nX-GNOME-Autostart-enabled=true\n";
+    QTest::newRow("on") << entry << QByteArray() << true;
+    QTest::newRow("turned off by the desktop") << entry + "Hidden=true\n" << QByteArray() << false;
+    QTest::newRow("both present") << entry << QByteArray("[Desktop Entry]\nExec=kept\n") << true;
+}
+
+void TestAppStartupConfig::earlierEntryIsMoved()
+{
+    QFETCH(QByteArray, earlier);
+    QFETCH(QByteArray, current);
+    QFETCH(bool, enabled);
+    QVERIFY(QDir().mkpath(autostartFolder()));
+    QFile old(earlierShortcut());
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(earlier);
+    old.close();
+    if (!current.isEmpty()) {
+        QFile file(ownShortcut());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(current);
+    }
+
+    AppStartupConfig config(nullptr);
+    config.moveEarlierShortcut();
+    QCOMPARE(QDir(autostartFolder()).entryList(QDir::Files), QStringList{QFileInfo(ownShortcut()).fileName()});
+    QCOMPARE(config.isStartOnLoginEnabled(), enabled);
+    const QMap<QString, QString> entry = readEntry(ownShortcut());
+    if (current.isEmpty()) {
+        QCOMPARE(entry.value(QStringLiteral("TryExec")), QCoreApplication::applicationFilePath());
+        QCOMPARE(entry.value(QStringLiteral("X-KDE-autostart-after")), QStringLiteral("panel"));
+        QCOMPARE(entry.value(QStringLiteral("X-LXQt-Need-Tray")), QStringLiteral("true"));
+        QCOMPARE(entry.value(QStringLiteral("X-GNOME-Autostart-Delay")), QStringLiteral("3"));
+    } else {
+        QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("kept"));
+    }
+
+    // A second start finds nothing to move.
+    config.moveEarlierShortcut();
+    QCOMPARE(QDir(autostartFolder()).entryList(QDir::Files), QStringList{QFileInfo(ownShortcut()).fileName()});
 }
 
 void TestAppStartupConfig::execQuoting_data()

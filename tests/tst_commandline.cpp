@@ -30,6 +30,8 @@ void TestCommandLine::parse_data()
     QTest::newRow("restore") << QStringList{"--restore"} << Action::Restore << QByteArray();
     QTest::newRow("open") << QStringList{"--open"} << Action::Open << QByteArray();
     QTest::newRow("history") << QStringList{"--history"} << Action::History << QByteArray();
+    QTest::newRow("settings") << QStringList{"--settings"} << Action::Settings << QByteArray();
+    QTest::newRow("start at log-in") << QStringList{"--autostart"} << Action::Autostart << QByteArray();
     QTest::newRow("help") << QStringList{"--help"} << Action::Help << QByteArray();
     QTest::newRow("short help") << QStringList{"-h"} << Action::Help << QByteArray();
     QTest::newRow("version") << QStringList{"--version"} << Action::Version << QByteArray();

@@ -71,14 +71,15 @@ void TestFileMessageHandler::lineFormat_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("type");
-    // Standard error is no terminal here: only an error that may end the program goes there too.
+    // Standard error is no terminal here (as for a start from the menu or at log-in): warnings and
+    // worse go there too, for the desktop's journal.
     QTest::addColumn<bool>("onStandardError");
     QTest::newRow("debug") << "debug"
                            << "Debug" << false;
     QTest::newRow("info") << "info"
                           << "Info" << false;
     QTest::newRow("warning") << "warning"
-                             << "Warning" << false;
+                             << "Warning" << true;
     QTest::newRow("critical") << "critical"
                               << "Critical" << true;
 }

@@ -119,6 +119,9 @@ void TestHttpsProxy::requestGoesThroughTheTunnel_data()
     QTest::newRow("https_proxy") << QByteArray("https_proxy") << QByteArray("http://");
     QTest::newRow("HTTPS_PROXY") << QByteArray("HTTPS_PROXY") << QByteArray("http://");
     QTest::newRow("without a scheme") << QByteArray("https_proxy") << QByteArray();
+    // curl's fallback for every protocol.
+    QTest::newRow("all_proxy") << QByteArray("all_proxy") << QByteArray("http://");
+    QTest::newRow("ALL_PROXY") << QByteArray("ALL_PROXY") << QByteArray("http://");
     // Qt's reading of the environment for the system's setting: https falls back to http_proxy.
     QTest::newRow("the system's setting") << QByteArray("http_proxy") << QByteArray("http://");
 }
@@ -289,6 +292,12 @@ void TestHttpsProxy::noProxyList_data()
     QTest::newRow("an address is no suffix") << QByteArray("0.0.1") << "127.0.0.1" << false;
     QTest::newRow("empty list") << QByteArray() << "example.com" << false;
     QTest::newRow("empty entries") << QByteArray(",,.,") << "example.com" << false;
+    // Networks, as curl reads them; a name is never resolved to be compared with one.
+    QTest::newRow("network holds the address") << QByteArray("10.0.0.0/8,127.0.0.0/8") << "127.0.0.1" << true;
+    QTest::newRow("network without the address") << QByteArray("10.0.0.0/8") << "127.0.0.1" << false;
+    QTest::newRow("IPv6 network") << QByteArray("fd00::/8") << "fd12::1" << true;
+    QTest::newRow("a name is not in a network") << QByteArray("127.0.0.0/8") << "localhost" << false;
+    QTest::newRow("a broken network") << QByteArray("127.0.0.0/99") << "127.0.0.1" << false;
 }
 
 void TestHttpsProxy::noProxyList()

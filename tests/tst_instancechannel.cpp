@@ -116,6 +116,8 @@ void TestInstanceChannel::requestIsAnsweredOnceTaken_data()
                           << "A second start asked to show the window";
     QTest::newRow("history") << Request::History << Outcome::Done << Answer::Done
                              << "A second start asked to show the history";
+    QTest::newRow("settings") << Request::Settings << Outcome::Done << Answer::Done
+                              << "A second start asked to show the settings";
     QTest::newRow("shorten") << Request::Shorten << Outcome::Done << Answer::Done
                              << "A second start asked to shorten the clipboard";
     QTest::newRow("restore") << Request::Restore << Outcome::Done << Answer::Done

@@ -38,7 +38,6 @@ const QString NoTokenError
 
 enum class Rejection {
     SwitchOff,
-    NetworkNotAccessible,
     NoText,
     TooLong,
     Unchanged,
@@ -96,6 +95,8 @@ private slots:
     void networkUsable();
     void silentRejections_data();
     void silentRejections();
+    void offlineCopyWaitsForTheNetwork_data();
+    void offlineCopyWaitsForTheNetwork();
     void lengthBound_data();
     void lengthBound();
     void sendsTrimmedLinkAndGuardsUntrimmedText();
@@ -434,7 +435,6 @@ void TestLinkMonitor::silentRejections_data()
 {
     QTest::addColumn<Rejection>("rejection");
     QTest::newRow("switch off") << Rejection::SwitchOff;
-    QTest::newRow("network not accessible") << Rejection::NetworkNotAccessible;
     QTest::newRow("no text") << Rejection::NoText;
     QTest::newRow("longer than 2083") << Rejection::TooLong;
     QTest::newRow("text unchanged since start") << Rejection::Unchanged;
@@ -453,10 +453,6 @@ void TestLinkMonitor::silentRejections()
     switch (rejection) {
     case Rejection::SwitchOff:
         m_settings->setShorteningEnabled(false);
-        clipboard()->setText(QStringLiteral("https://example.com/a"));
-        break;
-    case Rejection::NetworkNotAccessible:
-        m_monitor->setNetworkCheck([] { return false; });
         clipboard()->setText(QStringLiteral("https://example.com/a"));
         break;
     case Rejection::NoText: {
@@ -499,12 +495,63 @@ void TestLinkMonitor::silentRejections()
     QVERIFY(m_clipped->isEmpty());
 
     // Undo the cause, then the next copy goes through: no request was left pending.
-    m_monitor->setNetworkCheck([] { return true; });
     m_settings->setShorteningEnabled(true);
     m_settings->setSubdomainsDisabled(false);
     m_settings->removePattern(QString());
     verifyShortensAgain();
     QCOMPARE(m_standIn->requests().size(), 1);
+}
+
+// Offline, a matching copy and the on-demand action say so, spend nothing and send nothing; once
+// the network is back the link is shortened, if the clipboard still holds it.
+void TestLinkMonitor::offlineCopyWaitsForTheNetwork_data()
+{
+    QTest::addColumn<bool>("onDemand");
+    QTest::addColumn<QString>("copiedMeanwhile");
+    QTest::newRow("copy") << false << QString();
+    QTest::newRow("on demand") << true << QString();
+    QTest::newRow("another copy meanwhile") << false << QStringLiteral("some words");
+}
+
+void TestLinkMonitor::offlineCopyWaitsForTheNetwork()
+{
+    QFETCH(bool, onDemand);
+    QFETCH(QString, copiedMeanwhile);
+    startMonitor(config(QStringLiteral("v4")));
+    bool online = false;
+    m_monitor->setNetworkCheck([&online] { return online; });
+    const QString link
+        = onDemand ? QStringLiteral("https://example.org/asked") : QStringLiteral("https://example.com/offline");
+    clipboard()->setText(link);
+    if (onDemand) {
+        m_monitor->shortenClipboardNow();
+    }
+    QTRY_COMPARE(m_errors->size(), 1);
+    QCOMPARE(errorAt(0).detail, QStringLiteral("Offline: the link was not shortened"));
+    QCOMPARE(errorAt(0).link, link);
+    QCOMPARE(m_settings->leasingStartUtc(), 0u);
+    QVERIFY(m_standIn->requests().isEmpty());
+    QCOMPARE(clipboard()->text(), link);
+
+    // A change that leaves the network away does nothing.
+    m_monitor->networkChanged();
+    QVERIFY(m_standIn->requests().isEmpty());
+
+    if (!copiedMeanwhile.isEmpty()) {
+        clipboard()->setText(copiedMeanwhile);
+    }
+    online = true;
+    m_monitor->networkChanged();
+    if (copiedMeanwhile.isEmpty()) {
+        QTRY_COMPARE(m_clipped->size(), 1);
+        QVERIFY(clipboard()->text().startsWith(QStringLiteral("https://bit.ly/")));
+        QCOMPARE(m_standIn->requests().size(), 1);
+    } else {
+        QCOMPARE(clipboard()->text(), copiedMeanwhile);
+        verifyShortensAgain();
+        QCOMPARE(m_standIn->requests().size(), 1);
+    }
+    QCOMPARE(m_errors->size(), 1);
 }
 
 void TestLinkMonitor::lengthBound_data()

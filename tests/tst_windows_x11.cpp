@@ -7,6 +7,7 @@
 #include "AppContext.h"
 #include "ClipboardOwnerWatch.h"
 #include "ClipboardReader.h"
+#include "FullScreenFocus.h"
 #include "QmlTestSupport.h"
 #include "Settings.h"
 #include "TestSupport.h"
@@ -59,6 +60,8 @@ private slots:
     void framesWithoutStrayPixels_data();
     void framesWithoutStrayPixels();
     void clipboardOwnerWatchSeesEveryNewOwner();
+    void fullScreenFocus_data();
+    void fullScreenFocus();
     void clipboardReaderAsksTheOwner_data();
     void clipboardReaderAsksTheOwner();
     void clipboardReaderLeavesOwnDataToQt();
@@ -813,6 +816,78 @@ void TestWindowsX11::framesWithoutStrayPixels()
 
 // Another client taking the clipboard, and this process's own write, are seen after one round
 // trip; nothing is seen when nobody took it.
+// Cards hold back while the active window fills the screen, as the window manager marks it.
+void TestWindowsX11::fullScreenFocus_data()
+{
+    QTest::addColumn<bool>("activeSet");
+    QTest::addColumn<QByteArrayList>("states");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("full-screen and active") << true << QByteArrayList{"_NET_WM_STATE_FULLSCREEN"} << true;
+    QTest::newRow("among other states") << true << QByteArrayList{"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_FULLSCREEN"}
+                                        << true;
+    QTest::newRow("maximised") << true << QByteArrayList{"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
+                               << false;
+    QTest::newRow("full-screen, not active") << false << QByteArrayList{"_NET_WM_STATE_FULLSCREEN"} << false;
+}
+
+void TestWindowsX11::fullScreenFocus()
+{
+    QFETCH(bool, activeSet);
+    QFETCH(QByteArrayList, states);
+    QFETCH(bool, fullScreen);
+    // Another client's window, and the root's property a window manager would set.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(connection));
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection,
+                      XCB_COPY_FROM_PARENT,
+                      window,
+                      screen->root,
+                      0,
+                      0,
+                      10,
+                      10,
+                      0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual,
+                      0,
+                      nullptr);
+    const auto atom = [connection](const QByteArray& name) {
+        auto* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    std::vector<xcb_atom_t> stateAtoms;
+    for (const QByteArray& state : states) {
+        stateAtoms.push_back(atom(state));
+    }
+    xcb_change_property(connection,
+                        XCB_PROP_MODE_REPLACE,
+                        window,
+                        atom("_NET_WM_STATE"),
+                        XCB_ATOM_ATOM,
+                        32,
+                        uint32_t(stateAtoms.size()),
+                        stateAtoms.data());
+    const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
+    if (activeSet) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, screen->root, active, XCB_ATOM_WINDOW, 32, 1, &window);
+    } else {
+        xcb_delete_property(connection, screen->root, active);
+    }
+    // Once the server answered, it has done what came before.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+
+    const bool found = FullScreenFocus::active();
+    xcb_delete_property(connection, screen->root, active);
+    xcb_destroy_window(connection, window);
+    xcb_disconnect(connection);
+    QCOMPARE(found, fullScreen);
+}
+
 void TestWindowsX11::clipboardOwnerWatchSeesEveryNewOwner()
 {
     ClipboardOwnerWatch watch;

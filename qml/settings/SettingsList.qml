@@ -15,6 +15,8 @@ Item {
     property var hotkey: typeof shortenHotkey !== "undefined" ? shortenHotkey : null
     // What the desktop keeps from Corvala's sight; empty where it sees every copy.
     property string clipboardNote: typeof clipboardLimitation !== "undefined" ? clipboardLimitation : ""
+    // Whether the desktop's notification centre answers; null where the application publishes none.
+    property var desktopNotices: typeof desktopNotifications !== "undefined" ? desktopNotifications : null
 
     signal openService
 
@@ -127,6 +129,42 @@ Item {
             text: qsTr("Show notifications")
             checked: Settings.notificationsEnabled
             onToggled: Settings.notificationsEnabled = checked
+        }
+
+        // Where they show while they are on: the desktop's notification centre, or Corvala's cards.
+        Column {
+            objectName: "notificationStyle"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: Theme.noteMargin * 2
+            spacing: 6
+            enabled: Settings.notificationsEnabled
+
+            SettingsCheckBox {
+                objectName: "desktopNotificationStyle"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                text: list.desktopNotices !== null && !list.desktopNotices.available
+                      ? qsTr("The desktop's notifications (none answer here: cards show instead)")
+                      : qsTr("The desktop's notifications")
+                checked: Settings.notificationStyle === "desktop"
+                onToggled: {
+                    Settings.notificationStyle = "desktop"
+                    checked = Qt.binding(function () { return Settings.notificationStyle === "desktop" })
+                }
+            }
+
+            SettingsCheckBox {
+                objectName: "cardNotificationStyle"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                text: qsTr("Corvala's cards")
+                checked: Settings.notificationStyle === "cards"
+                onToggled: {
+                    Settings.notificationStyle = "cards"
+                    checked = Qt.binding(function () { return Settings.notificationStyle === "cards" })
+                }
+            }
         }
 
         SettingsCheckBox {

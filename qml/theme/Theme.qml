@@ -16,4 +16,9 @@ QtObject {
     readonly property color shadowColor: Qt.rgba(0, 0, 0, 0.3)
     readonly property int shadowBlurRadius: 30
     readonly property int shadowVerticalOffset: 17
+
+    // A note the window shows above its screens, and its margins.
+    readonly property color noteColor: "#56627a"
+    readonly property int noteFontSize: 12
+    readonly property int noteMargin: 12
 }

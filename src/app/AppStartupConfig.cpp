@@ -13,6 +13,11 @@ AppStartupConfig::AppStartupConfig(QObject* parent)
     : QObject(parent)
 { }
 
+void AppStartupConfig::moveEarlierShortcut()
+{
+    StartupShortcut::moveEarlier(shortcutPath(), QCoreApplication::applicationFilePath());
+}
+
 QString AppStartupConfig::shortcutPath()
 {
     return StartupShortcut::path(QCoreApplication::applicationFilePath());
@@ -20,8 +25,9 @@ QString AppStartupConfig::shortcutPath()
 
 bool AppStartupConfig::isStartOnLoginEnabled()
 {
-    // Whatever the file points at: it is the user's or another program's to keep.
-    return QFileInfo::exists(shortcutPath());
+    // Whatever the file points at: it is the user's or another program's to keep. One the
+    // desktop's own settings turned off reads as off.
+    return StartupShortcut::isEnabled(shortcutPath());
 }
 
 void AppStartupConfig::setStartOnLoginEnabled(bool enabled)
@@ -31,10 +37,11 @@ void AppStartupConfig::setStartOnLoginEnabled(bool enabled)
     }
     const QString path = shortcutPath();
     if (enabled) {
+        // One turned off by the desktop is written again, on.
         if (!StartupShortcut::create(path, QCoreApplication::applicationFilePath())) {
             qWarning() << "Could not create the start-on-login shortcut" << path;
         }
-    } else if (!QFile::remove(path)) {
+    } else if (QFileInfo::exists(path) && !QFile::remove(path)) {
         qWarning() << "Could not remove the start-on-login shortcut" << path;
     }
 }

@@ -13,6 +13,8 @@ public:
     explicit AppStartupConfig(QObject* parent);
 
     bool isStartOnLoginEnabled();
+    // At start: a shortcut an earlier version wrote under another name goes under the current one.
+    void moveEarlierShortcut();
 
 public slots:
     void setStartOnLoginEnabled(bool enabled);

@@ -15,6 +15,8 @@ struct Option
 const Option Options[] = {
     {"--open", CommandLine::Action::Open},
     {"--history", CommandLine::Action::History},
+    {"--settings", CommandLine::Action::Settings},
+    {"--autostart", CommandLine::Action::Autostart},
     {"--shorten", CommandLine::Action::Shorten},
     {"--restore", CommandLine::Action::Restore},
     {"--help", CommandLine::Action::Help},

@@ -13,6 +13,9 @@ struct CommandLine
         Start,
         Open,
         History,
+        Settings,
+        // A start at log-in: as Start, but no window opens unasked.
+        Autostart,
         Shorten,
         Restore,
         Help,

@@ -207,9 +207,9 @@ void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const
     log.pending += " - ";
     log.pending += text;
     log.pending += '\n';
-    // An error that may end the program reaches whoever started it, terminal or not (a service
-    // manager's journal, a script): the log file alone would hide why Corvala stopped.
-    if ((type == QtCriticalMsg || type == QtFatalMsg) && !log.toTerminal && log.file.isOpen()) {
+    // A warning or worse reaches whoever started it, terminal or not: a start from the menu or at
+    // log-in has the desktop's journal there, and the log file alone would hide why Corvala failed.
+    if (type != QtDebugMsg && type != QtInfoMsg && !log.toTerminal && log.file.isOpen()) {
         std::fwrite(log.pending.constData() + start, 1, size_t(log.pending.size() - start), stderr);
     }
     if (type != QtDebugMsg && type != QtInfoMsg) {

@@ -39,6 +39,7 @@ struct RequestName
 const RequestName RequestNames[] = {
     {InstanceChannel::Request::Show, "show\n", "A second start asked to show the window"},
     {InstanceChannel::Request::History, "history\n", "A second start asked to show the history"},
+    {InstanceChannel::Request::Settings, "settings\n", "A second start asked to show the settings"},
     {InstanceChannel::Request::Shorten, "shorten\n", "A second start asked to shorten the clipboard"},
     {InstanceChannel::Request::Restore, "restore\n", "A second start asked to restore the original link"},
 };

@@ -22,6 +22,7 @@ public:
     enum class Request {
         Show,
         History,
+        Settings,
         Shorten,
         Restore,
     };

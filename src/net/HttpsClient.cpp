@@ -127,26 +127,16 @@ bool HttpsClient::send(const HttpsRequest& request, std::function<void(const Res
         return false;
     }
 
-    const ProxyChoice proxy = ProxyChoice::forUrl(url);
-    if (!proxy.error.isEmpty()) {
+    const std::optional<ProxyChoice> fixed = ProxyChoice::fromEnvironment(url);
+    if (fixed && !fixed->error.isEmpty()) {
         // Around the proxy the user set, the request would leave by a way they did not choose.
-        refuse(Failure::ProxyFailed, server, proxy.error, std::move(done));
+        refuse(Failure::ProxyFailed, server, fixed->error, std::move(done));
         return false;
     }
 
     auto pending = std::make_shared<Pending>();
     pending->configuration = request.sslConfiguration;
     pending->configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    pending->proxy = proxy.proxy;
-    // A connection trusts the roots it was opened with, and goes the way it was opened: another
-    // set of them, or another proxy, needs its own.
-    pending->key = QStringLiteral("%1://%2:%3 %4 %5")
-                       .arg(scheme, url.host().toLower())
-                       .arg(url.port(https ? 443 : 80))
-                       .arg(m_options.caFile,
-                            proxy.proxy.type() == QNetworkProxy::NoProxy
-                                ? QString()
-                                : proxy.proxy.user() + QLatin1Char('@') + ProxyChoice::displayName(proxy.proxy));
     pending->url = url;
     pending->server = server;
     pending->bytes = bytes;
@@ -155,8 +145,41 @@ bool HttpsClient::send(const HttpsRequest& request, std::function<void(const Res
     pending->timeoutMs = m_options.timeoutMs > 0 ? m_options.timeoutMs : HttpsOptions::DefaultTimeoutMs;
     pending->since.start();
     pending->done = std::move(done);
-    startExchange(pending, connection(pending));
+    if (fixed || !m_options.desktopProxies) {
+        sendThrough(pending, fixed.value_or(ProxyChoice()));
+        return true;
+    }
+    // The desktop's answer comes later; the time limit runs meanwhile.
+    m_options.desktopProxies(
+        ProxyChoice::lookupAddress(url), [client = QPointer<HttpsClient>(this), pending](const QStringList& proxies) {
+            if (!client) {
+                return;
+            }
+            const ProxyChoice choice = ProxyChoice::fromDesktop(proxies);
+            if (!choice.error.isEmpty()) {
+                client->refuse(Failure::ProxyFailed, pending->server, choice.error, std::move(pending->done));
+                return;
+            }
+            client->sendThrough(pending, choice);
+        });
     return true;
+}
+
+void HttpsClient::sendThrough(const std::shared_ptr<Pending>& pending, const ProxyChoice& proxy)
+{
+    const QUrl& url = pending->url;
+    const bool https = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    pending->proxy = proxy.proxy;
+    // A connection trusts the roots it was opened with, and goes the way it was opened: another
+    // set of them, or another proxy, needs its own.
+    pending->key = QStringLiteral("%1://%2:%3 %4 %5")
+                       .arg(url.scheme().toLower(), url.host().toLower())
+                       .arg(url.port(https ? 443 : 80))
+                       .arg(m_options.caFile,
+                            proxy.proxy.type() == QNetworkProxy::NoProxy
+                                ? QString()
+                                : proxy.proxy.user() + QLatin1Char('@') + ProxyChoice::displayName(proxy.proxy));
+    startExchange(pending, connection(pending));
 }
 
 void HttpsClient::startExchange(const std::shared_ptr<Pending>& pending, QSslSocket* socket)

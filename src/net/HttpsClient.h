@@ -18,6 +18,7 @@
 #include <memory>
 
 class HttpsExchange;
+struct ProxyChoice;
 class QSslSocket;
 
 // Sends HTTPS requests and hands back the whole reply: a small HTTP/1.1 client of its own, so that
@@ -116,6 +117,8 @@ private:
     static QByteArray encode(const HttpsRequest& request, QByteArray& invalidHeader);
     QSslSocket* connection(const std::shared_ptr<Pending>& pending);
     QSslSocket* newConnection(const std::shared_ptr<Pending>& pending);
+    // Goes on once the proxy is known.
+    void sendThrough(const std::shared_ptr<Pending>& pending, const ProxyChoice& proxy);
     void startExchange(const std::shared_ptr<Pending>& pending, QSslSocket* socket);
     void finish(HttpsExchange* exchange, const std::shared_ptr<Pending>& pending);
     void keepIdle(const QString& key, QSslSocket* socket, const QSslConfiguration& configuration, int limitMs);

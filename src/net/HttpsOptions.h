@@ -5,6 +5,8 @@
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -20,4 +22,8 @@ struct HttpsOptions
     // first connection, not when the options are made: parsing them loads OpenSSL, some 4 MiB
     // that an idle start does not need.
     std::function<QList<QSslCertificate>()> extraRoots;
+    // Asks the desktop, when no proxy variable is set, which proxies reach the address it is given
+    // (scheme, host and port); `done` gets the answer later ("direct://", "http://host:port",
+    // ...), empty when the desktop has none. Null: direct.
+    std::function<void(const QString& address, std::function<void(const QStringList&)> done)> desktopProxies;
 };

@@ -31,15 +31,26 @@ QString normalisedHost(QString host)
 
 ProxyChoice ProxyChoice::forUrl(const QUrl& url)
 {
+    return fromEnvironment(url).value_or(ProxyChoice());
+}
+
+std::optional<ProxyChoice> ProxyChoice::fromEnvironment(const QUrl& url)
+{
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
         return ProxyChoice();
     }
     if (bypasses(environment("no_proxy", "NO_PROXY"), url.host())) {
         return ProxyChoice();
     }
-    const QByteArray address = environment("https_proxy", "HTTPS_PROXY");
+    QByteArray address = environment("https_proxy", "HTTPS_PROXY");
+    if (address.isEmpty()) {
+        address = environment("all_proxy", "ALL_PROXY");
+    }
     if (!address.isEmpty()) {
         return fromAddress(address);
+    }
+    if (environment("http_proxy", "HTTP_PROXY").isEmpty()) {
+        return std::nullopt;
     }
     const QList<QNetworkProxy> system = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
     ProxyChoice choice;
@@ -57,6 +68,36 @@ ProxyChoice ProxyChoice::forUrl(const QUrl& url)
         choice.error = QStringLiteral("No proxy of the system can carry a secure connection");
     }
     return choice;
+}
+
+ProxyChoice ProxyChoice::fromDesktop(const QStringList& proxies)
+{
+    for (const QString& proxy : proxies) {
+        if (proxy.startsWith(QLatin1String("direct:"), Qt::CaseInsensitive)) {
+            return ProxyChoice();
+        }
+        // What the desktop may name beside these (socks4, https to the proxy) cannot carry the
+        // tunnel here: the next one may.
+        const ProxyChoice choice = fromAddress(proxy.toLocal8Bit());
+        if (choice.error.isEmpty()) {
+            return choice;
+        }
+    }
+    ProxyChoice choice;
+    if (!proxies.isEmpty()) {
+        choice.error = QStringLiteral("No proxy of the desktop can carry a secure connection");
+    }
+    return choice;
+}
+
+QString ProxyChoice::lookupAddress(const QUrl& url)
+{
+    QUrl address;
+    address.setScheme(url.scheme().toLower());
+    address.setHost(url.host());
+    address.setPort(url.port());
+    address.setPath(QStringLiteral("/"));
+    return address.toString(QUrl::FullyEncoded);
 }
 
 bool ProxyChoice::bypasses(const QByteArray& list, const QString& host)
@@ -81,8 +122,13 @@ bool ProxyChoice::bypasses(const QByteArray& list, const QString& host)
             continue;
         }
         if (!address.isNull()) {
-            // An address matches only itself, however it is written.
-            if (QHostAddress(token) == address) {
+            // An address matches itself, however it is written, and a network that holds it.
+            if (token.contains(QLatin1Char('/'))) {
+                const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(token);
+                if (!subnet.first.isNull() && address.isInSubnet(subnet)) {
+                    return true;
+                }
+            } else if (QHostAddress(token) == address) {
                 return true;
             }
             continue;

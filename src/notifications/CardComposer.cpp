@@ -41,6 +41,7 @@ void CardComposer::notifyClipboardShortened(const QUrl& shortLink, std::function
         tr("Link shortened"), tr("Your link has been shortened successfully"), tr("Undo"), std::move(undoFn)};
     notification.link = shortLink.toString();
     notification.buttonOnly = true;
+    notification.actionHint = tr("To undo, choose “Restore original link” in Corvala's tray menu.");
     m_sender->sendNotification(notification);
 }
 
@@ -95,10 +96,12 @@ void CardComposer::notifyShorteningError(const ShorteningError& error, std::func
     case ShorteningError::Remedy::ChooseService:
         notification.actionText = tr("Choose service");
         notification.action = std::move(chooseService);
+        notification.actionHint = tr("Open Corvala's window to choose the service.");
         break;
     case ShorteningError::Remedy::CheckKey:
         notification.actionText = tr("Check key");
         notification.action = std::move(chooseService);
+        notification.actionHint = tr("Open Corvala's window to check the service's key.");
         break;
     case ShorteningError::Remedy::None:
         break;
@@ -112,10 +115,12 @@ void CardComposer::notifyFirstStart(std::function<void()> chooseService)
     if (!canNotify()) {
         return;
     }
-    m_sender->sendNotification({tr("Welcome to Corvala"),
-                                tr("Corvala runs in the tray. Choose a shortening service to begin."),
-                                tr("Choose service"),
-                                std::move(chooseService)});
+    Notification notification{tr("Welcome to Corvala"),
+                              tr("Corvala runs in the tray. Choose a shortening service to begin."),
+                              tr("Choose service"),
+                              std::move(chooseService)};
+    notification.actionHint = tr("Open Corvala's window to choose the service.");
+    m_sender->sendNotification(notification);
 }
 
 void CardComposer::notifySettingsNotSaved(const QString& reason)

@@ -21,4 +21,6 @@ struct Notification
     // Only the button runs the action, not a click elsewhere on the card: for an action the user
     // would not want by chance.
     bool buttonOnly = false;
+    // Where the desktop shows no buttons: the words that say how to reach the action instead.
+    QString actionHint{};
 };

@@ -11,5 +11,11 @@ namespace StartupShortcut {
 QString path(const QString& executablePath);
 // Writes the shortcut; returns whether it was written.
 bool create(const QString& shortcutPath, const QString& executablePath);
+// Whether the shortcut there starts the program at log-in: it exists, and the desktop's own
+// settings have not turned it off.
+bool isEnabled(const QString& shortcutPath);
+// Moves a shortcut an earlier version wrote under another name to `shortcutPath`, never leaving
+// two; does nothing when there is none.
+void moveEarlier(const QString& shortcutPath, const QString& executablePath);
 
 } // namespace StartupShortcut

@@ -167,6 +167,27 @@ void TrayIcon::logShown()
     } else {
         qInfo() << "Tray icon shown through XEmbed";
     }
+    emit shownInTray();
+}
+
+QString TrayIcon::noTrayAdvice(const QByteArray& currentDesktop)
+{
+    const QList<QByteArray> names = currentDesktop.toUpper().split(':');
+    if (names.contains("GNOME") || names.contains("UBUNTU")) {
+        return tr("GNOME shows tray icons only with the AppIndicator extension: install "
+                  "“gnome-shell-extension-appindicator” and turn it on in the Extensions app. Corvala's icon "
+                  "shows as soon as it is on.");
+    }
+    if (names.contains("KDE")) {
+        return tr("Plasma shows tray icons in its System Tray widget: add it to a panel. Corvala's icon shows as "
+                  "soon as it is there.");
+    }
+    if (names.contains("XFCE")) {
+        return tr("Xfce shows tray icons in the Status Tray plugin: add it to a panel (Panel Preferences, "
+                  "Items). Corvala's icon shows as soon as it is there.");
+    }
+    return tr("This desktop shows no tray. Add a system tray (notification area) to a panel; Corvala's icon "
+              "shows as soon as there is one.");
 }
 
 void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)

@@ -32,6 +32,10 @@ public:
 
     // Shows the icon in the tray there is, or as soon as one appears.
     void showInTray();
+    // Whether a tray shows the icon.
+    bool inTray() const { return m_shownLogged; }
+    // How to get a tray on the desktop named by XDG_CURRENT_DESKTOP (a colon-separated list).
+    static QString noTrayAdvice(const QByteArray& currentDesktop);
 
 signals:
     // Every activation but the right click, which opens the menu.
@@ -41,6 +45,8 @@ signals:
     // A StatusNotifierItem host appeared while the icon waits for an XEmbed tray, which Qt, having
     // chosen XEmbed for this process, cannot use: only a new start shows the icon there.
     void restartNeeded();
+    // A tray took the icon.
+    void shownInTray();
     void stateChanged(TrayIcon::State state);
 
 public slots:

@@ -464,7 +464,7 @@ QString DesktopSession::settingsPath() const
 
 QString DesktopSession::autostartPath() const
 {
-    return m_root.filePath(QStringLiteral("config/autostart/corvala.desktop"));
+    return m_root.filePath(QStringLiteral("config/autostart/net.corvala.Corvala.desktop"));
 }
 
 void DesktopSession::writeSettings(const QByteArray& ini)
@@ -476,11 +476,11 @@ void DesktopSession::writeSettings(const QByteArray& ini)
     }
 }
 
-QProcess* DesktopSession::startApp(const QString& api)
+QProcess* DesktopSession::startApp(const QString& api, const QStringList& arguments)
 {
     QProcessEnvironment environment = m_environment;
     environment.insert(QStringLiteral("CORVALA_BITLY_API"), api);
-    return spawn(exe("CORVALA_EXE"), {}, environment);
+    return spawn(exe("CORVALA_EXE"), arguments, environment);
 }
 
 QProcess* DesktopSession::startUnconfiguredApp()
@@ -661,6 +661,11 @@ std::optional<DesktopSession::Window> DesktopSession::mainWindow() const
         }
     }
     return std::nullopt;
+}
+
+QString DesktopSession::windowProperties(const QString& id, const QStringList& names) const
+{
+    return runX(QStringLiteral("xprop"), QStringList{QStringLiteral("-id"), id} + names);
 }
 
 std::optional<DesktopSession::Window> DesktopSession::notificationPopup() const

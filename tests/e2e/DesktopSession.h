@@ -60,7 +60,7 @@ public:
 
     // Starts Corvala in this session with the given API version; the deployment pins Bitly on the
     // stand-in with the session's token.
-    QProcess* startApp(const QString& api = QStringLiteral("v4"));
+    QProcess* startApp(const QString& api = QStringLiteral("v4"), const QStringList& arguments = QStringList());
     // Starts Corvala with no service in the deployment: the user chooses it in the window.
     QProcess* startUnconfiguredApp();
     // The application with the deployment naming `kind` ("shlink", "isgd", ...) at the stand-in.
@@ -95,6 +95,8 @@ public:
     std::optional<Window> trayIcon() const;
     std::optional<Window> mainWindow() const;
     std::optional<Window> notificationPopup() const;
+    // The window's properties as xprop prints them.
+    QString windowProperties(const QString& id, const QStringList& names) const;
 
     QProcessEnvironment environment() const { return m_environment; }
 

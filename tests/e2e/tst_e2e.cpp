@@ -31,6 +31,8 @@ private slots:
     void trayClickTogglesWindow();
     void silentClipboardOwnerHoldsNothingUp();
     void iconAppearsInALateTray();
+    void startWithoutTrayShowsTheWindow();
+    void desktopActionsRun();
     void statusNotifierItemTogglesWindowAndShowsTheSwitch();
     void iconAppearsInALateStatusNotifierHost();
     void statusNotifierItemTellsErrorsWithCardsOff();
@@ -66,9 +68,11 @@ private:
     // Starts the session without an X11 tray, and Corvala in it; with `statusNotifierPanel` a panel
     // that hosts StatusNotifierItems first.
     // `script` and `extraSettings` as for startDesktop.
+    // `atLogin` starts it as the autostart entry does.
     bool startWithoutTray(bool statusNotifierPanel = false,
                           const QByteArray& script = QByteArray(),
-                          const QByteArray& extraSettings = QByteArray());
+                          const QByteArray& extraSettings = QByteArray(),
+                          bool atLogin = false);
     // A property of the application's StatusNotifierItem, as gdbus prints it.
     QString itemCall(const QString& item, const QString& method, const QStringList& arguments) const;
     QString itemProperty(const QString& item, const QString& name) const;
@@ -328,11 +332,14 @@ void TestEndToEnd::silentClipboardOwnerHoldsNothingUp()
 }
 
 // The tray host starts after Corvala, as it may when both start with the session.
+// A start at log-in without a tray stays quiet until the tray comes.
 void TestEndToEnd::iconAppearsInALateTray()
 {
-    QVERIFY(startWithoutTray());
+    QVERIFY(startWithoutTray(false, QByteArray(), QByteArray(), true));
     QVERIFY(m_session->appLog().contains("No system tray is available"));
+    QVERIFY(m_session->appLog().contains("Started at log-in without a tray"));
     QVERIFY(!m_session->trayIcon());
+    QVERIFY(m_session->visibleAppWindows().isEmpty());
 
     const QString trayFailure = m_session->startTray();
     QVERIFY2(trayFailure.isEmpty(), qPrintable(trayFailure));
@@ -341,7 +348,74 @@ void TestEndToEnd::iconAppearsInALateTray()
     QVERIFY(openWindow());
 }
 
-bool TestEndToEnd::startWithoutTray(bool statusNotifierPanel, const QByteArray& script, const QByteArray& extraSettings)
+// A start by the user without a tray opens the window, which says how to get one, and bears the
+// application's class and icon for docks and task switchers.
+void TestEndToEnd::startWithoutTrayShowsTheWindow()
+{
+    QVERIFY(startWithoutTray());
+    QVERIFY(m_session->appLog().contains("No system tray is available"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->mainWindow().has_value(), 20000);
+    QVERIFY(!m_session->trayIcon());
+
+    const QString properties = m_session->windowProperties(
+        m_session->mainWindow()->id, {QStringLiteral("WM_CLASS"), QStringLiteral("_NET_WM_ICON")});
+    QVERIFY2(properties.contains(QStringLiteral("WM_CLASS(STRING) = \"corvala\", \"Corvala\"")),
+             qPrintable(properties));
+    // The bundled 48 pixel icon: width and height, then its pixels.
+    QVERIFY2(properties.contains(QStringLiteral("_NET_WM_ICON(CARDINAL) = ")), qPrintable(properties.left(300)));
+    QVERIFY2(properties.contains(QStringLiteral("Icon (48 x 48)")), qPrintable(properties.left(300)));
+
+    // A start at log-in meanwhile leaves the running one be.
+    QProcess* second = m_session->startApp(QStringLiteral("v4"), {QStringLiteral("--autostart")});
+    QVERIFY(second->waitForFinished(20000));
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(m_session->appLog().count("A second start asked to show the window"), 0);
+}
+
+// Each action of the desktop entry, run as a dock runs it, does what its name says.
+void TestEndToEnd::desktopActionsRun()
+{
+    const QString entryPath = QStringLiteral(CORVALA_DESKTOP_ENTRY);
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {entryPath});
+    QVERIFY(validate.waitForFinished(30000));
+    QVERIFY2(validate.exitCode() == 0, validate.readAllStandardOutput().constData());
+    QCOMPARE(validate.readAllStandardOutput(), QByteArray());
+
+    // "group/key" to value, as the desktop reads the file.
+    QMap<QString, QString> entry;
+    QFile file(entryPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString group;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('['))) {
+            group = line.mid(1, line.size() - 2);
+        } else if (line.contains(QLatin1Char('='))) {
+            entry.insert(group + QLatin1Char('/') + line.section(QLatin1Char('='), 0, 0),
+                         line.section(QLatin1Char('='), 1));
+        }
+    }
+    QCOMPARE(entry.value(QStringLiteral("Desktop Entry/StartupWMClass")), QStringLiteral("Corvala"));
+    QCOMPARE(entry.value(QStringLiteral("Desktop Entry/Actions")), QStringLiteral("shorten;history;settings;"));
+
+    QVERIFY(startDesktop());
+    const QMap<QString, QByteArray> notes{{"shorten", "Info - A second start asked to shorten the clipboard"},
+                                          {"history", "Info - A second start asked to show the history"},
+                                          {"settings", "Info - A second start asked to show the settings"}};
+    for (const QString& action : notes.keys()) {
+        QStringList exec = entry.value(QStringLiteral("Desktop Action %1/Exec").arg(action)).split(QLatin1Char(' '));
+        QCOMPARE(exec.takeFirst(), QStringLiteral("corvala"));
+        QVERIFY(commandEnds(exec, 0));
+        QVERIFY2(m_session->appLog().contains(notes.value(action)), qPrintable(action));
+    }
+    // Both window actions left it open.
+    QVERIFY(m_session->mainWindow().has_value());
+}
+
+bool TestEndToEnd::startWithoutTray(bool statusNotifierPanel,
+                                    const QByteArray& script,
+                                    const QByteArray& extraSettings,
+                                    bool atLogin)
 {
     const QString failure = m_session->start(script, false);
     if (!failure.isEmpty()) {
@@ -356,7 +430,8 @@ bool TestEndToEnd::startWithoutTray(bool statusNotifierPanel, const QByteArray& 
         }
     }
     m_session->writeSettings("[General]\n" + extraSettings + "\n[clips]\n1\\url=example.com\nsize=1\n");
-    m_app = m_session->startApp();
+    m_app = m_session->startApp(QStringLiteral("v4"),
+                                atLogin ? QStringList{QStringLiteral("--autostart")} : QStringList());
     if (!QTest::qWaitFor([this] { return m_session->appLog().contains("Info - Application started"); }, 30000)) {
         qWarning() << "Corvala did not start:" << m_session->appLog();
         return false;
@@ -426,7 +501,7 @@ void TestEndToEnd::statusNotifierItemTogglesWindowAndShowsTheSwitch()
 // host, and whichever of the two Corvala noticed first would show the icon.
 void TestEndToEnd::iconAppearsInALateStatusNotifierHost()
 {
-    QVERIFY(startWithoutTray());
+    QVERIFY(startWithoutTray(false, QByteArray(), QByteArray(), true));
     QVERIFY(m_session->appLog().contains("No system tray is available"));
 
     const QString failure = m_session->startStatusNotifierPanel(true);
@@ -541,6 +616,7 @@ void TestEndToEnd::startOnLoginFollowsSettingsScreen()
     const QByteArray content = entry.readAll();
     QVERIFY(content.contains("Exec="));
     QVERIFY(content.contains("corvala"));
+    QVERIFY(content.contains(" --autostart\n"));
 
     m_session->click(inWindow(32, 237));
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(m_session->autostartPath()), 10000);

@@ -104,7 +104,8 @@ bool TestWaylandEndToEnd::startSession(const QByteArray& script)
 bool TestWaylandEndToEnd::startApp()
 {
     m_session->writeSettings("[General]\n\n[clips]\n1\\url=example.com\nsize=1\n");
-    m_app = m_session->startApp();
+    // These sessions have no tray: started as at log-in, no window opens to take the focus.
+    m_app = m_session->startApp(QStringLiteral("v4"), {QStringLiteral("--autostart")});
     if (!QTest::qWaitFor([this] { return m_session->appLog().contains("Info - Application started"); }, 30000)) {
         qWarning() << "Corvala did not start:" << m_session->appLog() << m_app->readAllStandardError();
         return false;

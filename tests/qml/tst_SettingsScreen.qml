@@ -68,6 +68,29 @@ Item {
             compare(checkBox.checked, false)
         }
 
+        // Two exclusive choices, which follow the switch above them: off, it takes neither.
+        function test_notificationStyle() {
+            Settings.notificationStyle = "desktop"
+            var desktop = box("desktopNotificationStyle")
+            var cards = box("cardNotificationStyle")
+            verify(!box("notificationStyle").enabled)
+            Settings.notificationsEnabled = true
+            verify(box("notificationStyle").enabled)
+            verify(desktop.checked)
+            verify(!cards.checked)
+            mouseClick(cards, 8, 8)
+            compare(Settings.notificationStyle, "cards")
+            verify(!desktop.checked)
+            // A click on the choice made keeps it.
+            mouseClick(cards, 8, 8)
+            compare(Settings.notificationStyle, "cards")
+            verify(cards.checked)
+            mouseClick(desktop, 8, 8)
+            compare(Settings.notificationStyle, "desktop")
+            verify(desktop.checked)
+            verify(!cards.checked)
+        }
+
         function test_updateCheckNeedsASource_data() {
             return [
                 { tag: "update feed", source: true },

@@ -21,4 +21,11 @@ bool create(const QString& shortcutPath, const QString& executablePath)
     return QFile::link(executablePath, shortcutPath);
 }
 
+bool isEnabled(const QString& shortcutPath)
+{
+    return QFileInfo::exists(shortcutPath);
+}
+
+void moveEarlier(const QString&, const QString&) { }
+
 } // namespace StartupShortcut
