@@ -119,6 +119,9 @@ void TestHttpsProxy::requestGoesThroughTheTunnel_data()
     QTest::newRow("https_proxy") << QByteArray("https_proxy") << QByteArray("http://");
     QTest::newRow("HTTPS_PROXY") << QByteArray("HTTPS_PROXY") << QByteArray("http://");
     QTest::newRow("without a scheme") << QByteArray("https_proxy") << QByteArray();
+    // As curl reads it: the proxy of every protocol that has none of its own.
+    QTest::newRow("all_proxy") << QByteArray("all_proxy") << QByteArray("http://");
+    QTest::newRow("ALL_PROXY") << QByteArray("ALL_PROXY") << QByteArray("http://");
     // Qt's reading of the environment for the system's setting: https falls back to http_proxy.
     QTest::newRow("the system's setting") << QByteArray("http_proxy") << QByteArray("http://");
 }

@@ -6,6 +6,8 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
 
+#include <utility>
+
 namespace {
 
 // The lower-case name first, as curl and Qt read it; the upper-case one where only it is set.
@@ -37,9 +39,12 @@ ProxyChoice ProxyChoice::forUrl(const QUrl& url)
     if (bypasses(environment("no_proxy", "NO_PROXY"), url.host())) {
         return ProxyChoice();
     }
-    const QByteArray address = environment("https_proxy", "HTTPS_PROXY");
-    if (!address.isEmpty()) {
-        return fromAddress(address);
+    // all_proxy as curl reads it: Qt's reading of the environment takes it for other schemes only.
+    for (const auto& [lower, upper] : {std::pair{"https_proxy", "HTTPS_PROXY"}, std::pair{"all_proxy", "ALL_PROXY"}}) {
+        const QByteArray address = environment(lower, upper);
+        if (!address.isEmpty()) {
+            return fromAddress(address);
+        }
     }
     const QList<QNetworkProxy> system = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
     ProxyChoice choice;
