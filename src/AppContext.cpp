@@ -5,6 +5,7 @@
 #include "App.h"
 #include "AppNotificationSender.h"
 #include "AppStartupConfig.h"
+#include "BuildConfig.h"
 #include "CardComposer.h"
 #include "DeploymentConfig.h"
 #include "DesktopNotifications.h"
@@ -99,9 +100,13 @@ bool AppContext::initialize()
         }
         resolver->lookup(address, std::move(done));
     };
-    m_updateBackend = std::make_unique<QtSparkle>(httpsOptions);
-    SparkleBackend::install(m_updateBackend.get());
-    m_updater = new WinUpdater(deployment.appcastUrl, this);
+    // A distribution's build updates through its package manager: no updater at all, so that
+    // neither the log nor the window speaks of one.
+    if (CORVALA_UPDATE_CHECK) {
+        m_updateBackend = std::make_unique<QtSparkle>(httpsOptions);
+        SparkleBackend::install(m_updateBackend.get());
+        m_updater = new WinUpdater(deployment.appcastUrl, this);
+    }
     m_hotkey = GlobalHotkey::create(m_waylandSession, this);
     m_history = new HistoryStore(QString(), this);
     m_serviceSetup = new ServiceSetup(m_settingsFactory->create(this),
@@ -153,13 +158,15 @@ bool AppContext::initialize()
     });
     followShortenings(m_linkMonitor, m_trayIcon);
     connect(m_linkMonitor, &LinkMonitor::requestComing, this, &AppContext::prepareCard);
-    connect(m_updater, &Updater::updateFound, m_notifier, [this](const Version& version) {
-        m_notifier->notifyUpdateFound(version, [this, version] { updater()->startUpdate(version); });
-    });
-    connect(m_updater, &Updater::updateNotFound, m_notifier, &CardComposer::notifyUpdateNotFound);
-    connect(m_updater, &Updater::error, m_notifier, [this](const QString& message) {
-        m_notifier->notifyError(tr("Update failed"), message);
-    });
+    if (m_updater) {
+        connect(m_updater, &Updater::updateFound, m_notifier, [this](const Version& version) {
+            m_notifier->notifyUpdateFound(version, [this, version] { updater()->startUpdate(version); });
+        });
+        connect(m_updater, &Updater::updateNotFound, m_notifier, &CardComposer::notifyUpdateNotFound);
+        connect(m_updater, &Updater::error, m_notifier, [this](const QString& message) {
+            m_notifier->notifyError(tr("Update failed"), message);
+        });
+    }
 
     connect(m_trayIcon, &TrayIcon::appActivated, this, &AppContext::onTrayActivated);
     connect(m_trayIcon, &TrayIcon::menuOpening, this, [this] {

@@ -11,6 +11,8 @@ Item {
 
     // A build without an update feed has nothing to check.
     property bool canCheckUpdates: updateSourceAvailable
+    // A distribution's build has no update check: its package manager updates it.
+    property bool offersUpdateCheck: updateCheckBuilt
     // The desktop-wide shortcut: supported, problem; null where the application publishes none.
     property var hotkey: typeof shortenHotkey !== "undefined" ? shortenHotkey : null
     // What the desktop keeps from Corvala's sight; empty where it sees every copy.
@@ -174,6 +176,7 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             text: qsTr("Check for updates on startup")
+            visible: offersUpdateCheck
             enabled: canCheckUpdates
             checked: Settings.checkUpdateOnStartup
             onToggled: Settings.checkUpdateOnStartup = checked
@@ -183,7 +186,7 @@ Item {
             objectName: "noUpdateSourceNote"
             x: updateOnStartup.indicator.width + updateOnStartup.spacing
             width: parent.width - x
-            visible: !canCheckUpdates
+            visible: offersUpdateCheck && !canCheckUpdates
             text: qsTr("This build has no update source.")
             color: "#56627a"
             font.family: Theme.fontFamily

@@ -6,6 +6,8 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
 
+#include <utility>
+
 namespace {
 
 // The lower-case name first, as curl and Qt read it; the upper-case one where only it is set.

@@ -21,6 +21,7 @@ WindowPlacement* QmlEnvironment::publish(QQmlContext* context, bool updateSource
     context->setContextProperty(QStringLiteral("donationPageUrl"),
                                 QStringLiteral(CORVALA_DONATION_HOST) + QStringLiteral("/donate"));
     context->setContextProperty(QStringLiteral("updateSourceAvailable"), updateSourceAvailable);
+    context->setContextProperty(QStringLiteral("updateCheckBuilt"), bool(CORVALA_UPDATE_CHECK));
     context->setContextProperty(QStringLiteral("windowInputShape"), new WindowInputShape(context));
     auto* placement = new WindowPlacement(context);
     context->setContextProperty(QStringLiteral("windowPlacement"), placement);
@@ -52,7 +53,15 @@ void QmlEnvironment::registerFonts()
     static const bool registered = [] {
         // The system's fonts are read first: fonts added to a database not read yet are read a
         // second time, with the system's, at the first text drawn.
-        QFontDatabase().families();
+        const QStringList families = QFontDatabase().families();
+        if (!CORVALA_BUNDLE_FONT) {
+            // A distribution's build takes the theme's font from the system's fonts.
+            if (!families.contains(QStringLiteral("Roboto"))) {
+                qWarning() << "The system has no font Roboto; the windows use another";
+                return false;
+            }
+            return true;
+        }
         bool all = true;
         for (const char* file : {":/font/Roboto-Regular.ttf", ":/font/Roboto-Bold.ttf"}) {
             const QString name = QString::fromLatin1(file);

@@ -12,6 +12,8 @@ public:
     // "compositor" (CompositingWatcher): "running" says whether windows may draw transparent shadows.
     // "donationPageUrl" (string): the web page the donate button opens.
     // "updateSourceAvailable" (bool): whether the deployment names an update feed to check.
+    // "updateCheckBuilt" (bool): whether this build checks for updates at all; a distribution's
+    // package updates through the package manager instead.
     // "windowInputShape" (WindowInputShape): limits a window's clicks to its card.
     // "windowPlacement" (WindowPlacement): where the windows go on the desktop.
     // Returns the placement, for the caller to tell it what the cards keep clear of.

@@ -41,6 +41,7 @@ Item {
             Settings.subdomainsDisabled = false
             fragment = createTemporaryObject(fragmentComponent, scene)
             box("settingsList").canCheckUpdates = true
+            box("settingsList").offersUpdateCheck = true
         }
 
         function test_boxes_data() {
@@ -93,16 +94,24 @@ Item {
 
         function test_updateCheckNeedsASource_data() {
             return [
-                { tag: "update feed", source: true },
-                { tag: "no update feed", source: false }
+                { tag: "update feed", built: true, source: true },
+                { tag: "no update feed", built: true, source: false },
+                // A distribution's package: neither the row nor its note, feed or not.
+                { tag: "build without update check", built: false, source: true },
+                { tag: "build without update check or feed", built: false, source: false }
             ]
         }
 
         function test_updateCheckNeedsASource(data) {
+            box("settingsList").offersUpdateCheck = data.built
             box("settingsList").canCheckUpdates = data.source
             var checkBox = box("updateOnStartup")
+            compare(checkBox.visible, data.built)
+            compare(box("noUpdateSourceNote").visible, data.built && !data.source)
+            if (!data.built) {
+                return
+            }
             compare(checkBox.enabled, data.source)
-            compare(box("noUpdateSourceNote").visible, !data.source)
             mouseClick(checkBox, 8, 8)
             compare(Settings.checkUpdateOnStartup, data.source)
         }
