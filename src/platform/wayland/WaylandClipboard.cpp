@@ -106,7 +106,9 @@ public:
         connect(&m_notifier, &QSocketNotifier::activated, this, &Transfer::onReadable);
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this, timeoutMs] {
-            qWarning() << "The clipboard's owner did not answer within" << timeoutMs << "ms";
+            if (m_done) {
+                qWarning() << "The clipboard's owner did not answer within" << timeoutMs << "ms";
+            }
             finish(false, false);
         });
         m_timer.start(timeoutMs);
@@ -121,12 +123,24 @@ public:
         close();
     }
 
+    // Tells no one, but lets the owner write to its end: closed under it, the pipe would kill an
+    // owner that does not ignore SIGPIPE. What comes is read and dropped until the owner closes it
+    // or the time is up.
+    void detach()
+    {
+        m_done = nullptr;
+        m_data.clear();
+    }
+
 private:
     void onReadable()
     {
         char buffer[16384];
         for (;;) {
             const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n > 0 && !m_done) {
+                continue;
+            }
             if (n > 0) {
                 m_data.append(buffer, static_cast<int>(n));
                 if (m_data.size() > m_maxBytes) {
@@ -528,6 +542,9 @@ bool WaylandClipboard::Private::startTransfer(const QString& type, int maxBytes,
     ::close(fds[1]);
     flush();
     transfer = new Transfer(fds[0], maxBytes, timeoutMs, std::move(done));
+    // Superseded transfers live on until their owner has written: they go with this object at the
+    // latest.
+    transfer->setParent(q);
     return true;
 }
 
@@ -642,8 +659,9 @@ void WaylandClipboard::setTimeout(int milliseconds)
 void WaylandClipboard::read(int maxLength, std::function<void(const ClipboardReader::Content&)> done)
 {
     if (d->transfer) {
-        d->transfer->cancel();
-        d->transfer->deleteLater();
+        // It goes by itself once its owner has written.
+        d->transfer->detach();
+        d->transfer = nullptr;
     }
     if (!d->selection || d->isLost) {
         done({});
@@ -662,8 +680,9 @@ void WaylandClipboard::read(int maxLength, std::function<void(const ClipboardRea
     }
     // The password manager's word first: a secret is neither read nor logged.
     const bool started
-        = d->startTransfer(SecretHintType, 64, [this, maxLength, done](const QByteArray& hint, bool, bool) {
-              if (hint == "secret") {
+        = d->startTransfer(SecretHintType, 64, [this, maxLength, done](const QByteArray& hint, bool, bool answered) {
+              // A mark offered and never told may hide a password: it counts as one.
+              if (!answered || hint == "secret") {
                   ClipboardReader::Content content;
                   content.secret = true;
                   done(content);
