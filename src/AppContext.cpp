@@ -314,8 +314,9 @@ void AppContext::showHistoryScreen()
     }
 }
 
-InstanceChannel::Outcome AppContext::takeRequest(InstanceChannel::Request request)
+void AppContext::takeRequest(InstanceChannel::Request request, std::function<void(InstanceChannel::Outcome)> answer)
 {
+    using Outcome = InstanceChannel::Outcome;
     switch (request) {
     case InstanceChannel::Request::Show:
         showWindow();
@@ -324,18 +325,42 @@ InstanceChannel::Outcome AppContext::takeRequest(InstanceChannel::Request reques
         showHistoryScreen();
         break;
     case InstanceChannel::Request::Shorten:
-        // What follows is told as for the tray menu: the short link, or a card that says why not.
-        m_linkMonitor->shortenClipboardNow();
-        return InstanceChannel::Outcome::Done;
+        // Told as for the tray menu too (the short link, or a card that says why not); the caller
+        // learns once the short link is on the clipboard.
+        m_linkMonitor->shortenClipboardNowAndTell([answer](LinkMonitor::OnDemandOutcome outcome) {
+            switch (outcome) {
+            case LinkMonitor::OnDemandOutcome::Shortened:
+                answer(Outcome::Done);
+                return;
+            case LinkMonitor::OnDemandOutcome::NoLink:
+                answer(Outcome::NoLink);
+                return;
+            case LinkMonitor::OnDemandOutcome::AlreadyShort:
+                answer(Outcome::AlreadyShort);
+                return;
+            case LinkMonitor::OnDemandOutcome::Busy:
+                answer(Outcome::Busy);
+                return;
+            case LinkMonitor::OnDemandOutcome::Secret:
+                answer(Outcome::Secret);
+                return;
+            case LinkMonitor::OnDemandOutcome::Failed:
+                break;
+            }
+            answer(Outcome::Failed);
+        });
+        return;
     case InstanceChannel::Request::Restore:
         if (m_linkMonitor->lastOriginal().isEmpty()) {
-            return InstanceChannel::Outcome::NothingToDo;
+            answer(Outcome::NothingToDo);
+            return;
         }
         m_linkMonitor->restoreOriginal();
-        return InstanceChannel::Outcome::Done;
+        answer(Outcome::Done);
+        return;
     }
     // Both window requests: the window loads at the first of them, and may fail to.
-    return mainWindow() ? InstanceChannel::Outcome::Done : InstanceChannel::Outcome::Failed;
+    answer(mainWindow() ? Outcome::Done : Outcome::Failed);
 }
 
 QQmlApplicationEngine* AppContext::createQmlEngine()

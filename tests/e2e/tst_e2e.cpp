@@ -888,8 +888,12 @@ void TestEndToEnd::commandLineActsOnTheRunningInstance()
     QCOMPARE(m_session->clipboard(), link);
     QVERIFY(commandEnds({QStringLiteral("--shorten")}, 0));
     QVERIFY(m_session->appLog().contains("Info - A second start asked to shorten the clipboard"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
+    // The command ends once the short link is there, not before.
+    QVERIFY2(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), qPrintable(m_session->clipboard()));
     const QString shortLink = m_session->clipboard();
+    QCOMPARE(m_session->requests().size(), 1);
+    // Nothing done is no success.
+    QVERIFY(commandEnds({QStringLiteral("--shorten")}, 1, "The link on the clipboard is short already.\n"));
     QCOMPARE(m_session->requests().size(), 1);
 
     QVERIFY(commandEnds({QStringLiteral("--restore")}, 0));
