@@ -98,8 +98,13 @@ bool AppContext::initialize()
                                       this);
     const auto serviceInUse = [this] {
         const ServiceChoice choice = m_serviceSetup->choice();
-        // The host alone: the key never reaches the log.
-        qInfo() << "Shortening service in use:" << choice.kind << "server:" << QUrl(choice.url).host()
+        // Host and port alone: the key never reaches the log.
+        const QUrl server(choice.url);
+        const QString host = server.host().contains(QLatin1Char(':'))
+            ? QLatin1Char('[') + server.host() + QLatin1Char(']')
+            : server.host();
+        qInfo() << "Shortening service in use:" << choice.kind
+                << "server:" << (host.isEmpty() ? host : host + QLatin1Char(':') + QString::number(server.port(443)))
                 << "key ready:" << m_serviceSetup->isReady();
         return ServiceCatalogue::create(choice);
     };

@@ -888,6 +888,9 @@ void TestEndToEnd::commandLineActsOnTheRunningInstance()
     QCOMPARE(m_session->clipboard(), link);
     QVERIFY(commandEnds({QStringLiteral("--shorten")}, 0));
     QVERIFY(m_session->appLog().contains("Info - A second start asked to shorten the clipboard"));
+    // The service's server as it is reached, port and all.
+    const QString server = QUrl(m_session->standInUrl()).authority();
+    QVERIFY2(m_session->appLog().contains("server: \"" + server.toUtf8() + "\""), qPrintable(server));
     // The command ends once the short link is there, not before.
     QVERIFY2(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), qPrintable(m_session->clipboard()));
     const QString shortLink = m_session->clipboard();
