@@ -229,7 +229,9 @@ int main(int argc, char** argv)
                 context->takeRequest(request, std::move(answer));
             });
         QGuiApplication::setQuitOnLastWindowClosed(false);
+        followDisplaySessionEnd(true);
         result = App::exec();
+        followDisplaySessionEnd(false);
     }
     if (result == App::RestartExitCode) {
         // Same process, same arguments; the lock's descriptor closes on exec and the new image takes

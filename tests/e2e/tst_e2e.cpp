@@ -50,6 +50,7 @@ private slots:
     void trayMenuOpensOverOpenWindow();
     void hotkeyShortensClipboard();
     void commandLineActsOnTheRunningInstance();
+    void endOfTheX11SessionIsNoFailure();
     void commandLineWithoutInstance_data();
     void commandLineWithoutInstance();
     void commandLineAnswersWithoutDisplay_data();
@@ -873,6 +874,19 @@ bool TestEndToEnd::commandEnds(const QStringList& arguments, int exitCode, const
         return false;
     }
     return true;
+}
+
+// The X server goes, as at the end of a desktop session: Corvala ends with it, saying so, and
+// with status 0, so that session managers and user units record no failure.
+void TestEndToEnd::endOfTheX11SessionIsNoFailure()
+{
+    QVERIFY(startDesktop());
+    QVERIFY(m_session->killXServer());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->state(), QProcess::NotRunning, 20000);
+    QCOMPARE(m_app->exitStatus(), QProcess::NormalExit);
+    const QByteArray log = m_session->appLog();
+    QVERIFY2(log.contains("Warning - The X11 session has ended; Corvala quits."), log.constData());
+    QCOMPARE(m_app->exitCode(), 0);
 }
 
 void TestEndToEnd::commandLineActsOnTheRunningInstance()
