@@ -8,7 +8,8 @@
 //
 // Prints "owner" once the compositor has made it the clipboard's owner; exits 0 when another client
 // takes the clipboard. With --never-answer it offers the formats but never writes nor closes what a
-// reader is given, as a hung application does.
+// reader is given, as a hung application does. With --burst N it sets N selections in a row, as
+// fast as the compositor takes them, serves each until it is replaced, prints "burst" and exits 0.
 
 #include "wlr-data-control-unstable-v1-client.h"
 
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -90,6 +92,13 @@ void cancelled(void* data, zwlr_data_control_source_v1*)
 
 const zwlr_data_control_source_v1_listener sourceListener{send, cancelled};
 
+void burstCancelled(void*, zwlr_data_control_source_v1* source)
+{
+    zwlr_data_control_source_v1_destroy(source);
+}
+
+const zwlr_data_control_source_v1_listener burstListener{send, burstCancelled};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,6 +108,11 @@ int main(int argc, char** argv)
     if (i < argc && std::strcmp(argv[i], "--never-answer") == 0) {
         copy.neverAnswer = true;
         ++i;
+    }
+    int burst = 0;
+    if (i + 1 < argc && std::strcmp(argv[i], "--burst") == 0) {
+        burst = std::atoi(argv[i + 1]);
+        i += 2;
     }
     std::vector<std::string> order;
     for (; i + 1 < argc; i += 2) {
@@ -111,7 +125,7 @@ int main(int argc, char** argv)
         order.emplace_back(argv[i]);
     }
     if (i != argc || order.empty()) {
-        std::fprintf(stderr, "usage: %s [--never-answer] MIME-TYPE FILE [MIME-TYPE FILE]...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--never-answer] [--burst N] MIME-TYPE FILE [MIME-TYPE FILE]...\n", argv[0]);
         return 2;
     }
     // A reader that goes away mid-write must not end the owner.
@@ -128,6 +142,31 @@ int main(int argc, char** argv)
     if (!copy.seat || !copy.manager) {
         std::fprintf(stderr, "the compositor offers no seat or no data-control\n");
         return 1;
+    }
+
+    if (burst > 0) {
+        zwlr_data_control_device_v1* device = zwlr_data_control_manager_v1_get_data_device(copy.manager, copy.seat);
+        for (int n = 0; n < burst; ++n) {
+            zwlr_data_control_source_v1* source = zwlr_data_control_manager_v1_create_data_source(copy.manager);
+            for (const std::string& mimeType : order) {
+                zwlr_data_control_source_v1_offer(source, mimeType.c_str());
+            }
+            zwlr_data_control_source_v1_add_listener(source, &burstListener, &copy);
+            zwlr_data_control_device_v1_set_selection(device, source);
+            // This client's own queue must not fill either.
+            if (n % 50 == 49 && wl_display_roundtrip(display) < 0) {
+                std::fprintf(stderr, "the compositor ended the burst\n");
+                return 1;
+            }
+        }
+        if (wl_display_roundtrip(display) < 0) {
+            return 1;
+        }
+        std::printf("burst\n");
+        std::fflush(stdout);
+        zwlr_data_control_device_v1_destroy(device);
+        wl_display_disconnect(display);
+        return 0;
     }
 
     zwlr_data_control_source_v1* source = zwlr_data_control_manager_v1_create_data_source(copy.manager);

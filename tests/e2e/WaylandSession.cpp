@@ -565,6 +565,30 @@ bool WaylandSession::copyWaylandFormats(const Formats& formats, Answer answer)
     return waitForOwner(m_lastCopy, &m_lastCopyOutput);
 }
 
+bool WaylandSession::copyWaylandBurst(const QString& text, int selections, int clients)
+{
+    const QDir folder(rootPath() + QStringLiteral("/copies"));
+    folder.mkpath(QStringLiteral("."));
+    const QString path = folder.filePath(QString::number(++m_copies));
+    if (!writeFile(path, text.toUtf8())) {
+        return false;
+    }
+    QList<QProcess*> bursts;
+    for (int i = 0; i < clients; ++i) {
+        bursts.append(spawn(
+            exe("CORVALA_WAYLAND_COPY_EXE"),
+            {QStringLiteral("--burst"), QString::number(selections), QStringLiteral("text/plain;charset=utf-8"), path},
+            environment(),
+            Group::Own));
+    }
+    bool all = true;
+    for (QProcess* burst : qAsConst(bursts)) {
+        all = burst->waitForFinished(60000) && burst->exitStatus() == QProcess::NormalExit && burst->exitCode() == 0
+            && burst->readAllStandardOutput().contains("burst\n") && all;
+    }
+    return all;
+}
+
 QStringList WaylandSession::typesAskedOfLastCopy()
 {
     if (m_lastCopy) {

@@ -76,6 +76,9 @@ public:
     // made through the data-control protocol: KWin and sway, not Mutter. True once it owns the
     // clipboard; with Answer::Never it never writes, and no stop of a process is involved.
     bool copyWaylandFormats(const Formats& formats, Answer answer = Answer::Data);
+    // `clients` data-control clients at once, each setting `selections` selections of `text` in a
+    // row, as fast as the compositor takes them. True once all have ended, having set them all.
+    bool copyWaylandBurst(const QString& text, int selections, int clients);
     // The types readers asked the last copyWaylandFormats() for, in order.
     QStringList typesAskedOfLastCopy();
     // What a native Wayland application pastes (wl-paste), in `mimeType` or the type wl-paste picks;

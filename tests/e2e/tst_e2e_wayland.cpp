@@ -58,6 +58,8 @@ private slots:
     void silentOwnerHoldsUpNothing();
     void shortenOnDemandTakesAnyLink_data();
     void shortenOnDemandTakesAnyLink();
+    void burstOfSelectionsLeavesCorvalaRunning_data();
+    void burstOfSelectionsLeavesCorvalaRunning();
     void desktopWithoutDataControlSaysSo();
 
 private:
@@ -355,6 +357,27 @@ void TestWaylandEndToEnd::unmatchedWaylandCopyStaysAsItIs()
         QCOMPARE(m_session->pasteX11(), link);
     }
     QVERIFY(m_session->requests().isEmpty());
+}
+
+void TestWaylandEndToEnd::burstOfSelectionsLeavesCorvalaRunning_data()
+{
+    compositors({Compositor::KWin, Compositor::Sway});
+}
+
+// Clipboard managers and scripts can set thousands of selections in a moment: Corvala reads them to
+// the end before acting, keeps its own requests few, and stays in the session that goes on.
+void TestWaylandEndToEnd::burstOfSelectionsLeavesCorvalaRunning()
+{
+    QVERIFY(startSession());
+    QVERIFY(startApp());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains(watchLine()), 20000);
+    QVERIFY(m_session->copyWaylandBurst(QStringLiteral("https://elsewhere.example.org/burst"), 1000, 3));
+    QCOMPARE(m_app->state(), QProcess::Running);
+    QVERIFY2(!m_session->appLog().contains("Lost the connection to the Wayland compositor"),
+             m_session->appLog().constData());
+    const QString shortLink = copyAndAwaitShortLink(QStringLiteral("https://docs.example.com/after-the-burst"));
+    QVERIFY2(!shortLink.isEmpty(), m_session->appLog().constData());
+    QCOMPARE(m_app->state(), QProcess::Running);
 }
 
 void TestWaylandEndToEnd::killedCompositorLeavesNothingRunning_data()
