@@ -10,6 +10,7 @@
 // takes the clipboard. With --never-answer it offers the formats but never writes nor closes what a
 // reader is given, as a hung application does. With --burst N it sets N selections in a row, as
 // fast as the compositor takes them, serves each until it is replaced, prints "burst" and exits 0.
+// With --never-answer-type TYPE it answers every type but that one.
 
 #include "wlr-data-control-unstable-v1-client.h"
 
@@ -34,6 +35,8 @@ struct Copy
 {
     std::map<std::string, std::string> formats;
     bool neverAnswer = false;
+    // The one type never answered, when set.
+    std::string neverAnswered;
     wl_seat* seat = nullptr;
     zwlr_data_control_manager_v1* manager = nullptr;
     bool cancelled = false;
@@ -62,7 +65,7 @@ void send(void* data, zwlr_data_control_source_v1*, const char* mimeType, int32_
     // What readers asked for, for the test to see which types were read.
     std::printf("asked %s\n", mimeType);
     std::fflush(stdout);
-    if (copy->neverAnswer) {
+    if (copy->neverAnswer || copy->neverAnswered == mimeType) {
         copy->unanswered.push_back(fd);
         return;
     }
@@ -109,6 +112,10 @@ int main(int argc, char** argv)
         copy.neverAnswer = true;
         ++i;
     }
+    if (i + 1 < argc && std::strcmp(argv[i], "--never-answer-type") == 0) {
+        copy.neverAnswered = argv[i + 1];
+        i += 2;
+    }
     int burst = 0;
     if (i + 1 < argc && std::strcmp(argv[i], "--burst") == 0) {
         burst = std::atoi(argv[i + 1]);
@@ -125,7 +132,10 @@ int main(int argc, char** argv)
         order.emplace_back(argv[i]);
     }
     if (i != argc || order.empty()) {
-        std::fprintf(stderr, "usage: %s [--never-answer] [--burst N] MIME-TYPE FILE [MIME-TYPE FILE]...\n", argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--never-answer | --never-answer-type TYPE] [--burst N] MIME-TYPE FILE [MIME-TYPE FILE]...\n",
+            argv[0]);
         return 2;
     }
     // A reader that goes away mid-write must not end the owner.

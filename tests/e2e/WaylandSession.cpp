@@ -551,6 +551,8 @@ bool WaylandSession::copyWaylandFormats(const Formats& formats, Answer answer)
     QStringList arguments;
     if (answer == Answer::Never) {
         arguments << QStringLiteral("--never-answer");
+    } else if (answer == Answer::NeverTheMark) {
+        arguments << QStringLiteral("--never-answer-type") << QStringLiteral("x-kde-passwordManagerHint");
     }
     for (const auto& format : formats) {
         const QString path = folder.filePath(QString::number(++m_copies));

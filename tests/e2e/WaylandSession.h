@@ -44,6 +44,8 @@ public:
         Data,
         // The owner offers the text but never writes it, as a hung application does.
         Never,
+        // The owner writes the text, but never the password manager's mark it offers beside it.
+        NeverTheMark,
     };
 
     explicit WaylandSession(Compositor compositor);

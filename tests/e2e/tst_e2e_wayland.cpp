@@ -439,11 +439,19 @@ void TestWaylandEndToEnd::secretCopyIsNeverRead()
     QVERIFY(m_session->copyWaylandFormats({{QStringLiteral("text/plain;charset=utf-8"), secret},
                                            {QStringLiteral("x-kde-passwordManagerHint"), "secret"}}));
     QTRY_COMPARE_WITH_TIMEOUT(m_session->typesAskedOfLastCopy(), QStringList{"x-kde-passwordManagerHint"}, 20000);
-    // The next copy is shortened as usual; the secret never was.
+    // A mark offered and never told may hide a password as well: after the wait the text is left
+    // alone, neither read nor logged.
+    const QByteArray unsure = "https://example.com/login?password=untold-e2e";
+    QVERIFY(m_session->copyWaylandFormats(
+        {{QStringLiteral("text/plain;charset=utf-8"), unsure}, {QStringLiteral("x-kde-passwordManagerHint"), "secret"}},
+        WaylandSession::Answer::NeverTheMark));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("The clipboard's owner did not answer within"), 20000);
+    // The next copy is shortened as usual; the secrets never were.
     const QString link = QStringLiteral("https://example.com/after-the-secret");
     QVERIFY(!copyAndAwaitShortLink(link).isEmpty());
     QCOMPARE(requestedLinks(), QStringList{link});
     QVERIFY(!m_session->appLog().contains("hunter2"));
+    QVERIFY(!m_session->appLog().contains("untold-e2e"));
 }
 
 void TestWaylandEndToEnd::hugeCopyIsLeftAlone_data()
