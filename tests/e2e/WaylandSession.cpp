@@ -567,6 +567,21 @@ bool WaylandSession::copyWaylandFormats(const Formats& formats, Answer answer)
     return waitForOwner(m_lastCopy, &m_lastCopyOutput);
 }
 
+QProcess* WaylandSession::copyWaylandHeld(const QString& text, QByteArray& said)
+{
+    const QDir folder(rootPath() + QStringLiteral("/copies"));
+    folder.mkpath(QStringLiteral("."));
+    const QString path = folder.filePath(QString::number(++m_copies));
+    if (!writeFile(path, text.toUtf8())) {
+        return nullptr;
+    }
+    QProcess* owner = spawn(exe("CORVALA_WAYLAND_COPY_EXE"),
+                            {QStringLiteral("--hold"), QStringLiteral("text/plain;charset=utf-8"), path},
+                            environment(),
+                            Group::Own);
+    return waitForOwner(owner, &said) ? owner : nullptr;
+}
+
 bool WaylandSession::copyWaylandBurst(const QString& text, int selections, int clients)
 {
     const QDir folder(rootPath() + QStringLiteral("/copies"));

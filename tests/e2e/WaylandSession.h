@@ -78,6 +78,9 @@ public:
     // made through the data-control protocol: KWin and sway, not Mutter. True once it owns the
     // clipboard; with Answer::Never it never writes, and no stop of a process is involved.
     bool copyWaylandFormats(const Formats& formats, Answer answer = Answer::Data);
+    // A copy of `text` whose owner keeps every request until a line is written to it, as a busy
+    // application does; null unless it took the clipboard. Its output so far goes to `said`.
+    QProcess* copyWaylandHeld(const QString& text, QByteArray& said);
     // `clients` data-control clients at once, each setting `selections` selections of `text` in a
     // row, as fast as the compositor takes them. True once all have ended, having set them all.
     bool copyWaylandBurst(const QString& text, int selections, int clients);

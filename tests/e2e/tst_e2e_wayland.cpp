@@ -58,6 +58,8 @@ private slots:
     void silentOwnerHoldsUpNothing();
     void shortenOnDemandTakesAnyLink_data();
     void shortenOnDemandTakesAnyLink();
+    void supersededReadLeavesTheOwnerItsPipe_data();
+    void supersededReadLeavesTheOwnerItsPipe();
     void burstOfSelectionsLeavesCorvalaRunning_data();
     void burstOfSelectionsLeavesCorvalaRunning();
     void desktopWithoutDataControlSaysSo();
@@ -357,6 +359,35 @@ void TestWaylandEndToEnd::unmatchedWaylandCopyStaysAsItIs()
         QCOMPARE(m_session->pasteX11(), link);
     }
     QVERIFY(m_session->requests().isEmpty());
+}
+
+void TestWaylandEndToEnd::supersededReadLeavesTheOwnerItsPipe_data()
+{
+    compositors({Compositor::KWin, Compositor::Sway});
+}
+
+// A copy is read while its owner is busy, and another copy comes meanwhile: the first read's pipe
+// stays open until its owner has written, since an owner writing into a closed pipe dies of
+// SIGPIPE unless it ignores it, and the clipboard with it.
+void TestWaylandEndToEnd::supersededReadLeavesTheOwnerItsPipe()
+{
+    QVERIFY(startSession());
+    QVERIFY(startApp());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains(watchLine()), 20000);
+    QByteArray said;
+    QProcess* busy = m_session->copyWaylandHeld(QStringLiteral("https://example.com/busy-owner"), said);
+    QVERIFY(busy);
+    QTRY_VERIFY_WITH_TIMEOUT((said += busy->readAllStandardOutput()).contains("asked text/plain;charset=utf-8"), 20000);
+
+    QVERIFY(m_session->copyWaylandFormats({{QStringLiteral("text/plain;charset=utf-8"), "words, no link"}}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->typesAskedOfLastCopy(), QStringList{"text/plain;charset=utf-8"}, 20000);
+
+    busy->write("\n");
+    QVERIFY(busy->waitForFinished(20000));
+    said += busy->readAllStandardOutput();
+    QVERIFY2(said.contains("released\n"), said.constData());
+    QVERIFY2(!said.contains("broken pipe"), said.constData());
+    QCOMPARE(m_app->state(), QProcess::Running);
 }
 
 void TestWaylandEndToEnd::burstOfSelectionsLeavesCorvalaRunning_data()
