@@ -117,8 +117,13 @@ bool AppContext::initialize()
                                       this);
     const auto serviceInUse = [this] {
         const ServiceChoice choice = m_serviceSetup->choice();
-        // The host alone: the key never reaches the log.
-        qInfo() << "Shortening service in use:" << choice.kind << "server:" << QUrl(choice.url).host()
+        // Host and port alone: the key never reaches the log.
+        const QUrl server(choice.url);
+        const QString host = server.host().contains(QLatin1Char(':'))
+            ? QLatin1Char('[') + server.host() + QLatin1Char(']')
+            : server.host();
+        qInfo() << "Shortening service in use:" << choice.kind
+                << "server:" << (host.isEmpty() ? host : host + QLatin1Char(':') + QString::number(server.port(443)))
                 << "key ready:" << m_serviceSetup->isReady();
         return ServiceCatalogue::create(choice);
     };
@@ -368,8 +373,9 @@ void AppContext::showSettingsScreen()
     }
 }
 
-InstanceChannel::Outcome AppContext::takeRequest(InstanceChannel::Request request)
+void AppContext::takeRequest(InstanceChannel::Request request, std::function<void(InstanceChannel::Outcome)> answer)
 {
+    using Outcome = InstanceChannel::Outcome;
     switch (request) {
     case InstanceChannel::Request::Show:
         showWindow();
@@ -381,18 +387,42 @@ InstanceChannel::Outcome AppContext::takeRequest(InstanceChannel::Request reques
         showSettingsScreen();
         break;
     case InstanceChannel::Request::Shorten:
-        // What follows is told as for the tray menu: the short link, or a card that says why not.
-        m_linkMonitor->shortenClipboardNow();
-        return InstanceChannel::Outcome::Done;
+        // Told as for the tray menu too (the short link, or a card that says why not); the caller
+        // learns once the short link is on the clipboard.
+        m_linkMonitor->shortenClipboardNowAndTell([answer](LinkMonitor::OnDemandOutcome outcome) {
+            switch (outcome) {
+            case LinkMonitor::OnDemandOutcome::Shortened:
+                answer(Outcome::Done);
+                return;
+            case LinkMonitor::OnDemandOutcome::NoLink:
+                answer(Outcome::NoLink);
+                return;
+            case LinkMonitor::OnDemandOutcome::AlreadyShort:
+                answer(Outcome::AlreadyShort);
+                return;
+            case LinkMonitor::OnDemandOutcome::Busy:
+                answer(Outcome::Busy);
+                return;
+            case LinkMonitor::OnDemandOutcome::Secret:
+                answer(Outcome::Secret);
+                return;
+            case LinkMonitor::OnDemandOutcome::Failed:
+                break;
+            }
+            answer(Outcome::Failed);
+        });
+        return;
     case InstanceChannel::Request::Restore:
         if (m_linkMonitor->lastOriginal().isEmpty()) {
-            return InstanceChannel::Outcome::NothingToDo;
+            answer(Outcome::NothingToDo);
+            return;
         }
         m_linkMonitor->restoreOriginal();
-        return InstanceChannel::Outcome::Done;
+        answer(Outcome::Done);
+        return;
     }
     // Both window requests: the window loads at the first of them, and may fail to.
-    return mainWindow() ? InstanceChannel::Outcome::Done : InstanceChannel::Outcome::Failed;
+    answer(mainWindow() ? Outcome::Done : Outcome::Failed);
 }
 
 QQmlApplicationEngine* AppContext::createQmlEngine()

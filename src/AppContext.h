@@ -81,7 +81,8 @@ public:
     void showSettingsScreen();
 
     // Takes the action a later start asked for, as the tray menu would.
-    InstanceChannel::Outcome takeRequest(InstanceChannel::Request request);
+    // `answer` learns the outcome, at once or later.
+    void takeRequest(InstanceChannel::Request request, std::function<void(InstanceChannel::Outcome)> answer);
 
     // Publishes the desktop values of QmlEnvironment, all a QML document reads from its root
     // context; registers the font of the documents' theme and the "shadow" images of

@@ -115,6 +115,9 @@ void AppNotificationSender::processQueue()
         window->setProperty("error", m_current->notification.error);
         window->setProperty("link", m_current->notification.link);
         window->setProperty("cardClickable", !m_current->notification.buttonOnly);
+        // The card's own line, word for word as it has always read: people and tools look for it.
+        qDebug().noquote() << "Opening notification: message=" << shownMessage(*m_current)
+                           << " action text=" << m_current->notification.actionText;
         QMetaObject::invokeMethod(window,
                                   "open",
                                   Qt::AutoConnection,

@@ -135,20 +135,48 @@ void LinkMonitor::restoreOriginal()
 
 void LinkMonitor::shortenClipboardNow()
 {
+    shortenClipboardNowAndTell(nullptr);
+}
+
+void LinkMonitor::shortenClipboardNowAndTell(OnDemandReply reply)
+{
     if (m_requestPending) {
         qInfo() << "Shortening asked for while a request is under way; not started.";
+        if (reply) {
+            reply(OnDemandOutcome::Busy);
+        }
         return;
     }
-    readClipboardThen([this](const ClipboardReader::Content& content) { shortenContentNow(content); });
+    if (reply) {
+        m_onDemandReplies.push_back(std::move(reply));
+    }
+    // A second read would supersede the one under way while its owner is still writing.
+    if (m_onDemandReading) {
+        return;
+    }
+    m_onDemandReading = true;
+    readClipboardThen([](const ClipboardReader::Content&) {});
+}
+
+void LinkMonitor::answerOnDemand(OnDemandOutcome outcome)
+{
+    // Taken first: a reply may ask again.
+    std::vector<OnDemandReply> replies;
+    replies.swap(m_onDemandReplies);
+    for (const OnDemandReply& reply : replies) {
+        reply(outcome);
+    }
 }
 
 void LinkMonitor::shortenContentNow(const ClipboardReader::Content& content)
 {
     if (m_requestPending) {
         qInfo() << "Shortening asked for while a request is under way; not started.";
+        answerOnDemand(OnDemandOutcome::Busy);
         return;
     }
     if (content.secret) {
+        answerOnDemand(OnDemandOutcome::Secret);
         return;
     }
     // The own write on the clipboard is the text last written.
@@ -158,6 +186,7 @@ void LinkMonitor::shortenContentNow(const ClipboardReader::Content& content)
     if (content.tooLong || !url.isValid() || url.host().isEmpty()
         || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
         emitError({ShorteningError::Kind::Clipboard, tr("There is no link on the clipboard to shorten.")});
+        answerOnDemand(OnDemandOutcome::NoLink);
         return;
     }
     qInfo() << "Shortening the clipboard on demand.";
@@ -262,6 +291,9 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid()) {
+        if (onDemand) {
+            answerOnDemand(OnDemandOutcome::NoLink);
+        }
         return false;
     }
     qInfo() << "Clipboard update is verified as a correct URL.";
@@ -286,6 +318,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         qInfo() << "The link is short already; not sent.";
         if (onDemand) {
             emitError({ShorteningError::Kind::Clipboard, tr("The link on the clipboard is short already.")});
+            answerOnDemand(OnDemandOutcome::AlreadyShort);
         }
         return false;
     }
@@ -299,6 +332,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
                     m_lastOriginal = text;
                     emit linkClipped(QUrl(stored));
                 }
+                answerOnDemand(replaced ? OnDemandOutcome::Shortened : OnDemandOutcome::Failed);
             });
             return false;
         }
@@ -314,6 +348,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
 
     if (m_quota->left() == 0) {
         emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")}, text);
+        answerOnDemand(OnDemandOutcome::Failed);
         return false;
     }
 
@@ -323,6 +358,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     auto request = Shortener::request(*m_service, url);
     if (const ShorteningError* refused = std::get_if<ShorteningError>(&request)) {
         emitError(*refused, text);
+        answerOnDemand(OnDemandOutcome::Failed);
         return false;
     }
 
@@ -333,6 +369,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     makeQuotaDurable();
     if (!m_quota->take()) {
         emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")}, text);
+        answerOnDemand(OnDemandOutcome::Failed);
         return false;
     }
     emit requestStarted();
@@ -349,6 +386,7 @@ void LinkMonitor::handleOutcome(const ShortenerService& service, const Shortener
 {
     if (!outcome.succeeded()) {
         emitError(outcome.error, m_pendingLongText);
+        answerOnDemand(OnDemandOutcome::Failed);
         finishRequest();
         return;
     }
@@ -368,6 +406,7 @@ void LinkMonitor::handleOutcome(const ShortenerService& service, const Shortener
         } else {
             qWarning() << "Clipboard was already replaced by another value.";
         }
+        answerOnDemand(replaced ? OnDemandOutcome::Shortened : OnDemandOutcome::Failed);
         finishRequest();
     });
 }
@@ -428,8 +467,17 @@ void LinkMonitor::replaceClipboard(const QUrl& shortUrl, std::function<void(bool
     });
 }
 
-void LinkMonitor::readClipboardThen(std::function<void(const ClipboardReader::Content&)> then)
+void LinkMonitor::readClipboardThen(std::function<void(const ClipboardReader::Content&)> next)
 {
+    // A read supersedes the one under way, never called back then: a shortening asked for during
+    // that read is served by whichever ends, before anything else looks at the content.
+    auto then = [this, next = std::move(next)](const ClipboardReader::Content& content) {
+        if (m_onDemandReading) {
+            m_onDemandReading = false;
+            shortenContentNow(content);
+        }
+        next(content);
+    };
     if (m_wayland) {
         // The monitor may be gone by the time the owner has written.
         m_wayland->read(MaxTextLength,

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ClipboardOwnerWatch;
 class HistoryStore;
@@ -39,6 +40,20 @@ class LinkMonitor : public QObject
 public:
     // Longest clipboard text, in UTF-16 code units, that is considered.
     static constexpr int MaxTextLength = 2083;
+
+    // How a shortening the user asked for ended.
+    enum class OnDemandOutcome {
+        // The short link is on the clipboard.
+        Shortened,
+        NoLink,
+        AlreadyShort,
+        // Another request is under way.
+        Busy,
+        Secret,
+        // The request failed, or the clipboard changed before the short link could replace it.
+        Failed,
+    };
+    using OnDemandReply = std::function<void(OnDemandOutcome)>;
 
     // What a copy needs to know of one network interface.
     struct Interface
@@ -100,6 +115,9 @@ public slots:
     void examineCopiesMadeDuringRequest();
     // Shortens the link on the clipboard whether a pattern matches or not; says why when it cannot.
     void shortenClipboardNow();
+    // The same, and `reply` learns how it ended: once the short link is on the clipboard, or why
+    // not. Asked while the clipboard is read for an earlier such request, it joins that one.
+    void shortenClipboardNowAndTell(OnDemandReply reply);
     // Puts `text` on the clipboard as the monitor's own write, so it is not shortened.
     void copyWithoutShortening(const QString& text);
     // Puts the long link of the most recent shortening back on the clipboard.
@@ -131,6 +149,8 @@ private:
     // Looks at what a read of the clipboard found, after a change.
     void examineClipboard(const ClipboardReader::Content& content);
     void shortenContentNow(const ClipboardReader::Content& content);
+    // Tells every caller waiting on the shortening asked for; the next one starts afresh.
+    void answerOnDemand(OnDemandOutcome outcome);
     // Reads the clipboard and hands its content to `then`: from the Wayland compositor when it is
     // watched there, else from the X server's owner (both later, from the event loop), else at
     // once through QClipboard where no owner is waited for.
@@ -147,6 +167,11 @@ private:
     std::shared_ptr<ShortenerService> m_service;
     QString m_lastClipboardText;
     bool m_requestPending = false;
+    // The clipboard is being read for a shortening the user asked for: the next read to end, this
+    // one or one that superseded it, serves it.
+    bool m_onDemandReading = false;
+    // Those waiting to learn how the shortening asked for ends.
+    std::vector<OnDemandReply> m_onDemandReplies;
     // The clipboard changed while a request was in flight.
     bool m_changedDuringRequest = false;
     // Inside the monitor's own clipboard write, whose change signal comes at once.

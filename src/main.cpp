@@ -72,14 +72,34 @@ int askRunningInstance(CommandLine::Action action, const QString& key)
     default:
         break;
     }
-    switch (InstanceChannel::ask(key, request)) {
+    const auto timeout = request == InstanceChannel::Request::Shorten ? InstanceChannel::ShortenAnswerTimeout
+                                                                      : InstanceChannel::DefaultAnswerTimeout;
+    switch (InstanceChannel::ask(key, request, timeout)) {
     case InstanceChannel::Answer::Done:
         return 0;
     case InstanceChannel::Answer::NothingToDo:
         std::fputs("Corvala has no original link to restore.\n", stderr);
         break;
     case InstanceChannel::Answer::Failed:
-        std::fputs("Corvala could not open its window; its log says why.\n", stderr);
+        std::fputs(request == InstanceChannel::Request::Shorten
+                       ? "Corvala could not shorten the link; its card and its log say why.\n"
+                       : "Corvala could not open its window; its log says why.\n",
+                   stderr);
+        break;
+    case InstanceChannel::Answer::NoLink:
+        std::fputs("There is no link on the clipboard to shorten.\n", stderr);
+        break;
+    case InstanceChannel::Answer::AlreadyShort:
+        std::fputs("The link on the clipboard is short already.\n", stderr);
+        break;
+    case InstanceChannel::Answer::Busy:
+        std::fputs("Corvala is shortening another link; try again once it is done.\n", stderr);
+        break;
+    case InstanceChannel::Answer::Secret:
+        std::fputs("A password manager marked the clipboard's text as a secret; Corvala leaves it alone.\n", stderr);
+        break;
+    case InstanceChannel::Answer::Unusable:
+        std::fprintf(stderr, "%s\n", InstanceChannel::socketProblem(key).toLocal8Bit().constData());
         break;
     case InstanceChannel::Answer::NotRunning:
         std::fprintf(stderr, "%s\n", notRunning);
@@ -149,8 +169,12 @@ int main(int argc, char** argv)
     if (lock == InstanceGuard::Result::HeldElsewhere) {
         // The running instance opens its window; a start from the menu should never do nothing. A
         // start at log-in finds it running and leaves it be.
-        if (!autostart) {
-            InstanceChannel::askToShow(QCoreApplication::applicationName());
+        if (!autostart && !InstanceChannel::askToShow(QCoreApplication::applicationName())) {
+            const QString problem = InstanceChannel::socketProblem(QCoreApplication::applicationName());
+            if (!problem.isEmpty()) {
+                qCritical().noquote() << problem;
+                return 1;
+            }
         }
         return 0;
     }
@@ -216,11 +240,18 @@ int main(int argc, char** argv)
             return 1;
         }
         const QPointer<AppContext> context = App::context();
-        channel.setHandler([context](InstanceChannel::Request request) {
-            return context ? context->takeRequest(request) : InstanceChannel::Outcome::Failed;
-        });
+        channel.setHandler(
+            [context](InstanceChannel::Request request, std::function<void(InstanceChannel::Outcome)> answer) {
+                if (!context) {
+                    answer(InstanceChannel::Outcome::Failed);
+                    return;
+                }
+                context->takeRequest(request, std::move(answer));
+            });
         QGuiApplication::setQuitOnLastWindowClosed(false);
+        followDisplaySessionEnd(true);
         result = App::exec();
+        followDisplaySessionEnd(false);
     }
     if (result == App::RestartExitCode) {
         // Same process, same arguments; the lock's descriptor closes on exec and the new image takes

@@ -68,6 +68,9 @@ void ConnectProxy::readHead(QTcpSocket* client)
     const QByteArray target = requestLine.value(1);
     m_targets.append(target);
     m_authorizations.append(authorization);
+    if (m_quiet) {
+        return;
+    }
     if (!m_credentials.isEmpty() && authorization != "Basic " + m_credentials.toBase64()) {
         // The connection stays open for the CONNECT with credentials.
         client->write("HTTP/1.1 407 Proxy Authentication Required\r\n"

@@ -25,6 +25,8 @@ public:
     void requireCredentials(const QByteArray& userAndPassword) { m_credentials = userAndPassword; }
     // Answers every CONNECT with this status (403, 502, ...) and closes; 0 opens the tunnels.
     void refuseWith(int status) { m_refusal = status; }
+    // Takes every CONNECT and never answers it.
+    void stayQuiet() { m_quiet = true; }
 
     // "host:port" of every CONNECT, in order, whatever its answer.
     QList<QByteArray> targets() const { return m_targets; }
@@ -43,6 +45,7 @@ private:
 
     QByteArray m_credentials;
     int m_refusal = 0;
+    bool m_quiet = false;
     QList<QByteArray> m_targets;
     QList<QByteArray> m_authorizations;
 };

@@ -61,12 +61,22 @@ xcb_atom_t X11ClipboardOwner::atom(const QByteArray& name)
 void X11ClipboardOwner::serve()
 {
     pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+    QVector<xcb_selection_request_event_t> held;
     while (!m_stop && !xcb_connection_has_error(m_connection)) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-            if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST && m_answer != Answer::Never) {
-                answer(*reinterpret_cast<const xcb_selection_request_event_t*>(event));
+            if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
+                ++m_requests;
+                held.append(*reinterpret_cast<const xcb_selection_request_event_t*>(event));
             }
             std::free(event);
+        }
+        if (m_answer != Answer::Never && (m_answer != Answer::Held || m_released)) {
+            for (const xcb_selection_request_event_t& request : qAsConst(held)) {
+                if (m_answer != Answer::OnlyTargets || request.target == atom("TARGETS")) {
+                    answer(request);
+                }
+            }
+            held.clear();
         }
         poll(&descriptor, 1, 20);
     }
@@ -81,20 +91,22 @@ void X11ClipboardOwner::answer(const xcb_selection_request_event_t& request)
     notify.selection = request.selection;
     notify.target = request.target;
     notify.property = XCB_ATOM_NONE;
+    // Checked, to learn of a requestor's window that is gone as Xlib's error handler would.
+    QVector<xcb_void_cookie_t> changes;
 
     if (request.target == atom("TARGETS")) {
         QVector<xcb_atom_t> targets{request.target};
         for (const auto& format : qAsConst(m_formats)) {
             targets.append(atom(format.first));
         }
-        xcb_change_property(m_connection,
-                            XCB_PROP_MODE_REPLACE,
-                            request.requestor,
-                            request.property,
-                            XCB_ATOM_ATOM,
-                            32,
-                            static_cast<uint32_t>(targets.size()),
-                            targets.constData());
+        changes.append(xcb_change_property_checked(m_connection,
+                                                   XCB_PROP_MODE_REPLACE,
+                                                   request.requestor,
+                                                   request.property,
+                                                   XCB_ATOM_ATOM,
+                                                   32,
+                                                   static_cast<uint32_t>(targets.size()),
+                                                   targets.constData()));
         notify.property = request.property;
     }
     for (const auto& format : qAsConst(m_formats)) {
@@ -103,20 +115,31 @@ void X11ClipboardOwner::answer(const xcb_selection_request_event_t& request)
         }
         if (m_answer == Answer::InParts) {
             const uint32_t size = static_cast<uint32_t>(format.second.size());
-            xcb_change_property(
-                m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, atom("INCR"), 32, 1, &size);
+            changes.append(xcb_change_property_checked(
+                m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, atom("INCR"), 32, 1, &size));
         } else {
-            xcb_change_property(m_connection,
-                                XCB_PROP_MODE_REPLACE,
-                                request.requestor,
-                                request.property,
-                                request.target,
-                                8,
-                                static_cast<uint32_t>(format.second.size()),
-                                format.second.constData());
+            changes.append(xcb_change_property_checked(m_connection,
+                                                       XCB_PROP_MODE_REPLACE,
+                                                       request.requestor,
+                                                       request.property,
+                                                       request.target,
+                                                       8,
+                                                       static_cast<uint32_t>(format.second.size()),
+                                                       format.second.constData()));
         }
         notify.property = request.property;
     }
-    xcb_send_event(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
-    xcb_flush(m_connection);
+    changes.append(xcb_send_event_checked(
+        m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify)));
+    bool badWindow = false;
+    for (const xcb_void_cookie_t& change : qAsConst(changes)) {
+        if (xcb_generic_error_t* error = xcb_request_check(m_connection, change)) {
+            badWindow = badWindow || error->error_code == XCB_WINDOW;
+            std::free(error);
+        }
+    }
+    if (badWindow) {
+        ++m_badWindows;
+    }
+    ++m_answered;
 }

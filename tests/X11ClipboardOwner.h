@@ -22,6 +22,10 @@ public:
         // Announces a transfer in parts, as owners do for large data.
         InParts,
         Never,
+        // Answers with the list of formats, and never a request for a format.
+        OnlyTargets,
+        // Keeps the requests until release(), as a busy owner does, then answers them in order.
+        Held,
     };
 
     // `formats`: each format's name and data, in the order they are offered.
@@ -33,6 +37,15 @@ public:
 
     // True once it owns the clipboard.
     bool owns() const { return m_owns; }
+    // Requests received so far.
+    int requests() const { return m_requests; }
+    // Answers the held requests, and every later one at once.
+    void release() { m_released = true; }
+    // Answers that went to a window gone meanwhile: an owner with Xlib's default error handler
+    // would have died of the first.
+    int badWindows() const { return m_badWindows; }
+    // Requests answered so far, each with its errors counted.
+    int answered() const { return m_answered; }
 
 private:
     xcb_atom_t atom(const QByteArray& name);
@@ -46,5 +59,9 @@ private:
     xcb_atom_t m_clipboard = XCB_ATOM_NONE;
     bool m_owns = false;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_released{false};
+    std::atomic<int> m_requests{0};
+    std::atomic<int> m_badWindows{0};
+    std::atomic<int> m_answered{0};
     std::thread m_thread;
 };

@@ -112,6 +112,8 @@ void TestAppNotificationSender::oneRecordIsShownForFiveSeconds()
 {
     AppNotificationSender sender(cardSource());
     QVERIFY(queueTimer(sender) && closeTimer(sender));
+    // The log's line for each card shown, as people and tools look for it.
+    QTest::ignoreMessage(QtDebugMsg, "Opening notification: message= Shortened  action text= ");
     QVERIFY(sender.sendNotification({QStringLiteral("Link shortened"), QStringLiteral("Shortened"), QString(), {}}));
     QVERIFY(queueTimer(sender)->isActive());
     QCOMPARE(queueTimer(sender)->interval(), 0);

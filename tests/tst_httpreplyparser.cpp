@@ -195,6 +195,19 @@ void TestHttpReplyParser::hostileRepliesGetOneVerdict_data()
     QTest::newRow("chunk size with +") << chunked + "+2\r\nok\r\n0\r\n\r\n" << State::Malformed;
     QTest::newRow("chunk size beyond 64 bits") << chunked + "10000000000000000\r\n" << State::Malformed;
     QTest::newRow("chunk not ended by a line end") << chunked + "2\r\nokk\r\n0\r\n\r\n" << State::Malformed;
+    // Whoever else reads these heads may take another name, another value, or another reply.
+    QTest::newRow("space before a colon") << ok + "Content-Length : 5\r\n\r\nok" << State::Malformed;
+    QTest::newRow("tab before a colon") << ok + "Content-Length\t: 5\r\n\r\nok" << State::Malformed;
+    QTest::newRow("whitespace-led line after the status line")
+        << ok + " Content-Length: 2\r\n\r\nok" << State::Malformed;
+    QTest::newRow("tab-led line after an interim reply")
+        << interim + ok + "\tContent-Length: 2\r\n\r\nok" << State::Malformed;
+    QTest::newRow("folded line after a header")
+        << ok + "X-Note: a\r\n b\r\nContent-Length: 2\r\n\r\nok" << State::Complete;
+    QTest::newRow("NUL in a value") << ok + QByteArray("X-Note: a\0b\r\nContent-Length: 2\r\n\r\nok", 36)
+                                    << State::Malformed;
+    QTest::newRow("NUL in a folded line")
+        << ok + QByteArray("X-Note: a\r\n \0\r\nContent-Length: 2\r\n\r\nok", 38) << State::Malformed;
 }
 
 void TestHttpReplyParser::hostileRepliesGetOneVerdict()

@@ -43,6 +43,7 @@ private slots:
     void noWayAroundAFailingProxy_data();
     void noWayAroundAFailingProxy();
     void updateCheckGoesThroughTheProxy();
+    void silentProxyIsNamed();
     void noProxyList_data();
     void noProxyList();
 
@@ -182,8 +183,7 @@ void TestHttpsProxy::credentialsFromTheAddress_data()
     QTest::addColumn<HttpsClient::Failure>("failure");
     // The password as the URL must carry it: "@" and ":" percent-encoded.
     QTest::newRow("right credentials") << QByteArray("alice:p%40ss%3Aword@") << HttpsClient::Failure::None;
-    QTest::newRow("wrong password") << QByteArray("alice:wrong-pass@")
-                                    << HttpsClient::Failure::ProxyAuthenticationRequired;
+    QTest::newRow("wrong password") << QByteArray("alice:wrong-pass@") << HttpsClient::Failure::ProxyCredentialsRefused;
     QTest::newRow("none") << QByteArray() << HttpsClient::Failure::ProxyAuthenticationRequired;
 }
 
@@ -206,6 +206,12 @@ void TestHttpsProxy::credentialsFromTheAddress()
     }
     QVERIFY(!ShortenerService::transportErrorText(*result).isEmpty());
     QVERIFY2(result->detail.contains(QString::fromLatin1(m_proxy->hostAndPort())), qPrintable(result->detail));
+    // Credentials that were set are not asked for again: the words say they were refused.
+    if (failure == HttpsClient::Failure::ProxyCredentialsRefused) {
+        const QString text = ShortenerService::transportErrorText(*result);
+        QVERIFY2(text.contains(QLatin1String("refused")) && text.contains(QString::fromLatin1(m_proxy->hostAndPort())),
+                 qPrintable(text));
+    }
     // Neither the user's words nor the log's quote a password.
     for (const QString& text : {ShortenerService::transportErrorText(*result), result->detail}) {
         for (const char* password : {"wrong-pass", "p@ss", "p%40ss"}) {
@@ -306,6 +312,27 @@ void TestHttpsProxy::noProxyList()
     QFETCH(QString, host);
     QFETCH(bool, bypassed);
     QCOMPARE(ProxyChoice::bypasses(list, host), bypassed);
+}
+
+// A proxy that takes the CONNECT and never answers it is named as the one that kept the request
+// waiting, not the shortening service, which was never reached.
+void TestHttpsProxy::silentProxyIsNamed()
+{
+    DeploymentConfig config;
+    config.caCertsPath = m_certificate;
+    config.timeoutMs = 500;
+    HttpsClient client(config.httpsOptions());
+    m_proxy->stayQuiet();
+    qputenv("https_proxy", "http://" + m_proxy->hostAndPort());
+    std::optional<HttpsClient::Result> outcome;
+    QVERIFY(client.send(post(), [&outcome](const HttpsClient::Result& result) { outcome = result; }));
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 20000);
+    QCOMPARE(outcome->failure, HttpsClient::Failure::ProxyTimedOut);
+    QTRY_COMPARE(m_proxy->targets().size(), 1);
+    const QString text = ShortenerService::transportErrorText(*outcome);
+    QVERIFY2(text.contains(QString::fromLatin1(m_proxy->hostAndPort())), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("shortening service")), qPrintable(text));
+    QCOMPARE(m_standIn->requests().size(), 0);
 }
 
 QTEST_MAIN(TestHttpsProxy)

@@ -43,6 +43,9 @@ private slots:
     void hostilePeersAreCutOff();
     void unknownRequestIsRefusedNotActedOn();
     void manyIdlePeersAreBounded();
+    void silentPeersLeaveRoomForAStart();
+    void answerMayComeLater();
+    void folderAtTheSocketPathIsSaid();
     void askReadsWhatOtherInstancesAnswer_data();
     void askReadsWhatOtherInstancesAnswer();
 
@@ -88,9 +91,9 @@ std::unique_ptr<InstanceChannel> TestInstanceChannel::listeningChannel(InstanceC
     if (!channel->listen()) {
         return nullptr;
     }
-    channel->setHandler([this, outcome](InstanceChannel::Request request) {
+    channel->setHandler([this, outcome](InstanceChannel::Request request, const auto& answer) {
         m_handled.append(request);
-        return outcome;
+        answer(outcome);
     });
     return channel;
 }
@@ -163,9 +166,9 @@ void TestInstanceChannel::requestWaitsForTheHandler()
     QCoreApplication::processEvents();
     QCOMPARE(peer->state(), QLocalSocket::ConnectedState);
 
-    channel.setHandler([this](InstanceChannel::Request request) {
+    channel.setHandler([this](InstanceChannel::Request request, const auto& answer) {
         m_handled.append(request);
-        return InstanceChannel::Outcome::Done;
+        answer(InstanceChannel::Outcome::Done);
     });
     QTRY_VERIFY(peer->canReadLine());
     QCOMPARE(peer->readLine(), QByteArray("ok\n"));
@@ -261,6 +264,60 @@ void TestInstanceChannel::manyIdlePeersAreBounded()
     QTRY_COMPARE_WITH_TIMEOUT(open(), 0, 10000);
     QTest::ignoreMessage(QtInfoMsg, "A second start asked to restore the original link");
     QCOMPARE(askServed(InstanceChannel::Request::Restore), InstanceChannel::Answer::Done);
+}
+
+// Peers of the same user that connect and say nothing, as many as are served at once, do not keep
+// a later start out until they time out.
+void TestInstanceChannel::silentPeersLeaveRoomForAStart()
+{
+    const auto channel = listeningChannel();
+    QVERIFY(channel);
+    channel->setIdleTimeout(60s);
+    std::vector<std::unique_ptr<QLocalSocket>> peers;
+    for (int i = 0; i < 8; ++i) {
+        peers.push_back(connectPeer());
+        QCOMPARE(peers.back()->state(), QLocalSocket::ConnectedState);
+    }
+    QTest::ignoreMessage(QtInfoMsg, "Too many connections for second starts; the longest silent one was closed");
+    QTest::ignoreMessage(QtInfoMsg, "A second start asked to show the history");
+    QCOMPARE(askServed(InstanceChannel::Request::History, 5s), InstanceChannel::Answer::Done);
+    QCOMPARE(m_handled, QList<InstanceChannel::Request>{InstanceChannel::Request::History});
+}
+
+// A shortening is answered once it is over: the peer waits, and learns why nothing was done.
+void TestInstanceChannel::answerMayComeLater()
+{
+    InstanceChannel channel(Key, nullptr);
+    QVERIFY(channel.listen());
+    std::function<void(InstanceChannel::Outcome)> later;
+    channel.setHandler([&later](InstanceChannel::Request, std::function<void(InstanceChannel::Outcome)> answer) {
+        later = std::move(answer);
+    });
+    QTest::ignoreMessage(QtInfoMsg, "A second start asked to shorten the clipboard");
+    auto answer = std::async(std::launch::async,
+                             [] { return InstanceChannel::ask(Key, InstanceChannel::Request::Shorten, 10s); });
+    QTRY_VERIFY(later);
+    QCOMPARE(answer.wait_for(0s), std::future_status::timeout);
+    later(InstanceChannel::Outcome::AlreadyShort);
+    QVERIFY(QTest::qWaitFor([&answer] { return answer.wait_for(0s) == std::future_status::ready; }, 10000));
+    QCOMPARE(answer.get(), InstanceChannel::Answer::AlreadyShort);
+}
+
+// A folder planted where the socket goes: every start says the path cannot be used, not that no
+// Corvala runs.
+void TestInstanceChannel::folderAtTheSocketPathIsSaid()
+{
+    const QString path = InstanceChannel::socketPath(Key);
+    QVERIFY(QDir().mkdir(path));
+    InstanceChannel channel(Key, nullptr);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot listen for a second start")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Corvala cannot be reached: its socket")));
+    QVERIFY(!channel.listen());
+    QCOMPARE(InstanceChannel::ask(Key, InstanceChannel::Request::Show), InstanceChannel::Answer::Unusable);
+    QVERIFY(InstanceChannel::socketProblem(Key).contains(path));
+    QVERIFY(QDir().rmdir(path));
+    QVERIFY(InstanceChannel::socketProblem(Key).isEmpty());
+    QCOMPARE(InstanceChannel::ask(Key, InstanceChannel::Request::Show), InstanceChannel::Answer::NotRunning);
 }
 
 void TestInstanceChannel::askReadsWhatOtherInstancesAnswer_data()

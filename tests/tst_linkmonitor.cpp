@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -73,6 +74,8 @@ Q_DECLARE_METATYPE(Rejection)
 Q_DECLARE_METATYPE(ShortenerStandIn::Mode)
 Q_DECLARE_METATYPE(ShortenerStandIn::CertificateKind)
 Q_DECLARE_METATYPE(LinkMonitor::Interface)
+
+Q_DECLARE_METATYPE(LinkMonitor::OnDemandOutcome)
 
 class TestLinkMonitor : public QObject
 {
@@ -1148,13 +1151,19 @@ void TestLinkMonitor::shortensOnDemand_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("switchOn");
     QTest::addColumn<QString>("error"); // empty: shortened
+    QTest::addColumn<LinkMonitor::OnDemandOutcome>("outcome");
 
-    QTest::newRow("no pattern matches") << "https://example.org/page" << true << "";
-    QTest::newRow("switch off") << "https://example.org/page" << false << "";
-    QTest::newRow("link that was there at start") << "https://example.com/on-the-clipboard-at-start" << true << "";
-    QTest::newRow("words") << "not a link" << true << "There is no link on the clipboard to shorten.";
-    QTest::newRow("no scheme") << "example.org/page" << true << "There is no link on the clipboard to shorten.";
-    QTest::newRow("short already") << "https://bit.ly/abc" << true << "The link on the clipboard is short already.";
+    using Outcome = LinkMonitor::OnDemandOutcome;
+    QTest::newRow("no pattern matches") << "https://example.org/page" << true << "" << Outcome::Shortened;
+    QTest::newRow("switch off") << "https://example.org/page" << false << "" << Outcome::Shortened;
+    QTest::newRow("link that was there at start")
+        << "https://example.com/on-the-clipboard-at-start" << true << "" << Outcome::Shortened;
+    QTest::newRow("words") << "not a link" << true << "There is no link on the clipboard to shorten."
+                           << Outcome::NoLink;
+    QTest::newRow("no scheme") << "example.org/page" << true << "There is no link on the clipboard to shorten."
+                               << Outcome::NoLink;
+    QTest::newRow("short already") << "https://bit.ly/abc" << true << "The link on the clipboard is short already."
+                                   << Outcome::AlreadyShort;
 }
 
 void TestLinkMonitor::shortensOnDemand()
@@ -1162,6 +1171,7 @@ void TestLinkMonitor::shortensOnDemand()
     QFETCH(QString, text);
     QFETCH(bool, switchOn);
     QFETCH(QString, error);
+    QFETCH(LinkMonitor::OnDemandOutcome, outcome);
 
     startMonitor(config(QStringLiteral("v4")));
     m_settings->setShorteningEnabled(switchOn);
@@ -1170,18 +1180,33 @@ void TestLinkMonitor::shortensOnDemand()
     }
     QVERIFY(m_standIn->requests().isEmpty());
 
-    m_monitor->shortenClipboardNow();
+    // Whoever asked learns how it ended, and only once it has: a short link is on the clipboard by
+    // then.
+    std::optional<LinkMonitor::OnDemandOutcome> told;
+    QString clipboardWhenTold;
+    m_monitor->shortenClipboardNowAndTell([&told, &clipboardWhenTold](LinkMonitor::OnDemandOutcome result) {
+        QVERIFY(!told);
+        told = result;
+        clipboardWhenTold = clipboard()->text();
+    });
     if (error.isEmpty()) {
+        // Asked again while the request is under way: told so, and nothing more is sent.
+        std::optional<LinkMonitor::OnDemandOutcome> again;
+        m_monitor->shortenClipboardNowAndTell([&again](LinkMonitor::OnDemandOutcome result) { again = result; });
+        QCOMPARE(again, std::optional(LinkMonitor::OnDemandOutcome::Busy));
         QVERIFY(m_clipped->wait());
-        QVERIFY(clipboard()->text().startsWith(QStringLiteral("https://bit.ly/")));
+        QCOMPARE(told, std::optional(outcome));
+        QVERIFY(clipboardWhenTold.startsWith(QStringLiteral("https://bit.ly/")));
         QCOMPARE(m_standIn->requests().size(), 1);
         QCOMPARE(m_settings->queriesLeft(), 199u);
         QTRY_COMPARE(m_history->count(), 1);
         // Asked for again: the short link is left as it is.
-        m_monitor->shortenClipboardNow();
+        m_monitor->shortenClipboardNowAndTell([&again](LinkMonitor::OnDemandOutcome result) { again = result; });
+        QCOMPARE(again, std::optional(LinkMonitor::OnDemandOutcome::AlreadyShort));
         QCOMPARE(m_errors->size(), 1);
         QCOMPARE(m_standIn->requests().size(), 1);
     } else {
+        QCOMPARE(told, std::optional(outcome));
         QCOMPARE(m_errors->size(), 1);
         QCOMPARE(errorAt(0).detail, error);
         QCOMPARE(clipboard()->text(), text);

@@ -52,6 +52,7 @@ private slots:
     void refusedRequestCostsNothing();
     void otherWritersAreSeenAtOnce();
     void recordReplacedIsReadAgain();
+    void damagedRecordIsRewrittenOnce();
 
 private:
     std::unique_ptr<Quota> quota();
@@ -235,6 +236,49 @@ void TestQuota::recordReplacedIsReadAgain()
     cut.write((QByteArray::number(Start) + '\n').repeated(3));
     QVERIFY(cut.commit());
     QCOMPARE(q->left(), 197);
+}
+
+namespace {
+
+int damageWarnings = 0;
+QtMessageHandler earlierHandler = nullptr;
+
+void countDamageWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("Unreadable lines in the record of sent requests"))) {
+        ++damageWarnings;
+    }
+    earlierHandler(type, context, message);
+}
+
+} // namespace
+
+// A record damaged by another program, its last line cut without its end: it is rewritten from the
+// times that could be read, said once, and the next request is not appended behind the cut line,
+// where it would be lost.
+void TestQuota::damagedRecordIsRewrittenOnce()
+{
+    const QString path = m_dir->filePath(QStringLiteral("sent-requests"));
+    QFile damaged(path);
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray::number(Start - 10) + "\nnot a time\n" + QByteArray::number(Start - 5) + "\n1800");
+    damaged.close();
+
+    damageWarnings = 0;
+    earlierHandler = qInstallMessageHandler(countDamageWarnings);
+    const std::unique_ptr<Quota> q = quota();
+    QCOMPARE(q->left(), 198);
+    QVERIFY(q->take());
+    QCOMPARE(q->left(), 197);
+    QCOMPARE(quota()->left(), 197);
+    qInstallMessageHandler(earlierHandler);
+    QCOMPARE(damageWarnings, 1);
+
+    QFile record(path);
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    QCOMPARE(record.readAll(),
+             QByteArray::number(Start - 10) + '\n' + QByteArray::number(Start - 5) + '\n' + QByteArray::number(Start)
+                 + '\n');
 }
 
 int main(int argc, char** argv)

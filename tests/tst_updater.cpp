@@ -94,11 +94,11 @@ void TestUpdater::configuresBeforeInitAndCleansUpLast()
         QFile key(QStringLiteral(":/certs/dsa_pub.pem"));
         QVERIFY(key.open(QIODevice::ReadOnly));
         QCOMPARE(m_backend.pem, key.readAll());
-        QVERIFY(LogCapture::lines().contains(QStringLiteral("Debug - Initialize WinSparkle updater")));
+        QVERIFY(LogCapture::lines().contains(QStringLiteral("Debug - Initialize appcast updater")));
     }
     QCOMPARE(m_backend.calls.size(), 8);
     QCOMPARE(m_backend.calls.last(), QStringLiteral("cleanup"));
-    QVERIFY(LogCapture::lines().contains(QStringLiteral("Debug - Finalize WinSparkle updater")));
+    QVERIFY(LogCapture::lines().contains(QStringLiteral("Debug - Finalize appcast updater")));
 }
 
 void TestUpdater::everyCheckRequestMakesOneCheck_data()
@@ -128,7 +128,7 @@ void TestUpdater::everyCheckRequestMakesOneCheck()
         // Set up at the first check only.
         QCOMPARE(m_backend.calls.count(QStringLiteral("init")), 1);
     }
-    QCOMPARE(LogCapture::lines().count(QStringLiteral("Debug - Check WinSparkle updates")), 2);
+    QCOMPARE(LogCapture::lines().count(QStringLiteral("Debug - Check appcast updates")), 2);
     // The library presents the outcome itself.
     QCOMPARE(found.count() + notFound.count() + failed.count(), 0);
 }

@@ -68,6 +68,7 @@ private slots:
     void clipboardReaderRefusesWhatIsNotText_data();
     void clipboardReaderRefusesWhatIsNotText();
     void clipboardReaderDoesNotWaitForASilentOwner();
+    void clipboardReaderLeavesABusyOwnerItsWindow();
 
 private:
     // Clicks the first row's menu handle; the menu once it shows, or null.
@@ -977,6 +978,8 @@ void TestWindowsX11::clipboardReaderAsksTheOwner_data()
                               << Answer::Data << QString() << true << false;
     QTest::newRow("other hint") << Formats{{"x-kde-passwordManagerHint", "public"}, {"UTF8_STRING", "hunter2"}}
                                 << Answer::Data << QStringLiteral("hunter2") << false << false;
+    QTest::newRow("hint never told") << Formats{{"x-kde-passwordManagerHint", "secret"}, {"UTF8_STRING", "hunter2"}}
+                                     << Answer::OnlyTargets << QString() << true << false;
     QTest::newRow("no text") << Formats{{"image/png", "\x89PNG"}} << Answer::Data << QString() << false << false;
     // Ten code units are asked for.
     QTest::newRow("at the limit") << Formats{{"UTF8_STRING", "0123456789"}} << Answer::Data
@@ -1005,7 +1008,7 @@ void TestWindowsX11::clipboardReaderAsksTheOwner()
     QTRY_VERIFY(!QGuiApplication::clipboard()->ownsClipboard());
     ClipboardReader reader;
     reader.setTimeout(300);
-    if (answer == X11ClipboardOwner::Answer::Never) {
+    if (answer == X11ClipboardOwner::Answer::Never || answer == X11ClipboardOwner::Answer::OnlyTargets) {
         QTest::ignoreMessage(QtWarningMsg, "The clipboard's owner did not answer within 300 ms");
     }
     const std::optional<ClipboardReader::Content> content = readAndWait(reader, 10);
@@ -1128,6 +1131,30 @@ void TestWindowsX11::clipboardReaderDoesNotWaitForASilentOwner()
     QVERIFY(content->text.isEmpty());
     QVERIFY(!content->tooLong && !content->secret && !content->own);
     QVERIFY(ticks > ticksBefore + 5);
+}
+
+// A read superseded while the owner is still busy with it keeps its window until the owner has
+// answered: an owner writing into a window gone meanwhile gets BadWindow, of which Xlib's default
+// error handler dies, and the clipboard with it.
+void TestWindowsX11::clipboardReaderLeavesABusyOwnerItsWindow()
+{
+    X11ClipboardOwner owner(Formats{{"UTF8_STRING", "https://example.com/"}}, X11ClipboardOwner::Answer::Held);
+    QVERIFY(owner.owns());
+    QTRY_VERIFY(!QGuiApplication::clipboard()->ownsClipboard());
+    ClipboardReader reader;
+    int supersededCalls = 0;
+    QVERIFY(reader.read(100, [&supersededCalls](const ClipboardReader::Content&) { ++supersededCalls; }));
+    QTRY_COMPARE(owner.requests(), 1);
+    std::optional<ClipboardReader::Content> content;
+    QVERIFY(reader.read(100, [&content](const ClipboardReader::Content& read) { content = read; }));
+    QTRY_COMPARE(owner.requests(), 2);
+
+    owner.release();
+    QTRY_VERIFY(content);
+    QCOMPARE(content->text, QStringLiteral("https://example.com/"));
+    QTRY_COMPARE(owner.answered(), owner.requests());
+    QCOMPARE(owner.badWindows(), 0);
+    QCOMPARE(supersededCalls, 0);
 }
 
 QTEST_MAIN(TestWindowsX11)

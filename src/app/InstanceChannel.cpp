@@ -17,6 +17,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -49,6 +50,24 @@ const char* const NothingToDoAnswer = "nothing\n";
 const char* const FailedAnswer = "failed\n";
 const char* const UnknownAnswer = "unknown\n";
 
+struct AnswerName
+{
+    InstanceChannel::Outcome outcome;
+    InstanceChannel::Answer answer;
+    const char* line;
+};
+
+// Failed is also what any outcome this table misses says.
+const AnswerName AnswerNames[] = {
+    {InstanceChannel::Outcome::Done, InstanceChannel::Answer::Done, DoneAnswer},
+    {InstanceChannel::Outcome::NothingToDo, InstanceChannel::Answer::NothingToDo, NothingToDoAnswer},
+    {InstanceChannel::Outcome::Failed, InstanceChannel::Answer::Failed, FailedAnswer},
+    {InstanceChannel::Outcome::NoLink, InstanceChannel::Answer::NoLink, "nolink\n"},
+    {InstanceChannel::Outcome::AlreadyShort, InstanceChannel::Answer::AlreadyShort, "short\n"},
+    {InstanceChannel::Outcome::Busy, InstanceChannel::Answer::Busy, "busy\n"},
+    {InstanceChannel::Outcome::Secret, InstanceChannel::Answer::Secret, "secret\n"},
+};
+
 std::optional<RequestName> findRequest(const QByteArray& line)
 {
     for (const RequestName& name : RequestNames) {
@@ -71,13 +90,10 @@ QByteArray requestLine(InstanceChannel::Request request)
 
 const char* answerLine(InstanceChannel::Outcome outcome)
 {
-    switch (outcome) {
-    case InstanceChannel::Outcome::Done:
-        return DoneAnswer;
-    case InstanceChannel::Outcome::NothingToDo:
-        return NothingToDoAnswer;
-    case InstanceChannel::Outcome::Failed:
-        break;
+    for (const AnswerName& name : AnswerNames) {
+        if (name.outcome == outcome) {
+            return name.line;
+        }
     }
     return FailedAnswer;
 }
@@ -99,6 +115,7 @@ bool socketAddress(const QString& key, sockaddr_un& address)
 
 InstanceChannel::InstanceChannel(const QString& key, QObject* parent)
     : QObject(parent)
+    , m_key(key)
     , m_path(socketPath(key))
 {
     // The socket file is the user's alone (0600), whatever the umask.
@@ -112,11 +129,28 @@ QString InstanceChannel::socketPath(const QString& key)
     return QDir(InstanceGuard::folder()).filePath(key + QStringLiteral(".socket"));
 }
 
+QString InstanceChannel::socketProblem(const QString& key)
+{
+    const QString path = socketPath(key);
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0
+        || (S_ISSOCK(info.st_mode) && info.st_uid == ::getuid())) {
+        return QString();
+    }
+    return QStringLiteral("Corvala cannot be reached: its socket %1 must be a socket of yours, not a folder, a link "
+                          "or another user's file.")
+        .arg(path);
+}
+
 bool InstanceChannel::listen()
 {
     QLocalServer::removeServer(m_path);
     if (!m_server.listen(m_path)) {
         qWarning() << "Cannot listen for a second start" << m_path << m_server.errorString();
+        const QString problem = socketProblem(m_key);
+        if (!problem.isEmpty()) {
+            qWarning().noquote() << problem;
+        }
         return false;
     }
     return true;
@@ -172,6 +206,9 @@ InstanceChannel::Answer InstanceChannel::ask(const QString& key, Request request
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         const int error = errno;
         ::close(fd);
+        if (!socketProblem(key).isEmpty()) {
+            return Answer::Unusable;
+        }
         // No socket file, or one left by an instance that has gone.
         return error == ENOENT || error == ECONNREFUSED ? Answer::NotRunning : Answer::NoAnswer;
     }
@@ -217,14 +254,10 @@ InstanceChannel::Answer InstanceChannel::ask(const QString& key, Request request
         // Earlier versions act on "show" and close without a word; any other request they drop.
         return request == Request::Show ? Answer::Done : Answer::NotUnderstood;
     }
-    if (reply == DoneAnswer) {
-        return Answer::Done;
-    }
-    if (reply == NothingToDoAnswer) {
-        return Answer::NothingToDo;
-    }
-    if (reply == FailedAnswer) {
-        return Answer::Failed;
+    for (const AnswerName& name : AnswerNames) {
+        if (reply == name.line) {
+            return name.answer;
+        }
     }
     return Answer::NotUnderstood;
 }
@@ -237,10 +270,21 @@ void InstanceChannel::onNewConnection()
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         // The server is the parent of its sockets until they are deleted.
         if (m_server.findChildren<QLocalSocket*>(QString(), Qt::FindDirectChildrenOnly).size() > MaxConnections) {
-            noteRefusal("Too many connections for second starts; one was refused");
-            socket->abort();
-            socket->deleteLater();
-            continue;
+            // A later start writes its request at once: the peer silent the longest makes room,
+            // so peers that say nothing cannot keep every later start out until they time out.
+            m_silent.removeAll(nullptr);
+            if (m_silent.isEmpty()) {
+                noteRefusal("Too many connections for second starts; one was refused");
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            noteRefusal("Too many connections for second starts; the longest silent one was closed");
+            const QPointer<QLocalSocket> oldest = m_silent.takeFirst();
+            oldest->abort();
+            // Not counted any more while its deletion waits for the event loop.
+            oldest->setParent(nullptr);
+            oldest->deleteLater();
         }
         serve(socket);
     }
@@ -285,25 +329,31 @@ void InstanceChannel::serve(QLocalSocket* socket)
             }
             return;
         }
-        // The handler may run the event loop meanwhile.
+        // The handler may answer later, from the event loop: the peer waits for it meanwhile.
         *taken = true;
+        m_silent.removeAll(socket);
         deadline->stop();
         const QPointer<QLocalSocket> alive(socket);
+        const auto sent = std::make_shared<bool>(false);
+        const auto answer = [this, alive, deadline, sent](const char* line) {
+            if (!alive || *sent) {
+                return;
+            }
+            *sent = true;
+            deadline->start(m_idleTimeout);
+            alive->write(line);
+            alive->disconnectFromServer();
+        };
         const std::optional<RequestName> request = findRequest(socket->readLine(MaxLineLength + 1));
-        const char* answer = UnknownAnswer;
-        if (request) {
-            qInfo() << request->note;
-            answer = answerLine(m_handler(request->request));
-        } else {
+        if (!request) {
             noteRefusal("A second start sent a request this version does not know");
-        }
-        if (!alive) {
+            answer(UnknownAnswer);
             return;
         }
-        deadline->start(m_idleTimeout);
-        socket->write(answer);
-        socket->disconnectFromServer();
+        qInfo() << request->note;
+        m_handler(request->request, [answer](Outcome outcome) { answer(answerLine(outcome)); });
     };
+    m_silent.append(socket);
     connect(socket, &QLocalSocket::readyRead, this, read);
     // What arrived while the connection waited for the handler has been read already.
     if (socket->bytesAvailable() > 0) {

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QLocalServer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -32,8 +34,16 @@ public:
         Done,
         // There was nothing to act on (no original link to restore).
         NothingToDo,
-        // The action could not be taken (the window did not load).
+        // The action could not be taken (the window did not load, the shortening failed).
         Failed,
+        // Shortening: the clipboard holds no link.
+        NoLink,
+        // Shortening: the link on the clipboard is short already.
+        AlreadyShort,
+        // Shortening: a request is under way already.
+        Busy,
+        // Shortening: a password manager marked the clipboard's text as a secret.
+        Secret,
     };
 
     // What a later start learns from its request.
@@ -41,19 +51,29 @@ public:
         Done,
         NothingToDo,
         Failed,
+        NoLink,
+        AlreadyShort,
+        Busy,
+        Secret,
         // No instance listens.
         NotRunning,
         // The instance does not know the request: an older version.
         NotUnderstood,
         // The instance took no action in time, or could not be reached.
         NoAnswer,
+        // Something that is no socket of the user's stands at the socket's path.
+        Unusable,
     };
 
-    using Handler = std::function<Outcome(Request)>;
+    // The handler acts on a request and calls `answer` once, now or from the event loop later.
+    using Handler = std::function<void(Request, std::function<void(Outcome)> answer)>;
 
     // The longest request or answer line, newline included.
     static constexpr int MaxLineLength = 32;
     static constexpr std::chrono::milliseconds DefaultAnswerTimeout{15000};
+    // A shortening answers once the short link is on the clipboard: the owner's answer and the
+    // service's reply are waited for, each within its own time limit.
+    static constexpr std::chrono::milliseconds ShortenAnswerTimeout{45000};
 
     InstanceChannel(const QString& key, QObject* parent);
 
@@ -78,15 +98,21 @@ public:
     static Answer ask(const QString& key, Request request, std::chrono::milliseconds timeout = DefaultAnswerTimeout);
 
     static QString socketPath(const QString& key);
+    // One sentence for the user and the log when something that is no socket of the user's stands
+    // at the socket's path (a folder, say): no start can reach the instance then. Empty otherwise.
+    static QString socketProblem(const QString& key);
 
 private:
     void onNewConnection();
     void serve(QLocalSocket* socket);
     void noteRefusal(const char* note);
 
+    const QString m_key;
     const QString m_path;
     QLocalServer m_server;
     Handler m_handler;
     std::chrono::milliseconds m_idleTimeout{5000};
     int m_refusals = 0;
+    // Peers that have sent no request yet, the longest connected first.
+    QList<QPointer<QLocalSocket>> m_silent;
 };

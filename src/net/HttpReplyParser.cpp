@@ -214,12 +214,24 @@ bool HttpReplyParser::readHeaderLine()
     }
     m_headSize += m_pos - start;
     if (!line.isEmpty()) {
-        if ((line.startsWith(' ') || line.startsWith('\t')) && !m_headers.isEmpty()) {
+        // A NUL may end the value early for whoever reads it next.
+        if (line.contains('\0')) {
+            fail(State::Malformed);
+            return false;
+        }
+        if (line.startsWith(' ') || line.startsWith('\t')) {
+            // A folded line goes on the header before; right after the status line there is none,
+            // and taking it as a header of its own would read a name the server did not send.
+            if (m_headers.isEmpty()) {
+                fail(State::Malformed);
+                return false;
+            }
             m_headers.last().second += ' ' + line.trimmed();
             return true;
         }
         const int colon = line.indexOf(':');
-        if (colon <= 0) {
+        // Whitespace before the colon: proxies and servers disagree on the name, so none is read.
+        if (colon <= 0 || line.at(colon - 1) == ' ' || line.at(colon - 1) == '\t') {
             fail(State::Malformed);
             return false;
         }

@@ -294,6 +294,9 @@ void HttpsClient::finish(HttpsExchange* exchange, const std::shared_ptr<Pending>
 {
     Result result;
     result.server = pending->server;
+    if (pending->proxy.type() != QNetworkProxy::NoProxy && pending->proxy.type() != QNetworkProxy::DefaultProxy) {
+        result.proxy = ProxyChoice::displayName(pending->proxy);
+    }
     QSslSocket* socket = exchange->socket();
     exchange->deleteLater();
     if (exchange->stale()) {

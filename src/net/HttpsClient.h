@@ -58,6 +58,10 @@ public:
         // The proxy of the environment or the desktop could not be used, or refused the tunnel.
         ProxyFailed,
         ProxyAuthenticationRequired,
+        // The proxy turned down the user name and password its address carries.
+        ProxyCredentialsRefused,
+        // The proxy did not open the tunnel in time.
+        ProxyTimedOut,
         NetworkError,
     };
 
@@ -72,6 +76,8 @@ public:
         // The server as the user knows it (host and port), never the path or query: whoever
         // shows a failure names it with its own words.
         QString server;
+        // The proxy the request went through (host and port), empty when it went direct.
+        QString proxy;
         // For the log: Qt's error text, or the status line of a reply. It may quote a secret.
         QString detail;
 

@@ -52,6 +52,14 @@ HttpsExchange::HttpsExchange(QSslSocket* socket, QByteArray request, int maxRepl
 {
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
+        // Before the tunnel is up only the proxy has been waited for.
+        if (!m_connected && m_socket && m_socket->proxy().type() != QNetworkProxy::NoProxy) {
+            fail(HttpsClient::Failure::ProxyTimedOut,
+                 QStringLiteral("Proxy %1: no tunnel within %2 ms")
+                     .arg(ProxyChoice::displayName(m_socket->proxy()))
+                     .arg(m_deadline.interval()));
+            return;
+        }
         fail(HttpsClient::Failure::TimedOut,
              QStringLiteral("No complete reply within %1 ms").arg(m_deadline.interval()));
     });
@@ -228,9 +236,8 @@ void HttpsExchange::onError()
     if (!m_connected && m_socket->proxy().type() != QNetworkProxy::NoProxy) {
         // Before the tunnel is up every failure is the proxy's, whatever word Qt has for it
         // (a refused CONNECT is an access error).
-        fail(error == QAbstractSocket::ProxyAuthenticationRequiredError
-                 ? HttpsClient::Failure::ProxyAuthenticationRequired
-                 : HttpsClient::Failure::ProxyFailed,
+        fail(error == QAbstractSocket::ProxyAuthenticationRequiredError ? authenticationFailure()
+                                                                        : HttpsClient::Failure::ProxyFailed,
              proxyDetail());
         return;
     }
@@ -245,7 +252,7 @@ void HttpsExchange::onError()
         fail(HttpsClient::Failure::ConnectionRefused, m_socket->errorString());
         return;
     case QAbstractSocket::ProxyAuthenticationRequiredError:
-        fail(HttpsClient::Failure::ProxyAuthenticationRequired, proxyDetail());
+        fail(authenticationFailure(), proxyDetail());
         return;
     case QAbstractSocket::ProxyConnectionRefusedError:
     case QAbstractSocket::ProxyConnectionClosedError:
@@ -275,6 +282,13 @@ void HttpsExchange::onError()
         fail(HttpsClient::Failure::NetworkError, m_socket->errorString());
         return;
     }
+}
+
+HttpsClient::Failure HttpsExchange::authenticationFailure() const
+{
+    // Credentials were sent, and the proxy asked again: it refused them.
+    return m_socket->proxy().user().isEmpty() ? HttpsClient::Failure::ProxyAuthenticationRequired
+                                              : HttpsClient::Failure::ProxyCredentialsRefused;
 }
 
 QString HttpsExchange::proxyDetail() const

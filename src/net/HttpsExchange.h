@@ -56,6 +56,7 @@ private:
     void giveUpKeptConnection();
     // The proxy by its address, never its user or password, and what went wrong there.
     QString proxyDetail() const;
+    HttpsClient::Failure authenticationFailure() const;
     void detach();
 
     QPointer<QSslSocket> m_socket;

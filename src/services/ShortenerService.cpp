@@ -261,6 +261,10 @@ QString ShortenerService::transportErrorText(const HttpsClient::Result& result)
         return tr("The connection to %1 through the proxy failed: %2.").arg(server, reason);
     case Failure::ProxyAuthenticationRequired:
         return tr("The proxy asks for a user name and password; set them in the proxy's address.");
+    case Failure::ProxyCredentialsRefused:
+        return tr("The proxy %1 refused the user name and password set in its address.").arg(result.proxy);
+    case Failure::ProxyTimedOut:
+        return tr("The proxy %1 did not answer in time.").arg(result.proxy);
     case Failure::NetworkError:
         return tr("The connection to the shortening service at %1 failed: %2.").arg(server, reason);
     }

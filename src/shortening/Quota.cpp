@@ -74,10 +74,11 @@ QVector<qint64> Quota::readRecord(int& lines) const
     // Taken before the read: a change made meanwhile makes the next look read the file again.
     const bool described = ::fstat(file.handle(), &info) == 0;
 #endif
-    bool damaged = false;
     // A few thousand bytes at most: the record is cut back as it grows.
-    const QList<QByteArray> all = file.read(64 * 1024).split('\n');
-    for (const QByteArray& line : all) {
+    QList<QByteArray> all = file.read(64 * 1024).split('\n');
+    // A last line without its end was cut as it was written: what it says is no time.
+    bool damaged = !all.takeLast().isEmpty();
+    for (const QByteArray& line : qAsConst(all)) {
         if (line.isEmpty()) {
             continue;
         }
@@ -91,10 +92,16 @@ QVector<qint64> Quota::readRecord(int& lines) const
         }
     }
     if (damaged) {
-        qWarning() << "Unreadable lines in the record of sent requests skipped:" << m_recordPath;
+        // Said once: the record is rewritten from what could be read, so a request is never
+        // appended behind an unreadable part (a line cut without its end would swallow it).
+        if (!m_damageTold) {
+            m_damageTold = true;
+            qWarning() << "Unreadable lines in the record of sent requests skipped:" << m_recordPath;
+        }
+        file.close();
+        writeRecord(times);
     }
 #ifdef Q_OS_UNIX
-    // A damaged record is read, and warned about, at every look, as long as it stays so.
     else if (described && S_ISREG(info.st_mode)) {
         m_read = {true,
                   quint64(info.st_dev),

@@ -71,4 +71,5 @@ private:
         int lines = 0;
     };
     mutable Read m_read;
+    mutable bool m_damageTold = false;
 };

@@ -262,6 +262,7 @@ QString DesktopSession::startXServer(QString& display)
     if (number.isEmpty()) {
         return QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(xserver->readAllStandardError());
     }
+    m_xserver = xserver;
 
     // Clients started at once must find the server answering, not only its number chosen.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -275,6 +276,15 @@ QString DesktopSession::startXServer(QString& display)
     }
     display = QLatin1Char(':') + number;
     return QString();
+}
+
+bool DesktopSession::killXServer()
+{
+    if (!m_xserver || m_xserver->state() != QProcess::Running) {
+        return false;
+    }
+    m_xserver->kill();
+    return m_xserver->waitForFinished(10000);
 }
 
 QString DesktopSession::startTray()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDir>
+#include <QPointer>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -100,6 +101,10 @@ public:
 
     QProcessEnvironment environment() const { return m_environment; }
 
+    // Kills the session's X server, as the end of a desktop session does; false when it was not
+    // running.
+    bool killXServer();
+
     // Stops every process of the session, newest first, and whatever those started in a process
     // group of their own. What still ran afterwards, each as "PID name": empty unless something
     // refused to end or escaped its group (those found among this process's children are killed).
@@ -135,4 +140,5 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_processes;
     QString m_recordPath;
     QString m_standInUrl;
+    QPointer<QProcess> m_xserver;
 };

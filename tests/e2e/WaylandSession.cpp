@@ -551,6 +551,8 @@ bool WaylandSession::copyWaylandFormats(const Formats& formats, Answer answer)
     QStringList arguments;
     if (answer == Answer::Never) {
         arguments << QStringLiteral("--never-answer");
+    } else if (answer == Answer::NeverTheMark) {
+        arguments << QStringLiteral("--never-answer-type") << QStringLiteral("x-kde-passwordManagerHint");
     }
     for (const auto& format : formats) {
         const QString path = folder.filePath(QString::number(++m_copies));
@@ -563,6 +565,45 @@ bool WaylandSession::copyWaylandFormats(const Formats& formats, Answer answer)
     // What a reader asked for before the owner said so counts too.
     m_lastCopyOutput.clear();
     return waitForOwner(m_lastCopy, &m_lastCopyOutput);
+}
+
+QProcess* WaylandSession::copyWaylandHeld(const QString& text, QByteArray& said)
+{
+    const QDir folder(rootPath() + QStringLiteral("/copies"));
+    folder.mkpath(QStringLiteral("."));
+    const QString path = folder.filePath(QString::number(++m_copies));
+    if (!writeFile(path, text.toUtf8())) {
+        return nullptr;
+    }
+    QProcess* owner = spawn(exe("CORVALA_WAYLAND_COPY_EXE"),
+                            {QStringLiteral("--hold"), QStringLiteral("text/plain;charset=utf-8"), path},
+                            environment(),
+                            Group::Own);
+    return waitForOwner(owner, &said) ? owner : nullptr;
+}
+
+bool WaylandSession::copyWaylandBurst(const QString& text, int selections, int clients)
+{
+    const QDir folder(rootPath() + QStringLiteral("/copies"));
+    folder.mkpath(QStringLiteral("."));
+    const QString path = folder.filePath(QString::number(++m_copies));
+    if (!writeFile(path, text.toUtf8())) {
+        return false;
+    }
+    QList<QProcess*> bursts;
+    for (int i = 0; i < clients; ++i) {
+        bursts.append(spawn(
+            exe("CORVALA_WAYLAND_COPY_EXE"),
+            {QStringLiteral("--burst"), QString::number(selections), QStringLiteral("text/plain;charset=utf-8"), path},
+            environment(),
+            Group::Own));
+    }
+    bool all = true;
+    for (QProcess* burst : qAsConst(bursts)) {
+        all = burst->waitForFinished(60000) && burst->exitStatus() == QProcess::NormalExit && burst->exitCode() == 0
+            && burst->readAllStandardOutput().contains("burst\n") && all;
+    }
+    return all;
 }
 
 QStringList WaylandSession::typesAskedOfLastCopy()

@@ -44,6 +44,8 @@ public:
         Data,
         // The owner offers the text but never writes it, as a hung application does.
         Never,
+        // The owner writes the text, but never the password manager's mark it offers beside it.
+        NeverTheMark,
     };
 
     explicit WaylandSession(Compositor compositor);
@@ -76,6 +78,12 @@ public:
     // made through the data-control protocol: KWin and sway, not Mutter. True once it owns the
     // clipboard; with Answer::Never it never writes, and no stop of a process is involved.
     bool copyWaylandFormats(const Formats& formats, Answer answer = Answer::Data);
+    // A copy of `text` whose owner keeps every request until a line is written to it, as a busy
+    // application does; null unless it took the clipboard. Its output so far goes to `said`.
+    QProcess* copyWaylandHeld(const QString& text, QByteArray& said);
+    // `clients` data-control clients at once, each setting `selections` selections of `text` in a
+    // row, as fast as the compositor takes them. True once all have ended, having set them all.
+    bool copyWaylandBurst(const QString& text, int selections, int clients);
     // The types readers asked the last copyWaylandFormats() for, in order.
     QStringList typesAskedOfLastCopy();
     // What a native Wayland application pastes (wl-paste), in `mimeType` or the type wl-paste picks;

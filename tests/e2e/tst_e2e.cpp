@@ -52,6 +52,7 @@ private slots:
     void trayMenuOpensOverOpenWindow();
     void hotkeyShortensClipboard();
     void commandLineActsOnTheRunningInstance();
+    void endOfTheX11SessionIsNoFailure();
     void commandLineWithoutInstance_data();
     void commandLineWithoutInstance();
     void commandLineAnswersWithoutDisplay_data();
@@ -951,6 +952,19 @@ bool TestEndToEnd::commandEnds(const QStringList& arguments, int exitCode, const
     return true;
 }
 
+// The X server goes, as at the end of a desktop session: Corvala ends with it, saying so, and
+// with status 0, so that session managers and user units record no failure.
+void TestEndToEnd::endOfTheX11SessionIsNoFailure()
+{
+    QVERIFY(startDesktop());
+    QVERIFY(m_session->killXServer());
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->state(), QProcess::NotRunning, 20000);
+    QCOMPARE(m_app->exitStatus(), QProcess::NormalExit);
+    const QByteArray log = m_session->appLog();
+    QVERIFY2(log.contains("Warning - The X11 session has ended; Corvala quits."), log.constData());
+    QCOMPARE(m_app->exitCode(), 0);
+}
+
 void TestEndToEnd::commandLineActsOnTheRunningInstance()
 {
     QVERIFY(startDesktop());
@@ -964,8 +978,15 @@ void TestEndToEnd::commandLineActsOnTheRunningInstance()
     QCOMPARE(m_session->clipboard(), link);
     QVERIFY(commandEnds({QStringLiteral("--shorten")}, 0));
     QVERIFY(m_session->appLog().contains("Info - A second start asked to shorten the clipboard"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
+    // The service's server as it is reached, port and all.
+    const QString server = QUrl(m_session->standInUrl()).authority();
+    QVERIFY2(m_session->appLog().contains("server: \"" + server.toUtf8() + "\""), qPrintable(server));
+    // The command ends once the short link is there, not before.
+    QVERIFY2(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), qPrintable(m_session->clipboard()));
     const QString shortLink = m_session->clipboard();
+    QCOMPARE(m_session->requests().size(), 1);
+    // Nothing done is no success.
+    QVERIFY(commandEnds({QStringLiteral("--shorten")}, 1, "The link on the clipboard is short already.\n"));
     QCOMPARE(m_session->requests().size(), 1);
 
     QVERIFY(commandEnds({QStringLiteral("--restore")}, 0));

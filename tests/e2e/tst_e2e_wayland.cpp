@@ -58,6 +58,10 @@ private slots:
     void silentOwnerHoldsUpNothing();
     void shortenOnDemandTakesAnyLink_data();
     void shortenOnDemandTakesAnyLink();
+    void supersededReadLeavesTheOwnerItsPipe_data();
+    void supersededReadLeavesTheOwnerItsPipe();
+    void burstOfSelectionsLeavesCorvalaRunning_data();
+    void burstOfSelectionsLeavesCorvalaRunning();
     void desktopWithoutDataControlSaysSo();
 
 private:
@@ -358,6 +362,56 @@ void TestWaylandEndToEnd::unmatchedWaylandCopyStaysAsItIs()
     QVERIFY(m_session->requests().isEmpty());
 }
 
+void TestWaylandEndToEnd::supersededReadLeavesTheOwnerItsPipe_data()
+{
+    compositors({Compositor::KWin, Compositor::Sway});
+}
+
+// A copy is read while its owner is busy, and another copy comes meanwhile: the first read's pipe
+// stays open until its owner has written, since an owner writing into a closed pipe dies of
+// SIGPIPE unless it ignores it, and the clipboard with it.
+void TestWaylandEndToEnd::supersededReadLeavesTheOwnerItsPipe()
+{
+    QVERIFY(startSession());
+    QVERIFY(startApp());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains(watchLine()), 20000);
+    QByteArray said;
+    QProcess* busy = m_session->copyWaylandHeld(QStringLiteral("https://example.com/busy-owner"), said);
+    QVERIFY(busy);
+    QTRY_VERIFY_WITH_TIMEOUT((said += busy->readAllStandardOutput()).contains("asked text/plain;charset=utf-8"), 20000);
+
+    QVERIFY(m_session->copyWaylandFormats({{QStringLiteral("text/plain;charset=utf-8"), "words, no link"}}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->typesAskedOfLastCopy(), QStringList{"text/plain;charset=utf-8"}, 20000);
+
+    busy->write("\n");
+    QVERIFY(busy->waitForFinished(20000));
+    said += busy->readAllStandardOutput();
+    QVERIFY2(said.contains("released\n"), said.constData());
+    QVERIFY2(!said.contains("broken pipe"), said.constData());
+    QCOMPARE(m_app->state(), QProcess::Running);
+}
+
+void TestWaylandEndToEnd::burstOfSelectionsLeavesCorvalaRunning_data()
+{
+    compositors({Compositor::KWin, Compositor::Sway});
+}
+
+// Clipboard managers and scripts can set thousands of selections in a moment: Corvala reads them to
+// the end before acting, keeps its own requests few, and stays in the session that goes on.
+void TestWaylandEndToEnd::burstOfSelectionsLeavesCorvalaRunning()
+{
+    QVERIFY(startSession());
+    QVERIFY(startApp());
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains(watchLine()), 20000);
+    QVERIFY(m_session->copyWaylandBurst(QStringLiteral("https://elsewhere.example.org/burst"), 1000, 3));
+    QCOMPARE(m_app->state(), QProcess::Running);
+    QVERIFY2(!m_session->appLog().contains("Lost the connection to the Wayland compositor"),
+             m_session->appLog().constData());
+    const QString shortLink = copyAndAwaitShortLink(QStringLiteral("https://docs.example.com/after-the-burst"));
+    QVERIFY2(!shortLink.isEmpty(), m_session->appLog().constData());
+    QCOMPARE(m_app->state(), QProcess::Running);
+}
+
 void TestWaylandEndToEnd::killedCompositorLeavesNothingRunning_data()
 {
     compositors({Compositor::KWin, Compositor::Sway, Compositor::Mutter});
@@ -417,11 +471,19 @@ void TestWaylandEndToEnd::secretCopyIsNeverRead()
     QVERIFY(m_session->copyWaylandFormats({{QStringLiteral("text/plain;charset=utf-8"), secret},
                                            {QStringLiteral("x-kde-passwordManagerHint"), "secret"}}));
     QTRY_COMPARE_WITH_TIMEOUT(m_session->typesAskedOfLastCopy(), QStringList{"x-kde-passwordManagerHint"}, 20000);
-    // The next copy is shortened as usual; the secret never was.
+    // A mark offered and never told may hide a password as well: after the wait the text is left
+    // alone, neither read nor logged.
+    const QByteArray unsure = "https://example.com/login?password=untold-e2e";
+    QVERIFY(m_session->copyWaylandFormats(
+        {{QStringLiteral("text/plain;charset=utf-8"), unsure}, {QStringLiteral("x-kde-passwordManagerHint"), "secret"}},
+        WaylandSession::Answer::NeverTheMark));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("The clipboard's owner did not answer within"), 20000);
+    // The next copy is shortened as usual; the secrets never were.
     const QString link = QStringLiteral("https://example.com/after-the-secret");
     QVERIFY(!copyAndAwaitShortLink(link).isEmpty());
     QCOMPARE(requestedLinks(), QStringList{link});
     QVERIFY(!m_session->appLog().contains("hunter2"));
+    QVERIFY(!m_session->appLog().contains("untold-e2e"));
 }
 
 void TestWaylandEndToEnd::hugeCopyIsLeftAlone_data()

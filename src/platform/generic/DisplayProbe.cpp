@@ -9,3 +9,9 @@ QString graphicalSessionProblem(int argc, char** argv)
     // The desktops of Windows and macOS always have a display.
     return QString();
 }
+
+void followDisplaySessionEnd(bool follow)
+{
+    // Only X11 ends its clients with a failure when the session ends.
+    Q_UNUSED(follow)
+}

@@ -6,10 +6,12 @@
 #include "wlr-data-control-unstable-v1-client.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTextCodec>
 #include <QTimer>
+#include <QVector>
 
 #include <wayland-client.h>
 
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -106,7 +109,9 @@ public:
         connect(&m_notifier, &QSocketNotifier::activated, this, &Transfer::onReadable);
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this, timeoutMs] {
-            qWarning() << "The clipboard's owner did not answer within" << timeoutMs << "ms";
+            if (m_done) {
+                qWarning() << "The clipboard's owner did not answer within" << timeoutMs << "ms";
+            }
             finish(false, false);
         });
         m_timer.start(timeoutMs);
@@ -121,12 +126,24 @@ public:
         close();
     }
 
+    // Tells no one, but lets the owner write to its end: closed under it, the pipe would kill an
+    // owner that does not ignore SIGPIPE. What comes is read and dropped until the owner closes it
+    // or the time is up.
+    void detach()
+    {
+        m_done = nullptr;
+        m_data.clear();
+    }
+
 private:
     void onReadable()
     {
         char buffer[16384];
         for (;;) {
             const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n > 0 && !m_done) {
+                continue;
+            }
             if (n > 0) {
                 m_data.append(buffer, static_cast<int>(n));
                 if (m_data.size() > m_maxBytes) {
@@ -206,6 +223,11 @@ struct WaylandClipboard::Private
     void dispatch();
     void flush();
     void loseConnection(const char* why);
+    // Watches the connection `display` holds and asks for the compositor's globals.
+    void attach();
+    // After a lost connection, when the compositor still takes new ones: it dropped this client,
+    // not the session. False when it does not, or did so too often of late.
+    bool reconnect();
     void destroyOffer(wl_proxy* offer);
     QStringList selectionTypes() const;
     void readText(int maxLength, const std::function<void(const ClipboardReader::Content&)>& done);
@@ -219,6 +241,11 @@ struct WaylandClipboard::Private
     int roundTrips = 0;
     bool isReady = false;
     bool isLost = false;
+    // The connection was made again after a loss: the selection then is one that may have been
+    // copied meanwhile.
+    bool resumed = false;
+    QVector<qint64> reconnectTimes;
+    QElapsedTimer clock;
     wl_seat* seat = nullptr;
     uint32_t extName = 0;
     uint32_t extVersion = 0;
@@ -238,6 +265,8 @@ struct WaylandClipboard::Private
     // The own sources still alive, with the bytes each serves.
     std::unordered_map<wl_proxy*, QByteArray> sources;
     bool changedSinceMark = true;
+    // Another client set the selection during the dispatch under way.
+    bool selectionChanged = false;
     bool marksOwnWrites = true;
     QPointer<Transfer> transfer;
     int timeoutMs = ClipboardReader::DefaultTimeoutMs;
@@ -363,6 +392,11 @@ void WaylandClipboard::Private::onRoundTrip()
         protocol = Protocol::None;
     }
     isReady = true;
+    // After a loss, the selection found may be a copy made meanwhile.
+    if (resumed && selection) {
+        selectionChanged = true;
+    }
+    resumed = false;
     emit q->ready();
 }
 
@@ -371,11 +405,32 @@ void WaylandClipboard::Private::dispatch()
     if (isLost) {
         return;
     }
-    if (wl_display_dispatch(display) == -1) {
-        loseConnection(std::strerror(errno));
-        return;
+    // Everything the compositor has sent is taken before anything is acted on: a burst of
+    // selections is read to its end, so the compositor never finds this client's queue full, and
+    // only the newest selection is read, with one request, not one for each. Bounded, so that a
+    // client that never stops copying cannot hold the event loop.
+    for (int round = 0; round < 4096; ++round) {
+        while (wl_display_prepare_read(display) != 0) {
+            if (wl_display_dispatch_pending(display) == -1) {
+                loseConnection(std::strerror(errno));
+                return;
+            }
+        }
+        pollfd waiting{wl_display_get_fd(display), POLLIN, 0};
+        if (::poll(&waiting, 1, 0) <= 0 || !(waiting.revents & (POLLIN | POLLHUP | POLLERR))) {
+            wl_display_cancel_read(display);
+            break;
+        }
+        if (wl_display_read_events(display) == -1 || wl_display_dispatch_pending(display) == -1) {
+            loseConnection(std::strerror(errno));
+            return;
+        }
     }
     flush();
+    if (selectionChanged && !isLost) {
+        selectionChanged = false;
+        emit q->changed();
+    }
 }
 
 void WaylandClipboard::Private::flush()
@@ -408,7 +463,98 @@ void WaylandClipboard::Private::loseConnection(const char* why)
     if (transfer) {
         transfer->cancel();
     }
+    if (reconnect()) {
+        return;
+    }
     emit q->lost();
+}
+
+bool WaylandClipboard::Private::reconnect()
+{
+    // A compositor that drops this client again and again is not helped by more tries.
+    constexpr int MaxReconnects = 5;
+    constexpr qint64 ReconnectWindowMs = 60000;
+    if (!clock.isValid()) {
+        clock.start();
+    }
+    const qint64 now = clock.elapsed();
+    reconnectTimes.erase(std::remove_if(reconnectTimes.begin(),
+                                        reconnectTimes.end(),
+                                        [now](qint64 time) { return now - time >= ReconnectWindowMs; }),
+                         reconnectTimes.end());
+    if (reconnectTimes.size() >= MaxReconnects) {
+        return false;
+    }
+    wl_display* const fresh = wl_display_connect(nullptr);
+    if (!fresh) {
+        return false;
+    }
+    reconnectTimes.append(now);
+    // What belonged to the old connection goes without a word to the compositor, which has
+    // forgotten it.
+    for (const auto& [source, text] : sources) {
+        Q_UNUSED(text)
+        wl_proxy_destroy(source);
+    }
+    sources.clear();
+    for (const auto& [offer, types] : offers) {
+        Q_UNUSED(types)
+        wl_proxy_destroy(offer);
+    }
+    offers.clear();
+    if (selection) {
+        selection = nullptr;
+    }
+    for (wl_proxy* proxy : {device, manager}) {
+        if (proxy) {
+            wl_proxy_destroy(proxy);
+        }
+    }
+    device = nullptr;
+    manager = nullptr;
+    if (syncCallback) {
+        wl_callback_destroy(syncCallback);
+        syncCallback = nullptr;
+    }
+    if (seat) {
+        wl_seat_destroy(seat);
+        seat = nullptr;
+    }
+    if (registry) {
+        wl_registry_destroy(registry);
+        registry = nullptr;
+    }
+    // Called from the old notifiers' own signal: they go once it has returned.
+    readable.release()->deleteLater();
+    writable.release()->deleteLater();
+    wl_display_disconnect(display);
+    display = fresh;
+    isLost = false;
+    isReady = false;
+    resumed = true;
+    roundTrips = 0;
+    extName = extVersion = wlrName = wlrVersion = 0;
+    interfaces = nullptr;
+    protocol = Protocol::None;
+    globals.clear();
+    selectionChanged = false;
+    changedSinceMark = true;
+    qInfo() << "Connected to the Wayland compositor again";
+    attach();
+    return true;
+}
+
+void WaylandClipboard::Private::attach()
+{
+    const int fd = wl_display_get_fd(display);
+    readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+    writable->setEnabled(false);
+    QObject::connect(readable.get(), &QSocketNotifier::activated, q, [this] { dispatch(); });
+    QObject::connect(writable.get(), &QSocketNotifier::activated, q, [this] { flush(); });
+    registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registryListener, this);
+    sync();
 }
 
 void WaylandClipboard::Private::destroyOffer(wl_proxy* offer)
@@ -447,9 +593,9 @@ void WaylandClipboard::Private::onSelection(void* data, wl_proxy*, wl_proxy* off
         return;
     }
     d->changedSinceMark = true;
-    // The selection found at start is no copy either.
+    // The selection found at start is no copy either. Told once all that came with it is read.
     if (d->isReady) {
-        emit d->q->changed();
+        d->selectionChanged = true;
     }
 }
 
@@ -528,6 +674,9 @@ bool WaylandClipboard::Private::startTransfer(const QString& type, int maxBytes,
     ::close(fds[1]);
     flush();
     transfer = new Transfer(fds[0], maxBytes, timeoutMs, std::move(done));
+    // Superseded transfers live on until their owner has written: they go with this object at the
+    // latest.
+    transfer->setParent(q);
     return true;
 }
 
@@ -612,15 +761,7 @@ bool WaylandClipboard::open()
     }
     // A reader that closes its pipe early must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
-    const int fd = wl_display_get_fd(d->display);
-    d->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    d->writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
-    d->writable->setEnabled(false);
-    connect(d->readable.get(), &QSocketNotifier::activated, this, [this] { d->dispatch(); });
-    connect(d->writable.get(), &QSocketNotifier::activated, this, [this] { d->flush(); });
-    d->registry = wl_display_get_registry(d->display);
-    wl_registry_add_listener(d->registry, &Private::registryListener, d.get());
-    d->sync();
+    d->attach();
     return true;
 }
 
@@ -642,8 +783,9 @@ void WaylandClipboard::setTimeout(int milliseconds)
 void WaylandClipboard::read(int maxLength, std::function<void(const ClipboardReader::Content&)> done)
 {
     if (d->transfer) {
-        d->transfer->cancel();
-        d->transfer->deleteLater();
+        // It goes by itself once its owner has written.
+        d->transfer->detach();
+        d->transfer = nullptr;
     }
     if (!d->selection || d->isLost) {
         done({});
@@ -662,8 +804,9 @@ void WaylandClipboard::read(int maxLength, std::function<void(const ClipboardRea
     }
     // The password manager's word first: a secret is neither read nor logged.
     const bool started
-        = d->startTransfer(SecretHintType, 64, [this, maxLength, done](const QByteArray& hint, bool, bool) {
-              if (hint == "secret") {
+        = d->startTransfer(SecretHintType, 64, [this, maxLength, done](const QByteArray& hint, bool, bool answered) {
+              // A mark offered and never told may hide a password: it counts as one.
+              if (!answered || hint == "secret") {
                   ClipboardReader::Content content;
                   content.secret = true;
                   done(content);

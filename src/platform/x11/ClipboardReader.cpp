@@ -64,6 +64,10 @@ struct ClipboardReader::Private
     quint32 maxBytes = 0;
     int maxLength = 0;
     QVector<xcb_atom_t> offered;
+    // Windows of superseded reads whose owner has not answered yet: destroyed under it, an owner
+    // writing its answer would get an error that kills a program with Xlib's default handler.
+    // Each goes at its answer or when its time is up.
+    QVector<xcb_window_t> retired;
 
     ~Private()
     {
@@ -77,6 +81,7 @@ struct ClipboardReader::Private
     void start(int length, std::function<void(const Content&)> then);
     // Drops the read under way: its `done` is never called.
     void abandon();
+    void destroyWindow(xcb_window_t gone);
     // Asks the owner for `what`, of which at most `bytes` are read once it answers.
     void ask(Step next, xcb_atom_t what, quint32 bytes);
     // Handles what arrived on the connection.
@@ -140,6 +145,13 @@ void ClipboardReader::Private::connect()
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &deadline, [this] {
         qWarning() << "The clipboard's owner did not answer within" << timeoutMs << "ms";
+        // A password manager's mark offered and never told may hide a password: it counts as one.
+        if (step == Step::Hint) {
+            Content content;
+            content.secret = true;
+            finish(content);
+            return;
+        }
         advance(std::nullopt);
     });
 }
@@ -169,14 +181,31 @@ void ClipboardReader::Private::start(int length, std::function<void(const Conten
 
 void ClipboardReader::Private::abandon()
 {
+    const bool awaited = deadline.isActive();
     deadline.stop();
     done = nullptr;
-    if (window != XCB_WINDOW_NONE) {
-        // An owner answering late writes to a window that is gone, not into the next read.
-        xcb_destroy_window(connection, window);
-        xcb_flush(connection);
-        window = XCB_WINDOW_NONE;
+    if (window == XCB_WINDOW_NONE) {
+        return;
     }
+    if (awaited) {
+        // A late answer lands on this window, not in the next read's.
+        const xcb_window_t kept = window;
+        retired.append(kept);
+        QTimer::singleShot(timeoutMs, &deadline, [this, kept] {
+            if (retired.removeOne(kept)) {
+                destroyWindow(kept);
+            }
+        });
+    } else {
+        destroyWindow(window);
+    }
+    window = XCB_WINDOW_NONE;
+}
+
+void ClipboardReader::Private::destroyWindow(xcb_window_t gone)
+{
+    xcb_destroy_window(connection, gone);
+    xcb_flush(connection);
 }
 
 void ClipboardReader::Private::ask(Step next, xcb_atom_t what, quint32 bytes)
@@ -198,7 +227,13 @@ void ClipboardReader::Private::dispatch()
         const bool ours = done && (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY && notify->requestor == window
             && notify->selection == clipboard && notify->target == target;
         const xcb_atom_t answer = notify->property;
+        const xcb_window_t requestor = notify->requestor;
+        const bool late = (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY && retired.removeOne(requestor);
         std::free(event);
+        if (late) {
+            // The owner is done with it.
+            destroyWindow(requestor);
+        }
         if (ours) {
             deadline.stop();
             advance(answer == XCB_ATOM_NONE ? std::nullopt : fetch(answer));

@@ -4,13 +4,32 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDebug>
+#include <QGuiApplication>
 #include <QStringList>
+#include <QX11Info>
 
 #include <xcb/xcb.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// Qt's connection while the application object lives.
+std::atomic<xcb_connection_t*> followed{nullptr};
+
+void endWithTheSession()
+{
+    xcb_connection_t* const connection = followed.exchange(nullptr);
+    if (connection && xcb_connection_has_error(connection)) {
+        // A warning reaches the log at once.
+        qWarning() << "The X11 session has ended; Corvala quits.";
+        // Nothing more can be drawn or read: what remains of exit() would only end the same way.
+        std::_Exit(0);
+    }
+}
 
 QByteArray argumentValue(int argc, char** argv, const char* name)
 {
@@ -76,4 +95,17 @@ QString graphicalSessionProblem(int argc, char** argv)
     // In the words of Qt's own message.
     return QCoreApplication::translate("DisplayProbe", "could not connect to display %1")
         .arg(display.isEmpty() ? QStringLiteral("(DISPLAY is not set)") : QString::fromLocal8Bit(display));
+}
+
+void followDisplaySessionEnd(bool follow)
+{
+    static bool registered = false;
+    if (!follow || QGuiApplication::platformName() != QLatin1String("xcb") || !QX11Info::connection()) {
+        followed = nullptr;
+        return;
+    }
+    followed = QX11Info::connection();
+    if (!registered) {
+        registered = std::atexit(endWithTheSession) == 0;
+    }
 }

@@ -8,11 +8,23 @@
 #include <QDebug>
 #include <QFile>
 
+namespace {
+
+// What answers the library's calls: WinSparkle itself on Windows, elsewhere Corvala's own check of
+// the same appcast (SparkleBackend).
+#ifdef Q_OS_WIN
+constexpr const char* Implementation = "WinSparkle";
+#else
+constexpr const char* Implementation = "appcast";
+#endif
+
+} // namespace
+
 SparkleUpdater::SparkleUpdater(const QString& appcastUrl)
 {
     QFile key(QStringLiteral(":/certs/dsa_pub.pem"));
     key.open(QIODevice::ReadOnly);
-    qDebug() << "Initialize WinSparkle updater";
+    qDebug().nospace() << "Initialize " << Implementation << " updater";
     win_sparkle_set_appcast_url(appcastUrl.toUtf8().constData());
     win_sparkle_set_app_details(reinterpret_cast<const char16_t*>(QCoreApplication::organizationDomain().utf16()),
                                 reinterpret_cast<const char16_t*>(QCoreApplication::applicationName().utf16()),
@@ -25,12 +37,12 @@ SparkleUpdater::SparkleUpdater(const QString& appcastUrl)
 
 SparkleUpdater::~SparkleUpdater()
 {
-    qDebug() << "Finalize WinSparkle updater";
+    qDebug().nospace() << "Finalize " << Implementation << " updater";
     win_sparkle_cleanup();
 }
 
 void SparkleUpdater::checkUpdates()
 {
-    qDebug() << "Check WinSparkle updates";
+    qDebug().nospace() << "Check " << Implementation << " updates";
     win_sparkle_check_update_with_ui();
 }
