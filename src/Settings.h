@@ -4,6 +4,7 @@
 
 #include "Pattern.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -27,6 +28,12 @@ class Settings : public QObject
     Q_PROPERTY(QString serviceKind READ serviceKind WRITE setServiceKind NOTIFY changed)
     Q_PROPERTY(QString serviceUrl READ serviceUrl WRITE setServiceUrl NOTIFY changed)
     Q_PROPERTY(QString serviceDomain READ serviceDomain WRITE setServiceDomain NOTIFY changed)
+    // Links lose their tracking before they are matched; the user's own parameter names, too.
+    Q_PROPERTY(bool cleanLinksEnabled READ cleanLinksEnabled WRITE setCleanLinksEnabled NOTIFY changed)
+    Q_PROPERTY(QString cleanExtraParameters READ cleanExtraParameters WRITE setCleanExtraParameters NOTIFY changed)
+    // A copied link that no pattern takes is replaced by its cleaned form, with no request.
+    Q_PROPERTY(bool cleanUnshortenedEnabled READ cleanUnshortenedEnabled WRITE setCleanUnshortenedEnabled NOTIFY
+                   changed)
     // The main window's height as the user left it, in pixels at scale 1; 0 until it was resized.
     Q_PROPERTY(int windowHeight READ windowHeight WRITE setWindowHeight NOTIFY changed)
 
@@ -63,6 +70,17 @@ public:
     void setServiceUrlOf(const QString& kind, const QString& url);
     QString serviceDomain() const;
     void setServiceDomain(const QString& domain);
+    bool cleanLinksEnabled() const;
+    void setCleanLinksEnabled(bool enabled);
+    QString cleanExtraParameters() const;
+    void setCleanExtraParameters(const QString& names);
+    bool cleanUnshortenedEnabled() const;
+    void setCleanUnshortenedEnabled(bool enabled);
+    // The service a pattern names (an identifier of the Service screen's list); empty: the default.
+    Q_INVOKABLE QString patternService(const QString& pattern) const;
+    Q_INVOKABLE void setPatternService(const QString& pattern, const QString& service);
+    // Patterns that named `service` use the default from now on.
+    void forgetPatternService(const QString& service);
     // 0 for none, or for a stored value that is no positive number.
     int windowHeight() const;
     void setWindowHeight(int height);
@@ -103,4 +121,6 @@ private:
     void usePatterns(const QStringList& texts);
 
     Patterns m_patterns;
+    // Pattern text to the service it names, for the patterns that name one.
+    QHash<QString, QString> m_patternServices;
 };

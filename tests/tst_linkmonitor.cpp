@@ -1009,7 +1009,7 @@ void TestLinkMonitor::neverSent()
     startMonitor(deployment);
     if (!inHistory.isEmpty()) {
         QVERIFY(
-            m_history->add({0, QDateTime::currentDateTimeUtc(), "https://example.com/long", inHistory, kind, "any"}));
+            m_history->add({0, QDateTime::currentDateTimeUtc(), "https://example.com/long", inHistory, kind, "any", QString()}));
     }
 
     LogCapture log;
