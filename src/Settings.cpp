@@ -38,6 +38,8 @@ const QString ServiceUrlKey = QStringLiteral("service/url");
 // The addresses of the kinds not chosen now, each under its kind.
 const QString ServiceUrlsGroup = QStringLiteral("service/urls/");
 const QString ServiceDomainKey = QStringLiteral("service/domain");
+// The services set up besides the one in use, for the patterns that name them.
+const QString OtherServicesKey = QStringLiteral("service/others");
 const QString WindowHeightKey = QStringLiteral("window/height");
 const QString LeasingStartKey = QStringLiteral("r1");
 const QString QueriesLeftKey = QStringLiteral("r2");
@@ -587,6 +589,34 @@ QString Settings::serviceDomain() const
 void Settings::setServiceDomain(const QString& domain)
 {
     setValue(ServiceDomainKey, domain);
+}
+
+QVector<ServiceChoice> Settings::otherServices() const
+{
+    // Kept as one list of maps, so that it is written and read back whole.
+    QVector<ServiceChoice> services;
+    for (const QVariant& item : value(OtherServicesKey, QVariantList()).toList()) {
+        const QVariantMap map = item.toMap();
+        const ServiceChoice choice{map.value(QStringLiteral("kind")).toString(),
+                                   map.value(QStringLiteral("url")).toString(),
+                                   map.value(QStringLiteral("domain")).toString(),
+                                   QString()};
+        if (!choice.kind.isEmpty()) {
+            services.append(choice);
+        }
+    }
+    return services;
+}
+
+void Settings::setOtherServices(const QVector<ServiceChoice>& services)
+{
+    QVariantList list;
+    for (const ServiceChoice& choice : services) {
+        list.append(QVariantMap{{QStringLiteral("kind"), choice.kind},
+                                {QStringLiteral("url"), choice.url},
+                                {QStringLiteral("domain"), choice.domain}});
+    }
+    setValue(OtherServicesKey, list);
 }
 
 quint32 Settings::leasingStartUtc(bool* ok) const

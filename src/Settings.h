@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Pattern.h"
+#include "ServiceChoice.h"
 
 #include <QHash>
 #include <QObject>
@@ -32,8 +33,8 @@ class Settings : public QObject
     Q_PROPERTY(bool cleanLinksEnabled READ cleanLinksEnabled WRITE setCleanLinksEnabled NOTIFY changed)
     Q_PROPERTY(QString cleanExtraParameters READ cleanExtraParameters WRITE setCleanExtraParameters NOTIFY changed)
     // A copied link that no pattern takes is replaced by its cleaned form, with no request.
-    Q_PROPERTY(bool cleanUnshortenedEnabled READ cleanUnshortenedEnabled WRITE setCleanUnshortenedEnabled NOTIFY
-                   changed)
+    Q_PROPERTY(
+        bool cleanUnshortenedEnabled READ cleanUnshortenedEnabled WRITE setCleanUnshortenedEnabled NOTIFY changed)
     // The main window's height as the user left it, in pixels at scale 1; 0 until it was resized.
     Q_PROPERTY(int windowHeight READ windowHeight WRITE setWindowHeight NOTIFY changed)
 
@@ -70,6 +71,9 @@ public:
     void setServiceUrlOf(const QString& kind, const QString& url);
     QString serviceDomain() const;
     void setServiceDomain(const QString& domain);
+    // The services set up besides the one in use (kind, server, domain; never a key), in order.
+    QVector<ServiceChoice> otherServices() const;
+    void setOtherServices(const QVector<ServiceChoice>& services);
     bool cleanLinksEnabled() const;
     void setCleanLinksEnabled(bool enabled);
     QString cleanExtraParameters() const;

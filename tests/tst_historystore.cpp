@@ -176,8 +176,8 @@ void TestHistoryStore::earlierFileKeepsRowsAndGainsCopiedText()
     HistoryStore store(m_path);
     QVERIFY(store.isOpen());
     QCOMPARE(pragma(m_path, QStringLiteral("user_version")).toInt(), HistoryStore::SchemaVersion);
-    QCOMPARE(store.findShortLink(QStringLiteral("https://example.com/old"), QStringLiteral("bitly"),
-                                 QStringLiteral("bit.ly")),
+    QCOMPARE(store.findShortLink(
+                 QStringLiteral("https://example.com/old"), QStringLiteral("bitly"), QStringLiteral("bit.ly")),
              QStringLiteral("https://bit.ly/old"));
     QCOMPARE(store.latest().copiedText, QString());
     HistoryEntry cleaned = entry(QStringLiteral("https://example.com/new"), QStringLiteral("https://bit.ly/new"));

@@ -40,20 +40,36 @@ void TestLinkCleaner::cleans_data()
     QTest::newRow("campaign tags and a click id")
         << "https://example.com/post?utm_source=newsletter&utm_medium=email&utm_campaign=dec&fbclid=IwAR0x"
         << "https://example.com/post";
-    for (const char* name : {"utm_source", "utm_content", "utm_id", "fbclid", "gclid", "dclid", "gbraid", "wbraid",
-                             "msclkid", "mc_cid", "mc_eid", "_hsenc", "_hsmi", "igshid", "yclid", "twclid"}) {
+    for (const char* name : {"utm_source",
+                             "utm_content",
+                             "utm_id",
+                             "fbclid",
+                             "gclid",
+                             "dclid",
+                             "gbraid",
+                             "wbraid",
+                             "msclkid",
+                             "mc_cid",
+                             "mc_eid",
+                             "_hsenc",
+                             "_hsmi",
+                             "igshid",
+                             "yclid",
+                             "twclid"}) {
         QTest::addRow("%s between others", name)
             << QStringLiteral("https://example.com/a?id=7&%1=x1&b=2").arg(QLatin1String(name))
             << "https://example.com/a?id=7&b=2";
     }
     QTest::newRow("name in another case") << "https://example.com/?UTM_Source=x&a=1"
                                           << "https://example.com/?a=1";
-    QTest::newRow("si on youtu.be") << "https://youtu.be/dQw4w9WgXcQ?si=Ab12" << "https://youtu.be/dQw4w9WgXcQ";
+    QTest::newRow("si on youtu.be") << "https://youtu.be/dQw4w9WgXcQ?si=Ab12"
+                                    << "https://youtu.be/dQw4w9WgXcQ";
     QTest::newRow("si on youtube.com") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ&si=Ab12"
                                        << "https://www.youtube.com/watch?v=dQw4w9WgXcQ";
     QTest::newRow("si on spotify") << "https://open.spotify.com/track/4uLU6hMC?si=9f1c"
                                    << "https://open.spotify.com/track/4uLU6hMC";
-    QTest::newRow("si elsewhere stays") << "https://example.com/?si=1" << "https://example.com/?si=1";
+    QTest::newRow("si elsewhere stays") << "https://example.com/?si=1"
+                                        << "https://example.com/?si=1";
     QTest::newRow("look-alikes stay") << "https://example.com/?utm=1&page=2&q=x&utmsource=3&xfbclid=4"
                                       << "https://example.com/?utm=1&page=2&q=x&utmsource=3&xfbclid=4";
     QTest::newRow("q on a site that wraps nothing") << "https://search.example.org/url?q=https://example.com/"
@@ -64,16 +80,24 @@ void TestLinkCleaner::cleans_data()
                                               << "https://example.com/?a=b%26utm_source%3Dx";
     QTest::newRow("IDN host") << QStringLiteral("https://bücher.example/straße?utm_source=x&q=ü")
                               << QStringLiteral("https://bücher.example/straße?q=ü");
-    QTest::newRow("IDN host in ACE") << "https://xn--bcher-kva.example/?fbclid=1" << "https://xn--bcher-kva.example/";
-    QTest::newRow("user, port") << "https://user@example.com:8443/a?gclid=1" << "https://user@example.com:8443/a";
+    QTest::newRow("IDN host in ACE") << "https://xn--bcher-kva.example/?fbclid=1"
+                                     << "https://xn--bcher-kva.example/";
+    QTest::newRow("user, port") << "https://user@example.com:8443/a?gclid=1"
+                                << "https://user@example.com:8443/a";
     QTest::newRow("fragment kept") << "https://example.com/a?utm_source=x#part?y=1"
                                    << "https://example.com/a#part?y=1";
-    QTest::newRow("tags in a fragment stay") << "https://example.com/a#utm_source=x" << "https://example.com/a#utm_source=x";
-    QTest::newRow("empty query") << "https://example.com/?" << "https://example.com/?";
-    QTest::newRow("empty query, fragment") << "https://example.com/?#top" << "https://example.com/?#top";
-    QTest::newRow("nothing to do") << "https://example.com/a/b?c=d" << "https://example.com/a/b?c=d";
-    QTest::newRow("no web link") << "ftp://example.com/?utm_source=x" << "ftp://example.com/?utm_source=x";
-    QTest::newRow("mail address") << "mailto:a@example.com?utm_source=x" << "mailto:a@example.com?utm_source=x";
+    QTest::newRow("tags in a fragment stay") << "https://example.com/a#utm_source=x"
+                                             << "https://example.com/a#utm_source=x";
+    QTest::newRow("empty query") << "https://example.com/?"
+                                 << "https://example.com/?";
+    QTest::newRow("empty query, fragment") << "https://example.com/?#top"
+                                           << "https://example.com/?#top";
+    QTest::newRow("nothing to do") << "https://example.com/a/b?c=d"
+                                   << "https://example.com/a/b?c=d";
+    QTest::newRow("no web link") << "ftp://example.com/?utm_source=x"
+                                 << "ftp://example.com/?utm_source=x";
+    QTest::newRow("mail address") << "mailto:a@example.com?utm_source=x"
+                                  << "mailto:a@example.com?utm_source=x";
 
     QTest::newRow("Google") << "https://www.google.com/url?q=https://example.com/post&sa=D"
                             << "https://example.com/post";
@@ -91,8 +115,9 @@ void TestLinkCleaner::cleans_data()
     QTest::newRow("Outlook Safe Links")
         << "https://eur01.safelinks.protection.outlook.com/?url=https%3A%2F%2Fexample.com%2Fdoc&data=05%7C01&reserved=0"
         << "https://example.com/doc";
-    QTest::newRow("YouTube") << "https://www.youtube.com/redirect?event=video_description&q=https%3A%2F%2Fexample.com%2F"
-                             << "https://example.com/";
+    QTest::newRow("YouTube")
+        << "https://www.youtube.com/redirect?event=video_description&q=https%3A%2F%2Fexample.com%2F"
+        << "https://example.com/";
     QTest::newRow("Slack") << "https://slack-redir.net/link?url=https%3A%2F%2Fexample.com%2Fs"
                            << "https://example.com/s";
     QTest::newRow("carried IDN link") << "https://www.google.com/url?q=https%3A%2F%2Fb%C3%BCcher.example%2F"
@@ -105,8 +130,9 @@ void TestLinkCleaner::cleans_data()
     QTest::newRow("nested too deep") << deep << deep;
     QTest::newRow("javascript: carried") << "https://www.google.com/url?q=javascript:alert(1)"
                                          << "https://www.google.com/url?q=javascript:alert(1)";
-    QTest::newRow("javascript: carried, encoded") << "https://www.google.com/url?q=javascript%3Aalert(1)%2F%2Fhttps://x"
-                                                  << "https://www.google.com/url?q=javascript%3Aalert(1)%2F%2Fhttps://x";
+    QTest::newRow("javascript: carried, encoded")
+        << "https://www.google.com/url?q=javascript%3Aalert(1)%2F%2Fhttps://x"
+        << "https://www.google.com/url?q=javascript%3Aalert(1)%2F%2Fhttps://x";
     QTest::newRow("file: carried") << "https://l.facebook.com/l.php?u=file%3A%2F%2F%2Fetc%2Fpasswd"
                                    << "https://l.facebook.com/l.php?u=file%3A%2F%2F%2Fetc%2Fpasswd";
     QTest::newRow("carried text with a space") << "https://www.google.com/url?q=https%3A%2F%2Fexample.com%2F%20x"
@@ -119,7 +145,8 @@ void TestLinkCleaner::cleans_data()
                                         << "https://www.google.com/url?q=https%3A%2F%2Fexample.com%";
     QTest::newRow("no UTF-8 carried") << "https://www.google.com/url?q=https%3A%2F%2Fexample.com%2F%C3"
                                       << "https://www.google.com/url?q=https%3A%2F%2Fexample.com%2F%C3";
-    QTest::newRow("stray percent beside a tag") << "https://example.com/?a=%&utm_source=x" << "https://example.com/?a=%";
+    QTest::newRow("stray percent beside a tag") << "https://example.com/?a=%&utm_source=x"
+                                                << "https://example.com/?a=%";
 }
 
 void TestLinkCleaner::cleans()

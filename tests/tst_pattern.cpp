@@ -259,18 +259,27 @@ void TestPattern::exclusions_data()
     QTest::addColumn<QString>("excludedBy");
 
     const QStringList site{"example.com/*", "!example.com/private/*"};
-    QTest::newRow("outside the exclusion") << site << "https://example.com/blog/a" << "example.com/*" << "";
-    QTest::newRow("inside it") << site << "https://example.com/private/a" << "" << "!example.com/private/*";
-    QTest::newRow("exclusion first")
-        << QStringList{"!example.com/private/*", "example.com/*"} << "https://example.com/private/a" << ""
-        << "!example.com/private/*";
+    QTest::newRow("outside the exclusion") << site << "https://example.com/blog/a"
+                                           << "example.com/*"
+                                           << "";
+    QTest::newRow("inside it") << site << "https://example.com/private/a"
+                               << ""
+                               << "!example.com/private/*";
+    QTest::newRow("exclusion first") << QStringList{"!example.com/private/*", "example.com/*"}
+                                     << "https://example.com/private/a"
+                                     << ""
+                                     << "!example.com/private/*";
     QTest::newRow("exclusion after a later match")
         << QStringList{"other.org", "example.com", "foo.net", "!*.example.com/admin"}
-        << "https://www.example.com/admin/x" << "" << "!*.example.com/admin";
-    QTest::newRow("exclusion alone takes nothing") << QStringList{"!example.com"} << "https://example.org/" << ""
+        << "https://www.example.com/admin/x"
+        << ""
+        << "!*.example.com/admin";
+    QTest::newRow("exclusion alone takes nothing") << QStringList{"!example.com"} << "https://example.org/"
+                                                   << ""
                                                    << "";
     QTest::newRow("first match wins") << QStringList{"example.com/a", "example.com"} << "https://example.com/a/1"
-                                      << "example.com/a" << "";
+                                      << "example.com/a"
+                                      << "";
 }
 
 void TestPattern::exclusions()

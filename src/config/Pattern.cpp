@@ -139,5 +139,6 @@ const Pattern* findMatch(const Patterns& patterns, const QString& text, bool wit
             found = &pattern;
         }
     }
-    return found;
+    // An empty entry takes every link, and stands for none.
+    return found && !found->isNull() ? found : nullptr;
 }

@@ -44,7 +44,5 @@ using Patterns = QVector<Pattern>;
 
 // The first entry of `patterns` that takes `text`; null when none does, or when an exclusion does,
 // wherever it stands in the list. `exclusion`, if given, learns the exclusion that matched.
-const Pattern* findMatch(const Patterns& patterns,
-                         const QString& text,
-                         bool withSubdomains,
-                         const Pattern** exclusion = nullptr);
+const Pattern*
+findMatch(const Patterns& patterns, const QString& text, bool withSubdomains, const Pattern** exclusion = nullptr);
