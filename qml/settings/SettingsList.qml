@@ -155,6 +155,11 @@ Item {
 
         // Works where the key can be had (grabbed on X11, asked of the desktop portal in a Wayland
         // session); elsewhere shown, never checked, and the text below says what to do instead.
+        CleaningSettings {
+            anchors.left: parent.left
+            anchors.right: parent.right
+        }
+
         SettingsCheckBox {
             id: useShortenHotkey
 
