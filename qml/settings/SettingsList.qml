@@ -155,11 +155,6 @@ Item {
 
         // Works where the key can be had (grabbed on X11, asked of the desktop portal in a Wayland
         // session); elsewhere shown, never checked, and the text below says what to do instead.
-        CleaningSettings {
-            anchors.left: parent.left
-            anchors.right: parent.right
-        }
-
         SettingsCheckBox {
             id: useShortenHotkey
 
@@ -196,6 +191,13 @@ Item {
             text: qsTr("Disable subdomains matching")
             checked: Settings.subdomainsDisabled
             onToggled: Settings.subdomainsDisabled = checked
+        }
+
+        CleaningSettings {
+            objectName: "cleaningSettings"
+            height: implicitHeight
+            anchors.left: parent.left
+            anchors.right: parent.right
         }
 
     }
