@@ -767,6 +767,10 @@ void Settings::insertPattern(int index, QString pattern)
         return;
     }
     m_patterns.insert(qBound(0, index, m_patterns.size()), compiledPattern(pattern));
+    const QString service = m_removedPatternServices.take(pattern);
+    if (!service.isEmpty()) {
+        m_patternServices.insert(pattern, service);
+    }
     savePatterns();
     emit changed();
     qInfo() << "Pattern added.";
@@ -804,7 +808,10 @@ void Settings::removePattern(QString pattern)
         return;
     }
     m_patterns.remove(index);
-    m_patternServices.remove(pattern);
+    const QString service = m_patternServices.take(pattern);
+    if (!service.isEmpty()) {
+        m_removedPatternServices.insert(pattern, service);
+    }
     savePatterns();
     emit changed();
     qInfo() << "Pattern removed.";

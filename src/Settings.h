@@ -127,4 +127,6 @@ private:
     Patterns m_patterns;
     // Pattern text to the service it names, for the patterns that name one.
     QHash<QString, QString> m_patternServices;
+    // The services of patterns removed in this run, given back when undoing brings one back.
+    QHash<QString, QString> m_removedPatternServices;
 };
