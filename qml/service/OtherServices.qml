@@ -23,12 +23,13 @@ Column {
     }
 
     Repeater {
-        model: others.setup.configured
+        model: others.setup.configured.filter(function (service) {
+            return !service.isDefault
+        })
 
         delegate: Item {
             width: others.width
-            height: visible ? Math.max(summary.implicitHeight, useButton.height) : 0
-            visible: !modelData.isDefault
+            height: Math.max(summary.implicitHeight, useButton.height)
 
             Text {
                 id: summary
