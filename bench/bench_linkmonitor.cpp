@@ -224,7 +224,8 @@ void BenchLinkMonitor::historyStep()
                             QStringLiteral("https://example.com/old/%1").arg(i),
                             QStringLiteral("https://bit.ly/old%1").arg(i),
                             QStringLiteral("bitly"),
-                            QStringLiteral("bit.ly")};
+                            QStringLiteral("bit.ly"),
+                            QString()};
     };
     for (int i = 0; i < rows; ++i) {
         history.add(entry(i));

@@ -132,10 +132,21 @@ bool AppContext::initialize()
     m_linkMonitor
         = new LinkMonitor(m_settingsFactory->create(nullptr), new HttpsClient(httpsOptions), m_history, serviceInUse());
     m_linkMonitor->setParent(this);
+    // The services patterns may name, each with its own key.
+    const auto patternServices = [this] {
+        QHash<QString, std::shared_ptr<ShortenerService>> services;
+        const QHash<QString, ServiceChoice> choices = m_serviceSetup->choicesById();
+        for (auto it = choices.constBegin(); it != choices.constEnd(); ++it) {
+            services.insert(it.key(), ServiceCatalogue::create(it.value()));
+        }
+        return services;
+    };
+    m_linkMonitor->setPatternServices(patternServices());
     // The key arrives from the keyring later; until then a copy waits for it.
     m_linkMonitor->setServiceReady(m_serviceSetup->isReady());
-    connect(m_serviceSetup, &ServiceSetup::choiceChanged, m_linkMonitor, [this, serviceInUse] {
+    connect(m_serviceSetup, &ServiceSetup::choiceChanged, m_linkMonitor, [this, serviceInUse, patternServices] {
         m_linkMonitor->setService(serviceInUse());
+        m_linkMonitor->setPatternServices(patternServices());
         m_linkMonitor->setServiceReady(m_serviceSetup->isReady());
     });
 
@@ -153,6 +164,13 @@ bool AppContext::initialize()
     connect(m_linkMonitor, &LinkMonitor::linkClipped, m_notifier, [this](const QUrl& shortLink) {
         // Undo is the tray menu's "Restore original link".
         m_notifier->notifyClipboardShortened(shortLink, [monitor = QPointer<LinkMonitor>(m_linkMonitor)] {
+            if (monitor) {
+                monitor->restoreOriginal();
+            }
+        });
+    });
+    connect(m_linkMonitor, &LinkMonitor::linkCleaned, m_notifier, [this](const QString& cleaned) {
+        m_notifier->notifyLinkCleaned(cleaned, [monitor = QPointer<LinkMonitor>(m_linkMonitor)] {
             if (monitor) {
                 monitor->restoreOriginal();
             }

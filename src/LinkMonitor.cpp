@@ -83,6 +83,11 @@ void LinkMonitor::setService(std::unique_ptr<ShortenerService> service)
     m_service = std::move(service);
 }
 
+void LinkMonitor::setPatternServices(QHash<QString, std::shared_ptr<ShortenerService>> services)
+{
+    m_patternServices = std::move(services);
+}
+
 void LinkMonitor::setWaylandClipboard(WaylandClipboard* clipboard)
 {
     // The watch follows the clipboard it is told about.
@@ -105,10 +110,41 @@ bool LinkMonitor::isSecret(const QMimeData* data)
 
 bool LinkMonitor::isShortLink(const QUrl& url) const
 {
-    if (m_service->shortLinkHosts().contains(url.host().toLower())) {
+    return isShortLinkOf(url, *m_service);
+}
+
+bool LinkMonitor::isShortLinkOf(const QUrl& url, const ShortenerService& service) const
+{
+    const QString host = url.host().toLower();
+    if (service.shortLinkHosts().contains(host) || m_service->shortLinkHosts().contains(host)) {
         return true;
     }
     return m_history && m_history->isShortLink(url.toString());
+}
+
+QString LinkMonitor::cleaned(const QString& link)
+{
+    if (!m_settings->cleanLinksEnabled()) {
+        return link;
+    }
+    const QString extraNames = m_settings->cleanExtraParameters();
+    if (extraNames != m_cleanerExtraNames) {
+        m_cleanerExtraNames = extraNames;
+        m_cleaner = LinkCleaner::builtIn();
+        m_cleaner.setExtraParameters(LinkCleaner::parseNames(extraNames));
+    }
+    return m_cleaner.clean(link);
+}
+
+void LinkMonitor::replaceWithCleaned(const QString& copied, const QString& cleaned)
+{
+    qInfo() << "Tracking removed from a link no pattern takes.";
+    replaceClipboard(cleaned, [this, copied, cleaned](bool replaced) {
+        if (replaced) {
+            m_lastOriginal = copied;
+            emit linkCleaned(cleaned);
+        }
+    });
 }
 
 QString LinkMonitor::lastOriginal() const
@@ -116,7 +152,9 @@ QString LinkMonitor::lastOriginal() const
     if (!m_lastOriginal.isEmpty() || !m_history) {
         return m_lastOriginal;
     }
-    return m_history->latest().longUrl;
+    // What the user copied, where cleaning changed it.
+    const HistoryEntry latest = m_history->latest();
+    return latest.copiedText.isEmpty() ? latest.longUrl : latest.copiedText;
 }
 
 void LinkMonitor::copyWithoutShortening(const QString& text)
@@ -289,32 +327,56 @@ void LinkMonitor::examineClipboard(const ClipboardReader::Content& content)
 
 bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
 {
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid()) {
+    if (!QUrl(text, QUrl::StrictMode).isValid()) {
         if (onDemand) {
             answerOnDemand(OnDemandOutcome::NoLink);
         }
         return false;
     }
     qInfo() << "Clipboard update is verified as a correct URL.";
+    // Matched, looked up and sent without its tracking; the copied text is kept for the history
+    // and for putting back.
+    const QString copied = text;
+    text = cleaned(copied);
+    if (text != copied) {
+        qInfo() << "Tracking removed from the link.";
+    }
+    const QUrl url(text, QUrl::StrictMode);
     // Read once per change, not once per pattern: each read opens the store (about 60 us), which
     // made a scan of 1000 patterns take some 50 ms. Nothing can change the switch during the scan.
     const bool withSubdomains = !m_settings->subdomainsDisabled();
-    if (!onDemand) {
-        Pattern matched;
-        for (const Pattern& pattern : m_settings->patterns()) {
-            if (pattern.matches(text, withSubdomains)) {
-                matched = pattern;
-                break;
-            }
-        }
-        if (matched.isNull()) {
+    const Pattern* exclusion = nullptr;
+    const Pattern* matched = findMatch(m_settings->patterns(), text, withSubdomains, &exclusion);
+    if (exclusion) {
+        qInfo() << "Excluded by pattern:" << exclusion->pattern();
+        if (onDemand) {
+            emitError({ShorteningError::Kind::Clipboard,
+                       tr("The link on the clipboard is excluded by the pattern %1.").arg(exclusion->pattern())});
+            answerOnDemand(OnDemandOutcome::Failed);
             return false;
         }
-        qInfo() << "Matched pattern:" << matched.toString();
+    }
+    if (!matched && !onDemand) {
+        if (text != copied && m_settings->cleanUnshortenedEnabled()) {
+            replaceWithCleaned(copied, text);
+        }
+        return false;
+    }
+    std::shared_ptr<ShortenerService> service = m_service;
+    if (matched) {
+        qInfo() << "Matched pattern:" << matched->toString();
+        const QString named = m_settings->patternService(matched->pattern());
+        if (!named.isEmpty()) {
+            const auto found = m_patternServices.constFind(named);
+            if (found != m_patternServices.constEnd() && found.value()) {
+                service = found.value();
+            } else {
+                qWarning() << "The service the pattern names is not set up; the default is used:" << named;
+            }
+        }
     }
     // After the patterns: most copies match none, and this asks the history.
-    if (isShortLink(url)) {
+    if (isShortLinkOf(url, *service)) {
         qInfo() << "The link is short already; not sent.";
         if (onDemand) {
             emitError({ShorteningError::Kind::Clipboard, tr("The link on the clipboard is short already.")});
@@ -324,12 +386,12 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     }
 
     if (m_history) {
-        const QString stored = m_history->findShortLink(text, m_service->name(), m_service->origin());
+        const QString stored = m_history->findShortLink(text, service->name(), service->origin());
         if (!stored.isEmpty()) {
             qInfo() << "Reusing short link from history";
-            replaceClipboard(QUrl(stored), [this, text, stored](bool replaced) {
+            replaceClipboard(stored, [this, copied, stored](bool replaced) {
                 if (replaced) {
-                    m_lastOriginal = text;
+                    m_lastOriginal = copied;
                     emit linkClipped(QUrl(stored));
                 }
                 answerOnDemand(replaced ? OnDemandOutcome::Shortened : OnDemandOutcome::Failed);
@@ -341,8 +403,10 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     // Without a network a request would only fail, and cost a query. Said, not dropped: the link
     // is shortened once the network is back, if the clipboard still holds it.
     if (!m_networkCheck()) {
-        m_waitingForNetwork = text;
+        // As copied: that is what the clipboard holds when the network is back.
+        m_waitingForNetwork = copied;
         emitError({ShorteningError::Kind::Connection, tr("Offline: the link was not shortened")}, text);
+        answerOnDemand(OnDemandOutcome::Failed);
         return false;
     }
 
@@ -355,7 +419,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     qInfo() << "Spam filter passed.";
     qInfo() << "Shortening URL";
     emit requestComing();
-    auto request = Shortener::request(*m_service, url);
+    auto request = Shortener::request(*service, url);
     if (const ShorteningError* refused = std::get_if<ShorteningError>(&request)) {
         emitError(*refused, text);
         answerOnDemand(OnDemandOutcome::Failed);
@@ -366,6 +430,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     // leaves, so a crash never gives it back; one the client refuses before sending costs nothing,
     // and its error comes all the same. The count is made durable once the request is over.
     m_pendingLongText = text;
+    m_pendingCopiedText = copied;
     makeQuotaDurable();
     if (!m_quota->take()) {
         emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")}, text);
@@ -373,10 +438,9 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
         return false;
     }
     emit requestStarted();
-    if (!m_shortener.send(
-            m_service, std::get<HttpsRequest>(request), [this, service = m_service](const Shortener::Outcome& outcome) {
-                handleOutcome(*service, outcome);
-            })) {
+    if (!m_shortener.send(service, std::get<HttpsRequest>(request), [this, service](const Shortener::Outcome& outcome) {
+            handleOutcome(*service, outcome);
+        })) {
         m_quota->giveBack();
     }
     return true;
@@ -394,14 +458,15 @@ void LinkMonitor::handleOutcome(const ShortenerService& service, const Shortener
     const QUrl shortUrl = outcome.shortUrl;
     const QString name = service.name();
     const QString origin = service.origin();
-    replaceClipboard(shortUrl, [this, shortUrl, name, origin](bool replaced) {
+    replaceClipboard(shortUrl.toString(), [this, shortUrl, name, origin](bool replaced) {
         if (replaced) {
-            m_lastOriginal = m_pendingLongText;
+            m_lastOriginal = m_pendingCopiedText;
             emit linkClipped(shortUrl);
             // Recorded after the clipboard is replaced, never on the way to it.
             if (m_history) {
+                const QString copied = m_pendingCopiedText != m_pendingLongText ? m_pendingCopiedText : QString();
                 m_history->addLater(
-                    {0, QDateTime::currentDateTimeUtc(), m_pendingLongText, shortUrl.toString(), name, origin});
+                    {0, QDateTime::currentDateTimeUtc(), m_pendingLongText, shortUrl.toString(), name, origin, copied});
             }
         } else {
             qWarning() << "Clipboard was already replaced by another value.";
@@ -445,24 +510,24 @@ void LinkMonitor::makeQuotaDurable()
     }
 }
 
-void LinkMonitor::replaceClipboard(const QUrl& shortUrl, std::function<void(bool replaced)> done)
+void LinkMonitor::replaceClipboard(const QString& replacement, std::function<void(bool replaced)> done)
 {
     // Read back only when someone may have copied since the link was read: the read goes through
     // the owner's process, and the link is still there when nobody took the clipboard.
     if (!clipboardChangedSinceMark()) {
-        writeClipboard(shortUrl.toString());
+        writeClipboard(replacement);
         done(true);
         return;
     }
     qDebug() << "Reading clipboard, threadId = " << QThread::currentThreadId();
-    readClipboardThen([this, shortUrl, done](const ClipboardReader::Content& content) {
+    readClipboardThen([this, replacement, done](const ClipboardReader::Content& content) {
         qDebug() << "Clipboard received.";
         // An own write there now is an earlier one, not the link that was sent.
         if (content.own || content.text != m_lastClipboardText) {
             done(false);
             return;
         }
-        writeClipboard(shortUrl.toString());
+        writeClipboard(replacement);
         done(true);
     });
 }
@@ -528,6 +593,13 @@ void LinkMonitor::emitError(ShorteningError error, const QString& link)
     // Every error passes here on its way to the log and the user: the token never does.
     error.detail = m_service->redacted(error.detail);
     error.link = m_service->redacted(link);
+    // The services of patterns hold keys of their own.
+    for (const std::shared_ptr<ShortenerService>& service : qAsConst(m_patternServices)) {
+        if (service) {
+            error.detail = service->redacted(error.detail);
+            error.link = service->redacted(error.link);
+        }
+    }
     qWarning() << "Emitting error:" << error.detail;
     m_lastError = error.detail;
     emit this->error(error);

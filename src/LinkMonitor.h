@@ -4,9 +4,11 @@
 
 #include "ClipboardReader.h"
 #include "HttpsClient.h"
+#include "LinkCleaner.h"
 #include "Shortener.h"
 #include "ShorteningError.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QNetworkInterface>
@@ -83,6 +85,9 @@ public:
 
     // Takes effect for the next copy.
     void setService(std::unique_ptr<ShortenerService> service);
+    // The services patterns may name, by their identifier; a pattern that names none of them, or
+    // none at all, uses the service of setService(). Takes effect for the next copy.
+    void setPatternServices(QHash<QString, std::shared_ptr<ShortenerService>> services);
     // From now on the clipboard is watched, read and set through the Wayland compositor's
     // data-control; none: through Qt and the X server.
     void setWaylandClipboard(WaylandClipboard* clipboard);
@@ -100,6 +105,8 @@ public:
 
 signals:
     void linkClipped(QUrl shortLink);
+    // A link no pattern takes lost its tracking on the clipboard, with no request.
+    void linkCleaned(QString cleaned);
     void error(const ShorteningError& error);
     // A link passed every check and its request is being built: requestStarted follows unless the
     // service refuses it.
@@ -132,7 +139,7 @@ protected:
     bool tryShortenTextAsync(QString text, bool onDemand = false);
     // Puts `shortUrl` on the clipboard unless someone copied something else since the link was
     // read; `done` learns which, at once or once the clipboard has been read back.
-    void replaceClipboard(const QUrl& shortUrl, std::function<void(bool replaced)> done);
+    void replaceClipboard(const QString& replacement, std::function<void(bool replaced)> done);
     // `link`: the long link the error is about, if any.
     void emitError(ShorteningError error, const QString& link = QString());
 
@@ -140,6 +147,11 @@ private:
     QList<QMetaObject::Connection> m_watch;
 
     void handleOutcome(const ShortenerService& service, const Shortener::Outcome& outcome);
+    // The link without its tracking, as the user's settings want it.
+    QString cleaned(const QString& link);
+    // Puts `cleaned` on the clipboard in place of `copied`, which no pattern takes.
+    void replaceWithCleaned(const QString& copied, const QString& cleaned);
+    bool isShortLinkOf(const QUrl& url, const ShortenerService& service) const;
     void finishRequest();
     // The count of the request just over goes to disk after the link is served: the record's
     // flush on a thread of its own, the counters once it is done. Waited for before the next
@@ -184,8 +196,13 @@ private:
     Shortener m_shortener;
     QString m_lastError;
     QPointer<HistoryStore> m_history;
-    // The link of the request in flight, as copied.
+    // The link of the request in flight, as sent and as copied.
     QString m_pendingLongText;
+    QString m_pendingCopiedText;
+    QHash<QString, std::shared_ptr<ShortenerService>> m_patternServices;
+    // The built-in rules with the user's extra names, made again only when the names change.
+    LinkCleaner m_cleaner = LinkCleaner::builtIn();
+    QString m_cleanerExtraNames;
     QString m_lastOriginal;
     Settings* m_settings = nullptr;
     std::unique_ptr<Quota> m_quota;

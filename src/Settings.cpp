@@ -39,11 +39,18 @@ const QString ServiceUrlKey = QStringLiteral("service/url");
 // The addresses of the kinds not chosen now, each under its kind.
 const QString ServiceUrlsGroup = QStringLiteral("service/urls/");
 const QString ServiceDomainKey = QStringLiteral("service/domain");
+// The services set up besides the one in use, for the patterns that name them.
+const QString OtherServicesKey = QStringLiteral("service/others");
 const QString WindowHeightKey = QStringLiteral("window/height");
 const QString LeasingStartKey = QStringLiteral("r1");
 const QString QueriesLeftKey = QStringLiteral("r2");
 const QString PatternsArray = QStringLiteral("clips");
 const QString UrlKey = QStringLiteral("url");
+// Beside "url" in an entry of the pattern list, only where the pattern names a service.
+const QString PatternServiceKey = QStringLiteral("service");
+const QString CleanLinksKey = QStringLiteral("cleaning/enabled");
+const QString CleanExtraKey = QStringLiteral("cleaning/extra_parameters");
+const QString CleanUnshortenedKey = QStringLiteral("cleaning/unshortened");
 
 // One store for the whole process, kept open: opening one for each read cost more than the read.
 // Made afresh after an error, which QSettings would otherwise report for every later write.
@@ -93,6 +100,7 @@ struct Unsaved
 {
     QVariantMap values;
     std::optional<QStringList> patterns;
+    QHash<QString, QString> patternServices;
 };
 
 QHash<QString, Unsaved>& unsavedByFile()
@@ -355,6 +363,12 @@ void Settings::commit()
         for (int i = 0; i < unsaved.patterns->size(); ++i) {
             store.setArrayIndex(i);
             store.setValue(UrlKey, unsaved.patterns->at(i));
+            const QString service = unsaved.patternServices.value(unsaved.patterns->at(i));
+            if (service.isEmpty()) {
+                store.remove(PatternServiceKey);
+            } else {
+                store.setValue(PatternServiceKey, service);
+            }
         }
         store.endArray();
     }
@@ -461,6 +475,74 @@ void Settings::setWindowHeight(int height)
     }
 }
 
+bool Settings::cleanLinksEnabled() const
+{
+    return value(CleanLinksKey, true).toBool();
+}
+
+void Settings::setCleanLinksEnabled(bool enabled)
+{
+    setValue(CleanLinksKey, enabled);
+}
+
+QString Settings::cleanExtraParameters() const
+{
+    return value(CleanExtraKey, QString()).toString();
+}
+
+void Settings::setCleanExtraParameters(const QString& names)
+{
+    if (names != cleanExtraParameters()) {
+        setValue(CleanExtraKey, names);
+    }
+}
+
+bool Settings::cleanUnshortenedEnabled() const
+{
+    return value(CleanUnshortenedKey, false).toBool();
+}
+
+void Settings::setCleanUnshortenedEnabled(bool enabled)
+{
+    setValue(CleanUnshortenedKey, enabled);
+}
+
+QString Settings::patternService(const QString& pattern) const
+{
+    return m_patternServices.value(pattern);
+}
+
+void Settings::setPatternService(const QString& pattern, const QString& service)
+{
+    if (indexOfPattern(pattern) == m_patterns.size() || patternService(pattern) == service) {
+        return;
+    }
+    if (service.isEmpty()) {
+        m_patternServices.remove(pattern);
+    } else {
+        m_patternServices.insert(pattern, service);
+    }
+    savePatterns();
+    emit changed();
+}
+
+void Settings::forgetPatternService(const QString& service)
+{
+    bool changedAny = false;
+    for (auto it = m_patternServices.begin(); it != m_patternServices.end();) {
+        if (it.value() == service) {
+            it = m_patternServices.erase(it);
+            changedAny = true;
+        } else {
+            ++it;
+        }
+    }
+    if (changedAny) {
+        savePatterns();
+        emit changed();
+    }
+}
+
 bool Settings::shortenHotkeyEnabled() const
 {
     return value(ShortenHotkeyKey, false).toBool();
@@ -524,6 +606,34 @@ void Settings::setServiceDomain(const QString& domain)
     setValue(ServiceDomainKey, domain);
 }
 
+QVector<ServiceChoice> Settings::otherServices() const
+{
+    // Kept as one list of maps, so that it is written and read back whole.
+    QVector<ServiceChoice> services;
+    for (const QVariant& item : value(OtherServicesKey, QVariantList()).toList()) {
+        const QVariantMap map = item.toMap();
+        const ServiceChoice choice{map.value(QStringLiteral("kind")).toString(),
+                                   map.value(QStringLiteral("url")).toString(),
+                                   map.value(QStringLiteral("domain")).toString(),
+                                   QString()};
+        if (!choice.kind.isEmpty()) {
+            services.append(choice);
+        }
+    }
+    return services;
+}
+
+void Settings::setOtherServices(const QVector<ServiceChoice>& services)
+{
+    QVariantList list;
+    for (const ServiceChoice& choice : services) {
+        list.append(QVariantMap{{QStringLiteral("kind"), choice.kind},
+                                {QStringLiteral("url"), choice.url},
+                                {QStringLiteral("domain"), choice.domain}});
+    }
+    setValue(OtherServicesKey, list);
+}
+
 quint32 Settings::leasingStartUtc(bool* ok) const
 {
     return value(LeasingStartKey, 0).toUInt(ok);
@@ -563,6 +673,7 @@ void Settings::loadPatterns()
     QSettings& store = openStore();
     if (const Unsaved* unsaved = unsavedFor(store.fileName()); unsaved && unsaved->patterns) {
         usePatterns(*unsaved->patterns);
+        m_patternServices = unsaved->patternServices;
         return;
     }
     // The entries present are read, in order. A valid size hides the stale entries a shorter list
@@ -581,17 +692,24 @@ void Settings::loadPatterns()
     std::sort(indexes.begin(), indexes.end());
     QStringList texts;
     texts.reserve(indexes.size());
+    QHash<QString, QString> services;
     for (int index : indexes) {
-        QString text = store.value(QString::number(index) + QLatin1Char('/') + UrlKey).toString();
+        const QString entry = QString::number(index) + QLatin1Char('/');
+        QString text = store.value(entry + UrlKey).toString();
         // Its position only: the text may be megabytes long.
         if (text.size() > Pattern::MaxLength) {
             qWarning() << "Pattern skipped, longer than" << Pattern::MaxLength << "characters, at position:" << index;
             continue;
         }
+        const QString service = store.value(entry + PatternServiceKey).toString();
+        if (!service.isEmpty()) {
+            services.insert(text, service);
+        }
         texts.append(std::move(text));
     }
     store.endGroup();
     usePatterns(texts);
+    m_patternServices = services;
 }
 
 void Settings::usePatterns(const QStringList& texts)
@@ -619,7 +737,15 @@ void Settings::usePatterns(const QStringList& texts)
 
 void Settings::savePatterns()
 {
-    unsavedByFile()[openStore().fileName()].patterns = patternStrings();
+    Unsaved& unsaved = unsavedByFile()[openStore().fileName()];
+    unsaved.patterns = patternStrings();
+    unsaved.patternServices.clear();
+    for (const Pattern& pattern : qAsConst(m_patterns)) {
+        const QString service = m_patternServices.value(pattern.pattern());
+        if (!service.isEmpty()) {
+            unsaved.patternServices.insert(pattern.pattern(), service);
+        }
+    }
     commit();
 }
 
@@ -656,6 +782,10 @@ void Settings::insertPattern(int index, QString pattern)
         return;
     }
     m_patterns.insert(qBound(0, index, m_patterns.size()), compiledPattern(pattern));
+    const QString service = m_removedPatternServices.take(pattern);
+    if (!service.isEmpty()) {
+        m_patternServices.insert(pattern, service);
+    }
     savePatterns();
     emit changed();
     qInfo() << "Pattern added.";
@@ -674,6 +804,11 @@ void Settings::replacePattern(QString prev, QString pattern)
         return;
     }
     m_patterns[index] = compiledPattern(pattern);
+    // The edited pattern keeps the service it named.
+    const QString service = m_patternServices.take(prev);
+    if (!service.isEmpty()) {
+        m_patternServices.insert(pattern, service);
+    }
     savePatterns();
     emit changed();
     qInfo() << "Pattern replaced.";
@@ -688,6 +823,10 @@ void Settings::removePattern(QString pattern)
         return;
     }
     m_patterns.remove(index);
+    const QString service = m_patternServices.take(pattern);
+    if (!service.isEmpty()) {
+        m_removedPatternServices.insert(pattern, service);
+    }
     savePatterns();
     emit changed();
     qInfo() << "Pattern removed.";

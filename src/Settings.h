@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Pattern.h"
+#include "ServiceChoice.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -30,6 +32,12 @@ class Settings : public QObject
     Q_PROPERTY(QString serviceKind READ serviceKind WRITE setServiceKind NOTIFY changed)
     Q_PROPERTY(QString serviceUrl READ serviceUrl WRITE setServiceUrl NOTIFY changed)
     Q_PROPERTY(QString serviceDomain READ serviceDomain WRITE setServiceDomain NOTIFY changed)
+    // Links lose their tracking before they are matched; the user's own parameter names, too.
+    Q_PROPERTY(bool cleanLinksEnabled READ cleanLinksEnabled WRITE setCleanLinksEnabled NOTIFY changed)
+    Q_PROPERTY(QString cleanExtraParameters READ cleanExtraParameters WRITE setCleanExtraParameters NOTIFY changed)
+    // A copied link that no pattern takes is replaced by its cleaned form, with no request.
+    Q_PROPERTY(
+        bool cleanUnshortenedEnabled READ cleanUnshortenedEnabled WRITE setCleanUnshortenedEnabled NOTIFY changed)
     // The main window's height as the user left it, in pixels at scale 1; 0 until it was resized.
     Q_PROPERTY(int windowHeight READ windowHeight WRITE setWindowHeight NOTIFY changed)
 
@@ -71,6 +79,20 @@ public:
     void setServiceUrlOf(const QString& kind, const QString& url);
     QString serviceDomain() const;
     void setServiceDomain(const QString& domain);
+    // The services set up besides the one in use (kind, server, domain; never a key), in order.
+    QVector<ServiceChoice> otherServices() const;
+    void setOtherServices(const QVector<ServiceChoice>& services);
+    bool cleanLinksEnabled() const;
+    void setCleanLinksEnabled(bool enabled);
+    QString cleanExtraParameters() const;
+    void setCleanExtraParameters(const QString& names);
+    bool cleanUnshortenedEnabled() const;
+    void setCleanUnshortenedEnabled(bool enabled);
+    // The service a pattern names (an identifier of the Service screen's list); empty: the default.
+    Q_INVOKABLE QString patternService(const QString& pattern) const;
+    Q_INVOKABLE void setPatternService(const QString& pattern, const QString& service);
+    // Patterns that named `service` use the default from now on.
+    void forgetPatternService(const QString& service);
     // 0 for none, or for a stored value that is no positive number.
     int windowHeight() const;
     void setWindowHeight(int height);
@@ -111,4 +133,8 @@ private:
     void usePatterns(const QStringList& texts);
 
     Patterns m_patterns;
+    // Pattern text to the service it names, for the patterns that name one.
+    QHash<QString, QString> m_patternServices;
+    // The services of patterns removed in this run, given back when undoing brings one back.
+    QHash<QString, QString> m_removedPatternServices;
 };

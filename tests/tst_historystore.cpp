@@ -19,7 +19,7 @@ HistoryEntry entry(const QString& longUrl,
                    const QString& service = QStringLiteral("bitly"),
                    const QString& origin = QStringLiteral("bit.ly"))
 {
-    return {0, QDateTime::currentDateTimeUtc(), longUrl, shortUrl, service, origin};
+    return {0, QDateTime::currentDateTimeUtc(), longUrl, shortUrl, service, origin, QString()};
 }
 
 // Reads a value from the file through a connection of the test's own.
@@ -93,6 +93,7 @@ private slots:
 
     void newFileGetsSchemaAndKeepsRows();
     void otherReaderKeepsRowsOfHolder();
+    void earlierFileKeepsRowsAndGainsCopiedText();
     void linkIsNotFollowed();
     void damagedFileIsMovedAside_data();
     void damagedFileIsMovedAside();
@@ -147,6 +148,47 @@ void TestHistoryStore::newFileGetsSchemaAndKeepsRows()
     QCOMPARE(row.origin, QStringLiteral("bit.ly"));
     QCOMPARE(row.timeUtc.timeSpec(), Qt::UTC);
     QVERIFY(qAbs(row.timeUtc.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+    QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("*.damaged-*")}).isEmpty());
+}
+
+void TestHistoryStore::earlierFileKeepsRowsAndGainsCopiedText()
+{
+    // A file as the first version of the history wrote it.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
+        db.setDatabaseName(m_path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const char* sql :
+             {"CREATE TABLE links (id INTEGER PRIMARY KEY AUTOINCREMENT, created_utc INTEGER NOT NULL, long_url TEXT "
+              "NOT NULL, short_url TEXT NOT NULL, service TEXT NOT NULL, origin TEXT NOT NULL)",
+              "CREATE INDEX links_long ON links (long_url, service, origin)",
+              "CREATE INDEX links_short ON links (short_url)",
+              "INSERT INTO links (created_utc, long_url, short_url, service, origin) VALUES (1700000000, "
+              "'https://example.com/old', 'https://bit.ly/old', 'bitly', 'bit.ly')",
+              "PRAGMA user_version = 1"}) {
+            QVERIFY2(query.exec(QLatin1String(sql)), sql);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
+
+    HistoryStore store(m_path);
+    QVERIFY(store.isOpen());
+    QCOMPARE(pragma(m_path, QStringLiteral("user_version")).toInt(), HistoryStore::SchemaVersion);
+    QCOMPARE(store.findShortLink(
+                 QStringLiteral("https://example.com/old"), QStringLiteral("bitly"), QStringLiteral("bit.ly")),
+             QStringLiteral("https://bit.ly/old"));
+    QCOMPARE(store.latest().copiedText, QString());
+    HistoryEntry cleaned = entry(QStringLiteral("https://example.com/new"), QStringLiteral("https://bit.ly/new"));
+    cleaned.copiedText = QStringLiteral("https://example.com/new?utm_source=x");
+    QVERIFY(store.add(cleaned));
+    const QVector<HistoryEntry> rows = store.page(0, 10);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).copiedText, cleaned.copiedText);
+    QCOMPARE(rows.at(0).longUrl, cleaned.longUrl);
+    QCOMPARE(rows.at(1).longUrl, QStringLiteral("https://example.com/old"));
+    QCOMPARE(rows.at(1).copiedText, QString());
     QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("*.damaged-*")}).isEmpty());
 }
 

@@ -124,6 +124,15 @@ private slots:
     void shortensOnDemand_data();
     void shortensOnDemand();
     void restoresOriginal();
+    void sendsCleanedLinkOfWrapper();
+    void campaignTagsShareOneShortLink();
+    void cleaningOffSendsLinkAsCopied();
+    void patternsUseTheirService();
+    void exclusionWinsOverEarlierMatch_data();
+    void exclusionWinsOverEarlierMatch();
+    void cleaningAloneSpendsNoQuery();
+    void onDemandCleansAndUsesPatternService();
+    void earlierSettingsFileBehavesAsBefore();
 
 private:
     DeploymentConfig config(const QString& api) const;
@@ -1058,8 +1067,8 @@ void TestLinkMonitor::neverSent()
     m_standIn->setExpectedToken(kind == QLatin1String("isgd") ? QByteArray() : Token.toLatin1());
     startMonitor(deployment);
     if (!inHistory.isEmpty()) {
-        QVERIFY(
-            m_history->add({0, QDateTime::currentDateTimeUtc(), "https://example.com/long", inHistory, kind, "any"}));
+        QVERIFY(m_history->add(
+            {0, QDateTime::currentDateTimeUtc(), "https://example.com/long", inHistory, kind, "any", QString()}));
     }
 
     LogCapture log;
@@ -1232,6 +1241,218 @@ void TestLinkMonitor::restoresOriginal()
     QTRY_COMPARE(m_history->count(), 2);
     startMonitor(config(QStringLiteral("v4")));
     QCOMPARE(m_monitor->lastOriginal(), QStringLiteral("https://example.com/control/%1").arg(m_controlCount));
+}
+
+void TestLinkMonitor::sendsCleanedLinkOfWrapper()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    const QString copied
+        = QStringLiteral("https://www.google.com/url?q=https%3A%2F%2Fexample.com%2Fpost%3Futm_source%3D"
+                         "newsletter%26id%3D7%26fbclid%3DIwAR0&sa=D");
+    const QString clean = QStringLiteral("https://example.com/post?id=7");
+    clipboard()->setText(copied);
+    QVERIFY(m_clipped->wait());
+    QVERIFY(clipboard()->text().startsWith(QStringLiteral("https://bit.ly/")));
+    QCOMPARE(m_standIn->requests().size(), 1);
+    QCOMPARE(m_standIn->requests().constFirst().body, "{\"long_url\":\"" + clean.toLatin1() + "\"}");
+    // The history keeps both; putting back gives what was copied.
+    QTRY_COMPARE(m_history->count(), 1);
+    QCOMPARE(m_history->latest().longUrl, clean);
+    QCOMPARE(m_history->latest().copiedText, copied);
+    QCOMPARE(m_monitor->lastOriginal(), copied);
+}
+
+void TestLinkMonitor::campaignTagsShareOneShortLink()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    clipboard()->setText(QStringLiteral("https://example.com/page?utm_campaign=dec&utm_source=mail"));
+    QVERIFY(m_clipped->wait());
+    const QString shortLink = clipboard()->text();
+    QTRY_COMPARE(m_history->count(), 1);
+    clipboard()->setText(QStringLiteral("https://example.com/page?utm_campaign=jan&gclid=5"));
+    QTRY_COMPARE(m_clipped->count(), 2);
+    QCOMPARE(clipboard()->text(), shortLink);
+    QCOMPARE(m_standIn->requests().size(), 1);
+    QVERIFY(m_errors->isEmpty());
+}
+
+void TestLinkMonitor::cleaningOffSendsLinkAsCopied()
+{
+    m_settings->setCleanLinksEnabled(false);
+    startMonitor(config(QStringLiteral("v4")));
+    const QString copied = QStringLiteral("https://example.com/page?utm_source=mail");
+    clipboard()->setText(copied);
+    QVERIFY(m_clipped->wait());
+    QCOMPARE(m_standIn->requests().constFirst().body, "{\"long_url\":\"" + copied.toLatin1() + "\"}");
+    // A wrapper is no link of the pattern's site then.
+    clipboard()->setText(QStringLiteral("https://www.google.com/url?q=https://example.com/other"));
+    verifyShortensAgain();
+    QCOMPARE(m_standIn->requests().size(), 2);
+}
+
+void TestLinkMonitor::patternsUseTheirService()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    // A work server beside the default Bitly: a Shlink stand-in of its own.
+    ShortenerStandIn work;
+    QVERIFY(work.listen(m_certificate, m_key));
+    work.setExpectedToken("work-key");
+    const ServiceChoice shlink{QStringLiteral("shlink"),
+                               QStringLiteral("https://127.0.0.1:%1").arg(work.serverPort()),
+                               QString(),
+                               QStringLiteral("work-key")};
+    const QString id = QStringLiteral("shlink https://127.0.0.1:%1").arg(work.serverPort());
+    m_monitor->setPatternServices({{id, std::shared_ptr<ShortenerService>(ServiceCatalogue::create(shlink))}});
+    m_settings->addPattern(QStringLiteral("*.work.example"));
+    m_settings->setPatternService(QStringLiteral("*.work.example"), id);
+
+    clipboard()->setText(QStringLiteral("https://intranet.work.example/doc?utm_source=x"));
+    QVERIFY(m_clipped->wait());
+    QVERIFY2(clipboard()->text().startsWith(QStringLiteral("https://s.test/")), qPrintable(clipboard()->text()));
+    QCOMPARE(work.requests().size(), 1);
+    QVERIFY(work.requests().constFirst().body.contains("https://intranet.work.example/doc\""));
+    QVERIFY(m_standIn->requests().isEmpty());
+    // The history tells the services apart.
+    QTRY_COMPARE(m_history->count(), 1);
+    QCOMPARE(m_history->latest().service, QStringLiteral("shlink"));
+
+    verifyShortensAgain();
+    QCOMPARE(m_standIn->requests().size(), 1);
+    QCOMPARE(work.requests().size(), 1);
+    QVERIFY(m_errors->isEmpty());
+
+    // A pattern naming a service no longer set up uses the default.
+    m_monitor->setPatternServices({});
+    clipboard()->setText(QStringLiteral("https://intranet.work.example/other"));
+    QTRY_COMPARE(m_clipped->count(), 3);
+    QVERIFY(clipboard()->text().startsWith(QStringLiteral("https://bit.ly/")));
+    QCOMPARE(work.requests().size(), 1);
+}
+
+void TestLinkMonitor::exclusionWinsOverEarlierMatch_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("excluded part") << "https://example.com/private/report";
+    QTest::newRow("excluded once cleaned") << "https://www.google.com/url?q=https://example.com/private/r&sa=D";
+}
+
+void TestLinkMonitor::exclusionWinsOverEarlierMatch()
+{
+    QFETCH(QString, link);
+    // "example.com" stands first in the list; the exclusion after it.
+    m_settings->addPattern(QStringLiteral("!example.com/private/*"));
+    startMonitor(config(QStringLiteral("v4")));
+    clipboard()->setText(link);
+    verifyShortensAgain();
+    QCOMPARE(m_standIn->requests().size(), 1);
+    QVERIFY(!m_standIn->requests().constFirst().body.contains("private"));
+    QVERIFY(m_errors->isEmpty());
+}
+
+void TestLinkMonitor::cleaningAloneSpendsNoQuery()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    QSignalSpy cleaned(m_monitor.get(), &LinkMonitor::linkCleaned);
+    const QString copied = QStringLiteral("https://other.example.org/a?fbclid=IwAR0&b=1#c");
+
+    // Off by default: a link no pattern takes stays as copied.
+    clipboard()->setText(copied);
+    verifyShortensAgain();
+    QVERIFY(cleaned.isEmpty());
+    QCOMPARE(m_standIn->requests().size(), 1);
+    const quint32 left = m_settings->queriesLeft();
+
+    m_settings->setCleanUnshortenedEnabled(true);
+    clipboard()->setText(copied + QStringLiteral("d"));
+    QTRY_COMPARE(cleaned.size(), 1);
+    QCOMPARE(cleaned.at(0).at(0).toString(), QStringLiteral("https://other.example.org/a?b=1#cd"));
+    QCOMPARE(clipboard()->text(), QStringLiteral("https://other.example.org/a?b=1#cd"));
+    QCOMPARE(m_standIn->requests().size(), 1);
+    QCOMPARE(m_settings->queriesLeft(), left);
+    QCOMPARE(m_history->count(), 1);
+    // Undo puts the copy back, and the monitor leaves its own write alone.
+    m_monitor->restoreOriginal();
+    QCOMPARE(clipboard()->text(), copied + QStringLiteral("d"));
+    verifyShortensAgain();
+    QCOMPARE(cleaned.size(), 1);
+    // A link with nothing to clean is left alone.
+    clipboard()->setText(QStringLiteral("https://other.example.org/plain"));
+    verifyShortensAgain();
+    QCOMPARE(cleaned.size(), 1);
+    QCOMPARE(m_clipped->size(), 3);
+}
+
+void TestLinkMonitor::onDemandCleansAndUsesPatternService()
+{
+    startMonitor(config(QStringLiteral("v4")));
+    ShortenerStandIn work;
+    QVERIFY(work.listen(m_certificate, m_key));
+    const ServiceChoice isgd{
+        QStringLiteral("isgd"), QStringLiteral("https://127.0.0.1:%1").arg(work.serverPort()), QString(), QString()};
+    m_monitor->setPatternServices(
+        {{QStringLiteral("isgd"), std::shared_ptr<ShortenerService>(ServiceCatalogue::create(isgd))}});
+    m_settings->addPattern(QStringLiteral("work.example"));
+    m_settings->setPatternService(QStringLiteral("work.example"), QStringLiteral("isgd"));
+    m_settings->setShorteningEnabled(false);
+
+    clipboard()->setText(QStringLiteral("https://l.facebook.com/l.php?u=https%3A%2F%2Fwork.example%2Fa%3Futm_id%3D1"));
+    m_monitor->shortenClipboardNow();
+    QVERIFY(m_clipped->wait());
+    QVERIFY2(clipboard()->text().startsWith(QStringLiteral("https://is.gd/")), qPrintable(clipboard()->text()));
+    QCOMPARE(work.requests().size(), 1);
+    const QUrlQuery sent(QString::fromLatin1(work.requests().constFirst().query));
+    QCOMPARE(sent.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded), QStringLiteral("https://work.example/a"));
+
+    // No pattern: the default service, the link cleaned all the same.
+    clipboard()->setText(QStringLiteral("https://other.example.org/?gclid=1"));
+    m_monitor->shortenClipboardNow();
+    QTRY_COMPARE(m_clipped->size(), 2);
+    QCOMPARE(m_standIn->requests().size(), 1);
+    QCOMPARE(m_standIn->requests().constFirst().body, QByteArray("{\"long_url\":\"https://other.example.org/\"}"));
+
+    // An exclusion holds on demand too, and says so.
+    m_settings->addPattern(QStringLiteral("!other.example.org/private"));
+    clipboard()->setText(QStringLiteral("https://other.example.org/private/x"));
+    m_monitor->shortenClipboardNow();
+    QCOMPARE(m_errors->size(), 1);
+    QVERIFY(errorAt(0).detail.contains(QStringLiteral("!other.example.org/private")));
+    QCOMPARE(m_standIn->requests().size(), 1);
+}
+
+void TestLinkMonitor::earlierSettingsFileBehavesAsBefore()
+{
+    // A file as the version before cleaning and pattern services wrote it.
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/corvala.net/Corvala.ini");
+    const QByteArray earlier = "[General]\nlink_hammer=true\nsubdomains_disabled=false\n\n"
+                               "[clips]\n1\\url=example.com\n2\\url=bit.ly\n3\\url=news.example.org/*\nsize=3\n";
+    {
+        QFile ini(file);
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(earlier);
+    }
+    // What a start of the application does: a new store reads the file.
+    Settings settings;
+    QCOMPARE(settings.patternStrings(), (QStringList{"example.com", "bit.ly", "news.example.org/*"}));
+    QVERIFY(settings.patternService(QStringLiteral("example.com")).isEmpty());
+    QVERIFY(settings.cleanLinksEnabled());
+    QVERIFY(!settings.cleanUnshortenedEnabled());
+    QVERIFY(settings.otherServices().isEmpty());
+
+    startMonitor(config(QStringLiteral("v4")));
+    clipboard()->setText(QStringLiteral("https://news.example.org/today"));
+    QVERIFY(m_clipped->wait());
+    QVERIFY(clipboard()->text().startsWith(QStringLiteral("https://bit.ly/")));
+    QCOMPARE(m_standIn->requests().size(), 1);
+    // Editing the list keeps its url entries as they were, and adds no key beside them.
+    settings.addPattern(QStringLiteral("more.example"));
+    QSettings stored(file, QSettings::IniFormat);
+    stored.beginGroup(QStringLiteral("clips"));
+    QCOMPARE(stored.value(QStringLiteral("3/url")).toString(), QStringLiteral("news.example.org/*"));
+    QCOMPARE(stored.value(QStringLiteral("4/url")).toString(), QStringLiteral("more.example"));
+    for (const QString& key : stored.allKeys()) {
+        QVERIFY2(key.endsWith(QStringLiteral("/url")) || key == QLatin1String("size"), qPrintable(key));
+    }
 }
 
 int main(int argc, char** argv)

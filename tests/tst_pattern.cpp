@@ -20,6 +20,8 @@ private slots:
     void toStringShowsTextAndExpressions();
     void anyCharactersBuildValidExpressions_data();
     void anyCharactersBuildValidExpressions();
+    void exclusions_data();
+    void exclusions();
 };
 
 void TestPattern::build_data()
@@ -247,6 +249,59 @@ void TestPattern::anyCharactersBuildValidExpressions()
     const QString nearMiss = QStringLiteral("https://") + QString(2000, QLatin1Char('a')) + QStringLiteral("-");
     QVERIFY(!pattern.matches(nearMiss, true));
     QVERIFY(!pattern.matches(nearMiss, false));
+}
+
+void TestPattern::exclusions_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("matched"); // empty: none
+    QTest::addColumn<QString>("excludedBy");
+
+    const QStringList site{"example.com/*", "!example.com/private/*"};
+    QTest::newRow("outside the exclusion") << site << "https://example.com/blog/a"
+                                           << "example.com/*"
+                                           << "";
+    QTest::newRow("inside it") << site << "https://example.com/private/a"
+                               << ""
+                               << "!example.com/private/*";
+    QTest::newRow("exclusion first") << QStringList{"!example.com/private/*", "example.com/*"}
+                                     << "https://example.com/private/a"
+                                     << ""
+                                     << "!example.com/private/*";
+    QTest::newRow("exclusion after a later match")
+        << QStringList{"other.org", "example.com", "foo.net", "!*.example.com/admin"}
+        << "https://www.example.com/admin/x"
+        << ""
+        << "!*.example.com/admin";
+    QTest::newRow("exclusion alone takes nothing") << QStringList{"!example.com"} << "https://example.org/"
+                                                   << ""
+                                                   << "";
+    QTest::newRow("first match wins") << QStringList{"example.com/a", "example.com"} << "https://example.com/a/1"
+                                      << "example.com/a"
+                                      << "";
+}
+
+void TestPattern::exclusions()
+{
+    QFETCH(QStringList, list);
+    QFETCH(QString, link);
+    QFETCH(QString, matched);
+    QFETCH(QString, excludedBy);
+
+    Patterns patterns;
+    for (const QString& text : list) {
+        patterns.append(Pattern(text));
+    }
+    const Pattern* exclusion = nullptr;
+    const Pattern* found = findMatch(patterns, link, true, &exclusion);
+    QCOMPARE(found ? found->pattern() : QString(), matched);
+    QCOMPARE(exclusion ? exclusion->pattern() : QString(), excludedBy);
+    // An exclusion is a pattern of its own: its text without the mark is what it matches.
+    if (exclusion) {
+        QVERIFY(exclusion->excludes());
+        QVERIFY(Pattern(exclusion->pattern().mid(1)).matches(link, true));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPattern)

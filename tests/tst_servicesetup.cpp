@@ -50,6 +50,7 @@ private slots:
     void resolution_data();
     void resolution();
     void keyringUnavailableKeepsKeyInMemory();
+    void servicesSetUpForPatterns();
     void keyIsReadBeforeServiceIsReady();
     void summaryNamesTheServer_data();
     void summaryNamesTheServer();
@@ -275,6 +276,53 @@ void TestServiceSetup::keyringUnavailableKeepsKeyInMemory()
     QVERIFY(!ini().contains(Secret.toUtf8()));
     QVERIFY(log.contains(QStringLiteral("keys are kept in memory")));
     QVERIFY(!log.lines().join(QLatin1Char('\n')).contains(Secret));
+}
+
+void TestServiceSetup::servicesSetUpForPatterns()
+{
+    // No keyring answers here: the keys stay in memory, each under its service's entry.
+    auto setup = makeSetup();
+    QTRY_VERIFY(setup->isReady());
+    setup->setKey(QStringLiteral("bitly-key"));
+    QCOMPARE(setup->configured().size(), 1);
+
+    // Bitly stays set up; a Shlink server takes its place on the screen.
+    setup->addService();
+    QCOMPARE(setup->kind(), QStringLiteral("shlink"));
+    setup->setUrl(QStringLiteral("https://s.corp.example"));
+    setup->setKey(QStringLiteral("work-key"));
+    QTRY_VERIFY(setup->isReady());
+    const QString work = QStringLiteral("shlink https://s.corp.example");
+    const QVariantList configured = setup->configured();
+    QCOMPARE(configured.size(), 2);
+    QCOMPARE(configured.at(0).toMap().value(QStringLiteral("id")).toString(), work);
+    QVERIFY(configured.at(0).toMap().value(QStringLiteral("isDefault")).toBool());
+    QCOMPARE(configured.at(1).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("bitly"));
+    QHash<QString, ServiceChoice> choices = setup->choicesById();
+    QCOMPARE(choices.value(QStringLiteral("bitly")).key, QStringLiteral("bitly-key"));
+    QCOMPARE(choices.value(work).key, QStringLiteral("work-key"));
+    QCOMPARE(choices.value(work).url, QStringLiteral("https://s.corp.example"));
+    QVERIFY(!ini().contains("bitly-key"));
+    QVERIFY(!ini().contains("work-key"));
+
+    // Bitly in use again; Shlink stays for the patterns, as the next start finds it.
+    setup->makeDefault(QStringLiteral("bitly"));
+    QTRY_VERIFY(setup->isReady());
+    QCOMPARE(setup->kind(), QStringLiteral("bitly"));
+    QCOMPARE(setup->key(), QStringLiteral("bitly-key"));
+    auto again = makeSetup();
+    QTRY_VERIFY(again->isReady());
+    QCOMPARE(again->kind(), QStringLiteral("bitly"));
+    QCOMPARE(again->choicesById().value(work).key, QStringLiteral("work-key"));
+
+    // Removed, it is no pattern's service any more.
+    m_settings->addPattern(QStringLiteral("corp.example"));
+    m_settings->setPatternService(QStringLiteral("corp.example"), work);
+    QCOMPARE(m_settings->patternService(QStringLiteral("corp.example")), work);
+    setup->removeService(work);
+    QCOMPARE(setup->configured().size(), 1);
+    QVERIFY(!setup->choicesById().contains(work));
+    QCOMPARE(m_settings->patternService(QStringLiteral("corp.example")), QString());
 }
 
 void TestServiceSetup::summaryNamesTheServer_data()

@@ -34,6 +34,7 @@ private slots:
     void patternsLandInIniFile();
     void addRejectsExactDuplicate();
     void replaceKeepsPosition();
+    void patternKeepsItsService();
     void replaceByOwnTextStillSaves();
     void replaceCanCreateDuplicateAndRemoveTakesFirst();
     void missingTextWarnsAndEmitsNothing_data();
@@ -316,6 +317,36 @@ void TestSettings::replaceKeepsPosition()
     QVERIFY(settings.patterns().at(1).matches(QStringLiteral("http://x.com"), false));
     QCOMPARE(log.lines().constFirst(), QStringLiteral("Debug - Replacing pattern \"b.com\" with \"x.com\""));
     QCOMPARE(log.lines().constLast(), QStringLiteral("Info - Pattern replaced."));
+}
+
+void TestSettings::patternKeepsItsService()
+{
+    Settings settings;
+    for (const char* text : {"a.com", "b.com", "c.com"}) {
+        settings.addPattern(QString::fromLatin1(text));
+    }
+    const QString work = QStringLiteral("shlink https://s.corp.example");
+    settings.setPatternService(QStringLiteral("b.com"), work);
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    QCOMPARE(ini.value("clips/2/url").toString(), QStringLiteral("b.com"));
+    QCOMPARE(ini.value("clips/2/service").toString(), work);
+    QVERIFY(!ini.contains("clips/1/service"));
+    QCOMPARE(Settings().patternService(QStringLiteral("b.com")), work);
+
+    // An edit keeps it; a deletion drops it, undoing the deletion brings it back.
+    settings.replacePattern(QStringLiteral("b.com"), QStringLiteral("b.com/x"));
+    QCOMPARE(settings.patternService(QStringLiteral("b.com/x")), work);
+    settings.removePattern(QStringLiteral("b.com/x"));
+    QCOMPARE(settings.patternService(QStringLiteral("b.com/x")), QString());
+    ini.sync();
+    QVERIFY(!ini.contains("clips/2/service"));
+    settings.insertPattern(1, QStringLiteral("b.com/x"));
+    QCOMPARE(Settings().patternService(QStringLiteral("b.com/x")), work);
+
+    // A service forgotten: its patterns use the default.
+    settings.forgetPatternService(work);
+    QCOMPARE(Settings().patternService(QStringLiteral("b.com/x")), QString());
+    QCOMPARE(Settings().patternStrings(), QStringList({"a.com", "b.com/x", "c.com"}));
 }
 
 void TestSettings::replaceByOwnTextStillSaves()

@@ -15,6 +15,18 @@ Item {
     // Why the text cannot be a pattern, or "" when it can (or when nothing is typed yet).
     readonly property string problem: problemOf(input.text)
     readonly property bool acceptable: input.text.length > 0 && problem.length === 0
+    // The services set up ({id, summary, isDefault}); the editor offers a choice when there are several.
+    readonly property var services: typeof serviceSetup !== "undefined" && serviceSetup ? serviceSetup.configured : []
+    readonly property bool choosesService: services.length > 1
+    // The id of the service the pattern names; "" for the default.
+    property string service: ""
+    readonly property string serviceShown: {
+        for (var i = 0; i < services.length; ++i) {
+            if (services[i].id === service)
+                return services[i].summary
+        }
+        return qsTr("default service")
+    }
 
     signal accepted(var pattern, var prev)
     signal cancelled
@@ -23,22 +35,48 @@ Item {
         text = ""
         original = ""
         emptyRefused = false
+        service = ""
     }
 
     function accept() {
-        if (editor.acceptable)
-            editor.accepted(input.text, editor.original)
-        else if (input.text.length === 0)
+        if (editor.acceptable) {
+            var pattern = input.text
+            var chosen = editor.service
+            var naming = editor.choosesService
+            editor.accepted(pattern, editor.original)
+            if (naming)
+                Settings.setPatternService(pattern, chosen)
+        } else if (input.text.length === 0) {
             emptyRefused = true
+        }
     }
+
+    // The default, then each other service, then the default again.
+    function nextService() {
+        var index = -1
+        for (var i = 0; i < services.length; ++i) {
+            if (services[i].id === service)
+                index = i
+        }
+        var next = index + 1
+        while (next < services.length && services[next].isDefault)
+            ++next
+        service = next < services.length ? services[next].id : ""
+    }
+
+    onOriginalChanged: service = original.length > 0 ? Settings.patternService(original) : ""
 
     // What is typed stays as typed: a pattern is an optional scheme, a host of labels (any
     // characters but dots and separators, so hyphens, "*" and other scripts), an optional port,
     // then anything after "/", "?" or "#".
-    function problemOf(text) {
-        if (text.length === 0)
+    function problemOf(typed) {
+        // "!" first makes an exclusion of the pattern after it.
+        var text = typed.charAt(0) === "!" ? typed.slice(1) : typed
+        if (typed.length === 0)
             return editor.emptyRefused ? qsTr("Type a site such as example.com") : ""
-        if (text.length > Settings.patternMaxLength)
+        if (text.length === 0)
+            return qsTr("Type the site to exclude after the !")
+        if (typed.length > Settings.patternMaxLength)
             return qsTr("A pattern has at most %1 characters").arg(Settings.patternMaxLength)
         if (/\s/.test(text))
             return qsTr("An address has no spaces")
@@ -52,7 +90,7 @@ Item {
             return qsTr("The port must be a number")
         if (host === "*" && parts[0].length === text.length)
             return qsTr("A lone * would match every site")
-        if (text !== editor.original && Settings.patternStrings.indexOf(text) >= 0)
+        if (typed !== editor.original && Settings.patternStrings.indexOf(typed) >= 0)
             return qsTr("This site is already in the list")
         return ""
     }
@@ -128,15 +166,49 @@ Item {
         objectName: "problemText"
         anchors.left: input.left
         anchors.leftMargin: input.leftPadding
+        anchors.right: editor.choosesService ? serviceChoice.left : saveButton.right
+        anchors.rightMargin: editor.choosesService ? 6 : 0
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 1
+        readonly property bool excludes: editor.problem.length === 0 && input.text.charAt(0) === "!"
+        visible: text.length > 0
+        // A problem, or what an exclusion does.
+        text: excludes ? qsTr("Links matching this are never shortened") : editor.problem
+        elide: Text.ElideRight
+        color: excludes ? "#56627a" : "#b3261e"
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
+    }
+
+    // Which service shortens the pattern's links; a click chooses the next one.
+    Text {
+        id: serviceChoice
+
+        objectName: "serviceChoice"
         anchors.right: saveButton.right
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 1
-        visible: editor.problem.length > 0
-        text: editor.problem
+        width: Math.min(implicitWidth, editor.width / 2)
+        visible: editor.choosesService && input.text.charAt(0) !== "!"
+        activeFocusOnTab: visible
+        text: qsTr("via %1").arg(editor.serviceShown)
         elide: Text.ElideRight
-        color: "#b3261e"
         font.family: Theme.fontFamily
         font.pixelSize: 11
+        font.underline: activeFocus || serviceMouse.containsMouse
+        color: "#384c6f"
+        Keys.onSpacePressed: editor.nextService()
+        Keys.onReturnPressed: editor.nextService()
+        Keys.onEnterPressed: editor.nextService()
+
+        MouseArea {
+            id: serviceMouse
+
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: editor.nextService()
+        }
     }
 
     SaveButton {

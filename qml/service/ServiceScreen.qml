@@ -346,6 +346,12 @@ Item {
                         flickable.keepInSight(testResult)
                 }
             }
+
+            OtherServices {
+                objectName: "otherServices"
+                width: parent.width
+                setup: fragment.setup
+            }
         }
     }
 

@@ -234,5 +234,12 @@ Item {
             onToggled: Settings.subdomainsDisabled = checked
         }
 
+        CleaningSettings {
+            objectName: "cleaningSettings"
+            height: implicitHeight
+            anchors.left: parent.left
+            anchors.right: parent.right
+        }
+
     }
 }

@@ -53,11 +53,13 @@ Pattern::Pattern(const QString& text)
     setPattern(text);
 }
 
-void Pattern::setPattern(const QString& text)
+void Pattern::setPattern(const QString& entry)
 {
-    if (text == m_pattern) {
+    if (entry == m_pattern) {
         return;
     }
+    const bool excludes = entry.startsWith(QLatin1Char('!'));
+    const QString text = excludes ? entry.mid(1) : entry;
 
     // The text falls into scheme, host (with a port, if it names one) and the rest from the first
     // "/", "?" or "#". Every part is escaped, so the result is always a valid expression.
@@ -100,7 +102,8 @@ void Pattern::setPattern(const QString& text)
     QRegularExpression regExp(r, PatternOptions);
     QRegularExpression regExpWithSubdomains(s, PatternOptions);
 
-    m_pattern = text;
+    m_pattern = entry;
+    m_excludes = excludes;
     m_required = requiredText({text.left(hostStart), host, rest});
     m_regExp = regExp;
     m_regExpWithSubdomains = regExpWithSubdomains;
@@ -119,4 +122,23 @@ QString Pattern::toString() const
 {
     return QStringLiteral("{pattern=%1, regExp=%2, regExpWithSubdomains=%3}")
         .arg(m_pattern, m_regExp.pattern(), m_regExpWithSubdomains.pattern());
+}
+
+const Pattern* findMatch(const Patterns& patterns, const QString& text, bool withSubdomains, const Pattern** exclusion)
+{
+    const Pattern* found = nullptr;
+    for (const Pattern& pattern : patterns) {
+        if (pattern.excludes()) {
+            if (pattern.matches(text, withSubdomains)) {
+                if (exclusion) {
+                    *exclusion = &pattern;
+                }
+                return nullptr;
+            }
+        } else if (!found && pattern.matches(text, withSubdomains)) {
+            found = &pattern;
+        }
+    }
+    // An empty entry takes every link, and stands for none.
+    return found && !found->isNull() ? found : nullptr;
 }

@@ -15,4 +15,6 @@ struct HistoryEntry
     // The service's kind and its server or short domain.
     QString service;
     QString origin;
+    // The text as it was copied, where cleaning made `longUrl` of it; empty when they are the same.
+    QString copiedText;
 };

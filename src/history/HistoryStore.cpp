@@ -40,6 +40,8 @@ const QVector<QStringList>& migrationSteps()
                         "origin TEXT NOT NULL)"),
          QStringLiteral("CREATE INDEX links_long ON links (long_url, service, origin)"),
          QStringLiteral("CREATE INDEX links_short ON links (short_url)")},
+        // The copied text beside the cleaned link; the rows before it were shortened as copied.
+        {QStringLiteral("ALTER TABLE links ADD COLUMN copied_text TEXT")},
     };
     return steps;
 }
@@ -53,6 +55,7 @@ HistoryEntry entryOf(const QSqlQuery& query)
     entry.shortUrl = query.value(3).toString();
     entry.service = query.value(4).toString();
     entry.origin = query.value(5).toString();
+    entry.copiedText = query.value(6).toString();
     return entry;
 }
 
@@ -358,13 +361,14 @@ bool HistoryStore::add(const HistoryEntry& entry)
     HistoryEntry stored = entry;
     {
         QSqlQuery query
-            = statement(QStringLiteral("INSERT INTO links (created_utc, long_url, short_url, service, origin) "
-                                       "VALUES (?, ?, ?, ?, ?)"));
+            = statement(QStringLiteral("INSERT INTO links (created_utc, long_url, short_url, service, origin, "
+                                       "copied_text) VALUES (?, ?, ?, ?, ?, ?)"));
         query.bindValue(0, entry.timeUtc.toSecsSinceEpoch());
         query.bindValue(1, entry.longUrl);
         query.bindValue(2, entry.shortUrl);
         query.bindValue(3, entry.service);
         query.bindValue(4, entry.origin);
+        query.bindValue(5, entry.copiedText);
         added = exec(query);
         if (added) {
             stored.id = query.lastInsertId().toLongLong();
@@ -456,7 +460,7 @@ QVector<HistoryEntry> HistoryStore::page(qint64 beforeId, int limit, const QStri
     const bool filtered = !filter.trimmed().isEmpty();
     // Under a filter the rows are read newest first and tested here until the page is full: ten
     // thousand short rows take a few milliseconds.
-    query.prepare(QStringLiteral("SELECT id, created_utc, long_url, short_url, service, origin FROM links "
+    query.prepare(QStringLiteral("SELECT id, created_utc, long_url, short_url, service, origin, copied_text FROM links "
                                  "WHERE (? = 0 OR id < ?) ORDER BY id DESC")
                   + (filtered ? QString() : QStringLiteral(" LIMIT ?")));
     query.addBindValue(beforeId);

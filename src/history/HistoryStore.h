@@ -27,7 +27,7 @@ class HistoryStore : public QObject
 
 public:
     static constexpr int MaxRows = 10000;
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     // `path` empty: "history.sqlite" in the data folder, beside the log.
     explicit HistoryStore(const QString& path = QString(), QObject* parent = nullptr);

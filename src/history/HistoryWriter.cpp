@@ -123,8 +123,8 @@ void HistoryWriter::prepareStatements()
         Statements{QSqlQuery(db), QSqlQuery(db), QSqlQuery(db), QSqlQuery(db), QSqlQuery(db)});
     // One that fails to prepare fails when it runs, and is reported there.
     m_statements->begin.prepare(QStringLiteral("BEGIN IMMEDIATE"));
-    m_statements->insert.prepare(QStringLiteral("INSERT INTO links (created_utc, long_url, short_url, service, origin) "
-                                                "VALUES (?, ?, ?, ?, ?)"));
+    m_statements->insert.prepare(QStringLiteral("INSERT INTO links (created_utc, long_url, short_url, service, "
+                                                "origin, copied_text) VALUES (?, ?, ?, ?, ?, ?)"));
     m_statements->prune.prepare(QStringLiteral("DELETE FROM links WHERE id <= ?"));
     m_statements->commit.prepare(QStringLiteral("COMMIT"));
     m_statements->rollback.prepare(QStringLiteral("ROLLBACK"));
@@ -164,6 +164,7 @@ HistoryWriter::Outcome HistoryWriter::write(const Row& row, HistoryEntry& stored
     insert.bindValue(2, row.entry.shortUrl);
     insert.bindValue(3, row.entry.service);
     insert.bindValue(4, row.entry.origin);
+    insert.bindValue(5, row.entry.copiedText);
     if (!insert.exec()) {
         return failed(insert.lastError());
     }

@@ -45,6 +45,20 @@ void CardComposer::notifyClipboardShortened(const QUrl& shortLink, std::function
     m_sender->sendNotification(notification);
 }
 
+void CardComposer::notifyLinkCleaned(const QString& cleaned, std::function<void()> undoFn)
+{
+    if (!canNotify()) {
+        return;
+    }
+    Notification notification{tr("Tracking removed"),
+                              tr("The link on the clipboard no longer carries tracking"),
+                              tr("Undo"),
+                              std::move(undoFn)};
+    notification.link = cleaned;
+    notification.buttonOnly = true;
+    m_sender->sendNotification(notification);
+}
+
 void CardComposer::notifyUpdateFound(const Version& version, std::function<void()> actionFn)
 {
     if (!canNotify()) {

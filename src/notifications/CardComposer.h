@@ -29,6 +29,8 @@ public:
 public slots:
     // The button of the card runs `undoFn`.
     void notifyClipboardShortened(const QUrl& shortLink, std::function<void()> undoFn);
+    // A link no pattern takes lost its tracking on the clipboard; `undoFn` puts the copy back.
+    void notifyLinkCleaned(const QString& cleaned, std::function<void()> undoFn);
     void notifyUpdateFound(const Version& version, std::function<void()> actionFn);
     void notifyUpdateNotFound();
     void notifyUpdateDownloaded(std::function<void()> actionFn);

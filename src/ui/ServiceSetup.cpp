@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -43,8 +44,143 @@ ServiceSetup::ServiceSetup(Settings* settings,
     m_user.kind = m_settings->serviceKind();
     m_user.url = m_settings->serviceUrl();
     m_user.domain = m_settings->serviceDomain();
+    m_others = m_settings->otherServices();
     connect(m_keyStore, &KeyStore::keyringAvailableChanged, this, &ServiceSetup::changed);
     readKey();
+    readOtherKeys();
+}
+
+QString ServiceSetup::serviceId(const ServiceChoice& choice)
+{
+    return keyEntry(choice.kind, choice.url);
+}
+
+QVariantList ServiceSetup::configured() const
+{
+    const ServiceChoice current = choice();
+    const QString currentId = serviceId(current);
+    QVariantList list{QVariantMap{{QStringLiteral("id"), currentId},
+                                  {QStringLiteral("summary"), summaryOf(current)},
+                                  {QStringLiteral("isDefault"), true}}};
+    for (const ServiceChoice& other : m_others) {
+        if (serviceId(other) != currentId) {
+            list.append(QVariantMap{{QStringLiteral("id"), serviceId(other)},
+                                    {QStringLiteral("summary"), summaryOf(other)},
+                                    {QStringLiteral("isDefault"), false}});
+        }
+    }
+    return list;
+}
+
+QHash<QString, ServiceChoice> ServiceSetup::choicesById() const
+{
+    QHash<QString, ServiceChoice> choices;
+    for (ServiceChoice other : m_others) {
+        other.key = m_otherKeys.value(serviceId(other));
+        choices.insert(serviceId(other), other);
+    }
+    choices.insert(serviceId(choice()), choice());
+    return choices;
+}
+
+void ServiceSetup::readOtherKeys()
+{
+    const quint64 generation = ++m_otherKeysGeneration;
+    m_otherKeys.clear();
+    m_otherKeysPending = 0;
+    for (const ServiceChoice& other : qAsConst(m_others)) {
+        if (!ServiceCatalogue::needsKey(other.kind)) {
+            continue;
+        }
+        ++m_otherKeysPending;
+        const QString id = serviceId(other);
+        m_keyStore->read(keyEntry(other.kind, other.url),
+                         [self = QPointer<ServiceSetup>(this), generation, id](const QString& key) {
+                             if (!self || generation != self->m_otherKeysGeneration) {
+                                 return;
+                             }
+                             self->m_otherKeys.insert(id, key);
+                             --self->m_otherKeysPending;
+                             emit self->changed();
+                             emit self->choiceChanged();
+                         });
+    }
+    emit changed();
+    emit choiceChanged();
+}
+
+void ServiceSetup::addService()
+{
+    if (kindPinned()) {
+        return;
+    }
+    const ServiceChoice current = choice();
+    QStringList taken{current.kind};
+    for (const ServiceChoice& other : qAsConst(m_others)) {
+        taken.append(other.kind);
+    }
+    if (std::none_of(m_others.cbegin(), m_others.cend(), [&current](const ServiceChoice& other) {
+            return serviceId(other) == serviceId(current);
+        })) {
+        m_others.append({current.kind, current.url, current.domain, QString()});
+        m_settings->setOtherServices(m_others);
+    }
+    qInfo() << "Another shortening service is being set up";
+    QString kind = current.kind;
+    for (const QVariant& offered : services()) {
+        const QString candidate = offered.toMap().value(QStringLiteral("kind")).toString();
+        if (!taken.contains(candidate)) {
+            kind = candidate;
+            break;
+        }
+    }
+    // The new service starts from its kind's own address, if it had one.
+    m_user.kind.clear();
+    setKind(kind);
+    readOtherKeys();
+}
+
+void ServiceSetup::makeDefault(const QString& id)
+{
+    if (kindPinned()) {
+        return;
+    }
+    for (int i = 0; i < m_others.size(); ++i) {
+        if (serviceId(m_others.at(i)) != id) {
+            continue;
+        }
+        const ServiceChoice chosen = m_others.at(i);
+        const ServiceChoice current = choice();
+        m_others[i] = {current.kind, current.url, current.domain, QString()};
+        m_settings->setOtherServices(m_others);
+        qInfo() << "Shortening service in use chosen from those set up:" << chosen.kind;
+        m_user = {chosen.kind, chosen.url, chosen.domain, QString()};
+        m_settings->setServiceKind(chosen.kind);
+        m_settings->setServiceUrl(chosen.url);
+        m_settings->setServiceDomain(chosen.domain);
+        clearTest();
+        readKey();
+        readOtherKeys();
+        return;
+    }
+}
+
+void ServiceSetup::removeService(const QString& id)
+{
+    const int before = m_others.size();
+    m_others.erase(std::remove_if(m_others.begin(),
+                                  m_others.end(),
+                                  [&id](const ServiceChoice& other) { return serviceId(other) == id; }),
+                   m_others.end());
+    if (m_others.size() == before) {
+        return;
+    }
+    qInfo() << "Shortening service removed from those set up";
+    m_settings->setOtherServices(m_others);
+    if (id != serviceId(choice())) {
+        m_settings->forgetPatternService(id);
+    }
+    readOtherKeys();
 }
 
 void ServiceSetup::setPinned(const ServiceChoice& pinned)
@@ -294,7 +430,11 @@ void ServiceSetup::readKey()
 
 QString ServiceSetup::summary() const
 {
-    const ServiceChoice current = choice();
+    return summaryOf(choice());
+}
+
+QString ServiceSetup::summaryOf(const ServiceChoice& current)
+{
     QString text = ServiceCatalogue::displayName(current.kind);
     QString detail = ServiceCatalogue::needsServer(current.kind) ? serverShown(current.url)
         : ServiceCatalogue::hasDomain(current.kind)              ? current.domain

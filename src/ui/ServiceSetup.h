@@ -5,8 +5,10 @@
 #include "HttpsClient.h"
 #include "ServiceChoice.h"
 
+#include <QHash>
 #include <QObject>
 #include <QVariantList>
+#include <QVector>
 
 #include <functional>
 
@@ -39,6 +41,9 @@ class ServiceSetup : public QObject
     Q_PROPERTY(bool testing READ testing NOTIFY testChanged)
     Q_PROPERTY(bool testSucceeded READ testSucceeded NOTIFY testChanged)
     Q_PROPERTY(QString testResult READ testResult NOTIFY testChanged)
+    // Every service set up, the one in use first: maps of id, summary and isDefault. Patterns name
+    // one of them by its id.
+    Q_PROPERTY(QVariantList configured READ configured NOTIFY changed)
 
 public:
     // Reads the user's choice from `settings` and starts reading the key from `keyStore`.
@@ -79,10 +84,24 @@ public:
     bool keyPinned() const { return !m_pinned.key.isEmpty(); }
     QString summary() const;
     bool keyringAvailable() const;
-    bool isReady() const { return m_ready; }
+    bool isReady() const { return m_ready && m_otherKeysPending == 0; }
     bool testing() const { return m_testing; }
     bool testSucceeded() const { return m_testSucceeded; }
     QString testResult() const { return m_testResult; }
+
+    // The identifier a pattern names a service by: its kind and normalised server.
+    static QString serviceId(const ServiceChoice& choice);
+    QVariantList configured() const;
+    // Every service set up, by id, with its key: the choice in use and the others.
+    QHash<QString, ServiceChoice> choicesById() const;
+    // Keeps the service in use among the others and starts setting up a new one in its place, of a
+    // kind not set up yet. Not while the deployment pins the service.
+    Q_INVOKABLE void addService();
+    // The other service `id` is used from now on where no pattern names one; the one in use so far
+    // joins the others.
+    Q_INVOKABLE void makeDefault(const QString& id);
+    // Forgets the other service `id`; patterns that named it use the default from now on.
+    Q_INVOKABLE void removeService(const QString& id);
 
     // Empty when `url` is an acceptable server address, else why not.
     Q_INVOKABLE QString checkServerUrl(const QString& url) const;
@@ -111,6 +130,9 @@ private:
     void readKey();
     void finishTest(bool succeeded, const QString& text);
     void clearTest();
+    static QString summaryOf(const ServiceChoice& choice);
+    // Reads the keys of the other services from the keyring.
+    void readOtherKeys();
 
     Settings* m_settings;
     KeyStore* m_keyStore;
@@ -126,4 +148,9 @@ private:
     bool m_testing = false;
     bool m_testSucceeded = false;
     QString m_testResult;
+    QVector<ServiceChoice> m_others;
+    // The keys of the other services, by id.
+    QHash<QString, QString> m_otherKeys;
+    int m_otherKeysPending = 0;
+    quint64 m_otherKeysGeneration = 0;
 };

@@ -28,6 +28,7 @@ private slots:
     void eachServiceShortensCopiedLink_data();
     void eachServiceShortensCopiedLink();
     void otherCopiesStayAsTheyWere();
+    void copiesLoseTheirTracking();
     void trayClickTogglesWindow();
     void silentClipboardOwnerHoldsNothingUp();
     void iconAppearsInALateTray();
@@ -292,6 +293,34 @@ void TestEndToEnd::otherCopiesStayAsTheyWere()
     QCOMPARE(requests.size(), 1);
     QVERIFY(requests.constFirst().contains("control"));
     QCOMPARE(m_session->appLog().count("Clipboard update is verified as a correct URL."), 2);
+}
+
+void TestEndToEnd::copiesLoseTheirTracking()
+{
+    QVERIFY(startDesktop(QByteArray(), "\n[cleaning]\nunshortened=true\n"));
+    // A search result's wrapper around a tagged link: the clean link is shortened, once.
+    QVERIFY(m_session->copy(QStringLiteral("https://www.google.com/url?q=https%3A%2F%2Fdocs.example.com%2Fguide%3F"
+                                           "utm_source%3Dmail%26page%3D2%26fbclid%3DIwAR0&sa=D")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->clipboard().startsWith(QLatin1String("https://bit.ly/")), 15000);
+    const QString shortLink = m_session->clipboard();
+    QList<QByteArray> requests = m_session->requests();
+    QCOMPARE(requests.size(), 1);
+    const QJsonObject request = QJsonDocument::fromJson(requests.constFirst()).object();
+    const QJsonObject body = QJsonDocument::fromJson(request.value("body").toString().toUtf8()).object();
+    QCOMPARE(body.value("long_url").toString(), QStringLiteral("https://docs.example.com/guide?page=2"));
+
+    // The same page with another campaign's tag: the same short link, from the history.
+    QVERIFY(m_session->copy(QStringLiteral("https://docs.example.com/guide?utm_campaign=jan&page=2")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->clipboard(), shortLink, 15000);
+    QCOMPARE(m_session->requests().size(), 1);
+
+    // A link of no pattern is only cleaned: no request, and a card says so.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->notificationPopup(), 15000);
+    QVERIFY(m_session->copy(QStringLiteral("https://other.org/a?gclid=5&b=2")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->clipboard(), QStringLiteral("https://other.org/a?b=2"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 10000);
+    QVERIFY(m_session->appLog().contains("Tracking removed from a link no pattern takes."));
+    QCOMPARE(m_session->requests().size(), 1);
 }
 
 void TestEndToEnd::trayClickTogglesWindow()

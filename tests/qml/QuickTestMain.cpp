@@ -40,7 +40,8 @@ public:
 
     Q_INVOKABLE void add(const QString& longUrl, const QString& shortUrl, int secondsAgo)
     {
-        m_store.add({0, QDateTime::currentDateTimeUtc().addSecs(-secondsAgo), longUrl, shortUrl, "bitly", "bit.ly"});
+        m_store.add(
+            {0, QDateTime::currentDateTimeUtc().addSecs(-secondsAgo), longUrl, shortUrl, "bitly", "bit.ly", QString()});
     }
     // `count` rows https://example.com/page/N shortened to https://bit.ly/N, the last one newest.
     Q_INVOKABLE void fill(int count)

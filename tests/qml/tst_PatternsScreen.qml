@@ -98,7 +98,11 @@ Item {
                 { tag: "two dots in a row", typed: "example..com", acceptable: false },
                 { tag: "space in the host", typed: "ex ample.com", acceptable: false },
                 { tag: "port not a number", typed: "localhost:http", acceptable: false },
-                { tag: "scheme without host", typed: "https://", acceptable: false }
+                { tag: "scheme without host", typed: "https://", acceptable: false },
+                { tag: "exclusion", typed: "!example.com/private/*", acceptable: true },
+                { tag: "exclusion of nothing", typed: "!", acceptable: false },
+                { tag: "exclusion of every site", typed: "!*", acceptable: false },
+                { tag: "exclusion with a space", typed: "!a b.com", acceptable: false }
             ]
         }
 
@@ -108,7 +112,8 @@ Item {
             typeText(data.typed)
             compare(part("input").text, data.typed)
             compare(part("editor").acceptable, data.acceptable)
-            compare(part("problemText").visible, !data.acceptable)
+            // An exclusion's line says what it does.
+            compare(part("problemText").visible, !data.acceptable || data.typed[0] === "!")
             verify(part("problemText").text.length > 0 || data.acceptable)
             compare(part("saveButton").enabled, data.acceptable)
             compare(part("saveButton").opacity, data.acceptable ? 1 : 0.4)
@@ -142,6 +147,45 @@ Item {
             // One more letter makes each of them a site that can be added.
             typeText("x")
             verify(!part("problemText").visible)
+        }
+
+        // An exclusion says in one line what it does; a problem takes the line's place.
+        function test_exclusionIsExplained() {
+            mouseClick(part("addButtonNormal"))
+            typeText("!example.com/private")
+            verify(part("problemText").visible)
+            compare(part("problemText").text, "Links matching this are never shortened")
+            verify(part("saveButton").enabled)
+            typeText(" x")
+            compare(part("problemText").text, "An address has no spaces")
+        }
+
+        // With more than one service set up, the editor names the pattern's and a click chooses another.
+        function test_patternNamesItsService() {
+            mouseClick(part("addButtonNormal"))
+            verify(!part("serviceChoice").visible)
+            serviceSetup.addService()
+            compare(serviceSetup.configured.length, 2)
+            var other = serviceSetup.configured[1]
+            typeText("work.example")
+            var choice = part("serviceChoice")
+            verify(choice.visible)
+            compare(choice.text, "via default service")
+            mouseClick(choice)
+            compare(choice.text, "via " + other.summary)
+            mouseClick(part("saveButton"))
+            compare(Settings.patternStrings, ["work.example"])
+            compare(Settings.patternService("work.example"), other.id)
+            // Opened again, the editor shows the pattern's service; back to the default on a click.
+            var menu = openRowMenu(0)
+            mouseClick(findChild(menu, "editMenuItem"))
+            compare(part("serviceChoice").text, "via " + other.summary)
+            mouseClick(part("serviceChoice"))
+            compare(part("serviceChoice").text, "via default service")
+            mouseClick(part("saveButton"))
+            compare(Settings.patternService("work.example"), "")
+            serviceSetup.removeService(other.id)
+            compare(serviceSetup.configured.length, 1)
         }
 
         function test_emptyFieldSaysNothing() {

@@ -369,6 +369,26 @@ Item {
         }
 
         // Tab walks the screen in reading order and reaches the Test button.
+        // Another service is kept for the patterns, made the default again and removed.
+        function test_otherServicesForPatterns() {
+            setup.kind = "bitly"
+            typeInto("keyField", "bitly-key")
+            verify(!findChild(fragment, "useService"))
+            part("addService").clicked()
+            compare(setup.kind, "shlink")
+            compare(setup.configured.length, 2)
+            compare(setup.configured[1].summary, "Bitly")
+            compare(input("keyField").text, "")
+            var use = part("useService")
+            use.clicked()
+            compare(setup.kind, "bitly")
+            tryCompare(input("keyField"), "text", "bitly-key")
+            compare(setup.configured[1].summary, "Shlink")
+            part("removeService").clicked()
+            compare(setup.configured.length, 1)
+            verify(!findChild(fragment, "useService"))
+        }
+
         function test_tabOrder() {
             setup.kind = "shlink"
             part("kindBox").forceActiveFocus()

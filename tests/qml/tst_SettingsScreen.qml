@@ -116,6 +116,40 @@ Item {
             compare(Settings.checkUpdateOnStartup, data.source)
         }
 
+        // Cleaning is on by default; its field takes names at Enter, and cleaning alone needs it on.
+        function test_cleaningRows() {
+            scene.height = box("settingsScroller").contentHeight + 100
+            Settings.cleanLinksEnabled = true
+            Settings.cleanUnshortenedEnabled = false
+            Settings.cleanExtraParameters = ""
+            var clean = box("cleanLinks")
+            var alone = box("cleanUnshortened")
+            var names = box("cleanExtraParameters")
+            verify(clean.checked)
+            verify(!alone.checked)
+            verify(alone.enabled)
+            mouseClick(alone, alone.width - 5, alone.height / 2)
+            verify(Settings.cleanUnshortenedEnabled)
+            mouseClick(names)
+            tryCompare(names, "activeFocus", true)
+            keyClick(Qt.Key_R)
+            keyClick(Qt.Key_E)
+            keyClick(Qt.Key_F)
+            compare(Settings.cleanExtraParameters, "")
+            keyClick(Qt.Key_Return)
+            compare(Settings.cleanExtraParameters, "ref")
+            // Off, the field goes and cleaning alone cannot be chosen; the rows below move up.
+            var below = alone.mapToItem(null, 0, 0).y
+            mouseClick(clean, clean.width - 5, clean.height / 2)
+            verify(!Settings.cleanLinksEnabled)
+            verify(!names.visible)
+            verify(!alone.enabled)
+            verify(alone.mapToItem(null, 0, 0).y < below)
+            Settings.cleanLinksEnabled = true
+            Settings.cleanUnshortenedEnabled = false
+            Settings.cleanExtraParameters = ""
+        }
+
         // In a window shorter than the list, the last rows scroll into view.
         function test_shortWindowScrolls() {
             scene.height = 200
