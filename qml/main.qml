@@ -124,6 +124,8 @@ ShadowedWindow {
     // The window manager resized the window (by the edge below): the content follows it. A change
     // of the window's own making leaves the content as it is.
     onHeightChanged: {
+        if (visible)
+            windowPlacement.announceMainWindowPlaced()
         var contentHeight = height - (shadowEnabled ? 2 * shadowBlurRadius : 0)
         if (visible && contentHeight !== appContent.height)
             resizeContent(contentHeight)
@@ -139,7 +141,13 @@ ShadowedWindow {
                 appWnd.activeFocusItem.focus = false
         }
         screens.windowShown = visible
+        if (visible)
+            windowPlacement.announceMainWindowPlaced()
     }
+    // A card on screen gets out of the way wherever the window goes.
+    onXChanged: if (visible) windowPlacement.announceMainWindowPlaced()
+    onYChanged: if (visible) windowPlacement.announceMainWindowPlaced()
+    onWidthChanged: if (visible) windowPlacement.announceMainWindowPlaced()
 
     Timer {
         id: heightSaver

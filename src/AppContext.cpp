@@ -31,6 +31,7 @@
 #include "WindowToggle.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDebug>
 #include <QPixmapCache>
 #include <QQmlApplicationEngine>
@@ -127,9 +128,9 @@ bool AppContext::initialize()
 
     connect(m_linkMonitor, &LinkMonitor::linkClipped, m_notifier, [this](const QUrl& shortLink) {
         // Undo is the tray menu's "Restore original link".
-        m_notifier->notifyClipboardShortened(shortLink, [monitor = QPointer<LinkMonitor>(m_linkMonitor)] {
-            if (monitor) {
-                monitor->restoreOriginal();
+        m_notifier->notifyClipboardShortened(shortLink, [context = QPointer<AppContext>(this)] {
+            if (context) {
+                context->restoreOriginal();
             }
         });
     });
@@ -155,7 +156,7 @@ bool AppContext::initialize()
     });
     connect(m_trayMenu.get(), &TrayMenu::openRequested, this, &AppContext::showWindow);
     connect(m_trayMenu.get(), &TrayMenu::shortenRequested, m_linkMonitor, &LinkMonitor::shortenClipboardNow);
-    connect(m_trayMenu.get(), &TrayMenu::restoreRequested, m_linkMonitor, &LinkMonitor::restoreOriginal);
+    connect(m_trayMenu.get(), &TrayMenu::restoreRequested, this, &AppContext::restoreOriginal);
     connect(m_trayMenu.get(), &TrayMenu::quitRequested, QCoreApplication::instance(), &QCoreApplication::quit);
     const auto updateRestore = [this] { m_trayMenu->setRestoreAvailable(!m_linkMonitor->lastOriginal().isEmpty()); };
     connect(m_linkMonitor, &LinkMonitor::linkClipped, m_trayMenu.get(), updateRestore);
@@ -206,6 +207,10 @@ void AppContext::followShortenings(LinkMonitor* monitor, TrayIcon* tray)
     connect(monitor, &LinkMonitor::requestEnded, tray, &TrayIcon::requestEnded);
     connect(monitor, &LinkMonitor::linkClipped, tray, &TrayIcon::clearError);
     connect(monitor, &LinkMonitor::error, tray, [tray](const ShorteningError& error) {
+        // Nothing to shorten is no failure: the icon keeps what it shows.
+        if (error.kind == ShorteningError::Kind::Clipboard) {
+            return;
+        }
         tray->showError(CardComposer::shorteningErrorHeading(), error.detail);
     });
 }
@@ -287,30 +292,51 @@ void AppContext::onWaylandClipboardReady()
     if (m_engine) {
         m_engine->rootContext()->setContextProperty(QStringLiteral("clipboardLimitation"), m_clipboardLimitation);
     }
-    m_notifier->notifyError(tr("Clipboard"), m_clipboardLimitation);
+    m_notifier->notifyInformation(tr("Clipboard"), m_clipboardLimitation);
+}
+
+bool AppContext::restoreOriginal()
+{
+    const bool restored = !m_linkMonitor->lastOriginal().isEmpty();
+    if (restored) {
+        m_linkMonitor->restoreOriginal();
+    }
+    m_notifier->notifyRestored(restored);
+    return restored;
+}
+
+QRect AppContext::trayAnchor() const
+{
+    const QRect icon = m_trayIcon ? m_trayIcon->geometry() : QRect();
+    return icon.isValid() ? icon : m_trayClickedAt;
 }
 
 void AppContext::onTrayActivated()
 {
-    m_windowToggle->toggle(mainWindow(), m_trayIcon->geometry());
+    if (!m_trayIcon->geometry().isValid()) {
+        // The pointer has just clicked the icon: the window goes there now, and at every later
+        // opening from a card or the command line too.
+        m_trayClickedAt = QRect(QCursor::pos(), QSize(1, 1));
+    }
+    m_windowToggle->toggle(mainWindow(), trayAnchor());
 }
 
 void AppContext::showWindow()
 {
-    m_windowToggle->show(mainWindow(), m_trayIcon->geometry());
+    m_windowToggle->show(mainWindow(), trayAnchor());
 }
 
 void AppContext::showServiceScreen()
 {
     if (QQuickWindow* window = mainWindow()) {
-        QMetaObject::invokeMethod(window, "showServiceScreen", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
+        QMetaObject::invokeMethod(window, "showServiceScreen", Q_ARG(QVariant, QVariant(trayAnchor())));
     }
 }
 
 void AppContext::showHistoryScreen()
 {
     if (QQuickWindow* window = mainWindow()) {
-        QMetaObject::invokeMethod(window, "showHistoryScreen", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
+        QMetaObject::invokeMethod(window, "showHistoryScreen", Q_ARG(QVariant, QVariant(trayAnchor())));
     }
 }
 
@@ -328,11 +354,7 @@ InstanceChannel::Outcome AppContext::takeRequest(InstanceChannel::Request reques
         m_linkMonitor->shortenClipboardNow();
         return InstanceChannel::Outcome::Done;
     case InstanceChannel::Request::Restore:
-        if (m_linkMonitor->lastOriginal().isEmpty()) {
-            return InstanceChannel::Outcome::NothingToDo;
-        }
-        m_linkMonitor->restoreOriginal();
-        return InstanceChannel::Outcome::Done;
+        return restoreOriginal() ? InstanceChannel::Outcome::Done : InstanceChannel::Outcome::NothingToDo;
     }
     // Both window requests: the window loads at the first of them, and may fail to.
     return mainWindow() ? InstanceChannel::Outcome::Done : InstanceChannel::Outcome::Failed;

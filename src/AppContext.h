@@ -92,6 +92,11 @@ private:
     friend class AppContextAccess;
 
     void onTrayActivated();
+    // Where the main window opens beside: the icon, else where it was last clicked; invalid when
+    // neither is known.
+    QRect trayAnchor() const;
+    // Puts the original of the last short link back, and says so on a card; false when there is none.
+    bool restoreOriginal();
     // Loads a window document into the engine; after a failure, never again.
     QQuickWindow* loadWindow(const QUrl& source, bool* failed);
     // Keeps the shortcut as the setting says from now on, and the setting off while the shortcut
@@ -117,6 +122,8 @@ private:
     // The card's documents while they load in the background; the type cache keeps what it read.
     QPointer<QQmlComponent> m_cardPreparation;
     TrayIcon* m_trayIcon = nullptr;
+    // Where the pointer last clicked an icon whose tray gives no geometry.
+    QRect m_trayClickedAt;
     WindowToggle* m_windowToggle = nullptr;
     CardComposer* m_notifier = nullptr;
     LinkMonitor* m_linkMonitor = nullptr;

@@ -16,4 +16,14 @@ QtObject {
     readonly property color shadowColor: Qt.rgba(0, 0, 0, 0.3)
     readonly property int shadowBlurRadius: 30
     readonly property int shadowVerticalOffset: 17
+
+    // Cards: their distance from the work area's edges, and each kind's accent, white text reading
+    // on both ends of it.
+    readonly property int cardMargin: 20
+    readonly property color cardSuccessStart: "#1f63c9"
+    readonly property color cardSuccessEnd: "#3452d1"
+    readonly property color cardInformationStart: "#546e7a"
+    readonly property color cardInformationEnd: "#455a64"
+    readonly property color cardErrorStart: "#c62828"
+    readonly property color cardErrorEnd: "#a52a2a"
 }
