@@ -224,6 +224,8 @@ Item {
             settingsSpy.clear()
             var replaceSpy = createTemporaryObject(spyComponent, testCase, { target: part("actionBar"), signalName: "replacePattern" })
             var menu = openRowMenu(0)
+            // A row is a website, not a link.
+            compare(findChild(menu, "editMenuItem").label, "Edit website")
             mouseClick(findChild(menu, "editMenuItem"))
             verify(!menu.visible)
             compare(part("editor").text, "first.com")
