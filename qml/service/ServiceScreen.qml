@@ -256,6 +256,9 @@ Item {
             ServiceField {
                 id: serverField
 
+                // What the last test said was about the values before.
+                input.onTextEdited: fragment.setup.fieldChanged()
+
                 objectName: "serverField"
                 width: parent.width
                 visible: fragment.current.selfHosted
@@ -277,6 +280,9 @@ Item {
             ServiceField {
                 id: keyField
 
+                // What the last test said was about the values before.
+                input.onTextEdited: fragment.setup.fieldChanged()
+
                 objectName: "keyField"
                 width: parent.width
                 visible: fragment.current.needsKey
@@ -295,6 +301,9 @@ Item {
 
             ServiceField {
                 id: domainField
+
+                // What the last test said was about the values before.
+                input.onTextEdited: fragment.setup.fieldChanged()
 
                 objectName: "domainField"
                 width: parent.width

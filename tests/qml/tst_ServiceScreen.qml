@@ -253,17 +253,23 @@ Item {
             // Not yet committed: the test commits and uses what the screen shows.
             typeText("screen0key")
             mouseClick(button)
-            tryCompare(result, "text", "https://bit.ly/3xTest")
+            tryCompare(result, "text", "Works: https://bit.ly/3xTest")
             verify(Qt.colorEqual(result.color, "#384c6f"))
             verify(result.visible)
             compare(setup.lastAuthorization, "Bearer screen0key")
+            // Typing in a field makes the result stale: it goes at the first key.
+            input("keyField").forceActiveFocus()
+            keyClick(Qt.Key_Backspace)
+            compare(result.text, "")
+            verify(!result.visible)
+            typeText("y")
 
             // The service's own error, by keyboard this time.
             setup.replyStatus = 403
             setup.replyBody = '{"message": "FORBIDDEN"}'
             button.forceActiveFocus()
             keyClick(Qt.Key_Return)
-            tryVerify(function () { return result.text.indexOf("The service said: FORBIDDEN") >= 0 })
+            tryCompare(result, "text", "Failed: The shortening service refused the access key. The service said: FORBIDDEN")
             verify(Qt.colorEqual(result.color, "#e0474c"))
             compare(setup.requestCount, 2)
         }
