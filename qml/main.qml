@@ -80,6 +80,11 @@ ShadowedWindow {
         showFromTray(trayIconRect)
     }
 
+    function showSettingsScreen(trayIconRect) {
+        appWnd.currentScreen = "settings"
+        showFromTray(trayIconRect)
+    }
+
     function openHistory() {
         appWnd.currentScreen = "history"
         if (historyScreen.item)
@@ -141,8 +146,11 @@ ShadowedWindow {
                 appWnd.activeFocusItem.focus = false
         }
         screens.windowShown = visible
-        if (visible)
+        if (visible) {
             windowPlacement.announceMainWindowPlaced()
+            if (statusBanner.status)
+                statusBanner.status.refresh()
+        }
     }
     // A card on screen gets out of the way wherever the window goes.
     onXChanged: if (visible) windowPlacement.announceMainWindowPlaced()
@@ -200,6 +208,19 @@ ShadowedWindow {
             onDragged: appWnd.keepInside(appWnd.x + dx, appWnd.y + dy)
         }
 
+        StatusBanner {
+            id: statusBanner
+
+            objectName: "statusBanner"
+            anchors.top: logoPanel.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            visible: appWnd.currentScreen === "patterns"
+            height: visible ? implicitHeight : 0
+            status: typeof shorteningStatus !== "undefined" ? shorteningStatus : null
+            onChooseService: appWnd.currentScreen = "service"
+        }
+
         // Only the screen shown is built, and only while the window is shown. A text field asks
         // the clipboard's owner whether it may paste at every copy, and an owner that never
         // answers would hold up the whole application each time, though nobody sees the field.
@@ -212,7 +233,7 @@ ShadowedWindow {
             objectName: "screens"
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.top: logoPanel.bottom
+            anchors.top: statusBanner.bottom
             anchors.bottom: footerBorder.top
 
             ScreenLoader {

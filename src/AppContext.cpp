@@ -16,6 +16,7 @@
 #include "QmlEnvironment.h"
 #include "QrImageProvider.h"
 #include "QtSparkle.h"
+#include "Quota.h"
 #include "ServiceCatalogue.h"
 #include "ServiceSetup.h"
 #include "Settings.h"
@@ -23,6 +24,8 @@
 #include "SharedSettingsFactory.h"
 #include "ShortenerService.h"
 #include "ShorteningError.h"
+#include "ShorteningPause.h"
+#include "ShorteningStatus.h"
 #include "TrayIcon.h"
 #include "TrayMenu.h"
 #include "WaylandClipboard.h"
@@ -163,6 +166,8 @@ bool AppContext::initialize()
     connect(m_trayMenu.get(), &QMenu::aboutToShow, m_trayMenu.get(), updateRestore);
     updateRestore();
 
+    followTrayChoices();
+
     connect(m_hotkey, &GlobalHotkey::activated, m_linkMonitor, &LinkMonitor::shortenClipboardNow);
     followHotkeySetting();
 
@@ -213,6 +218,49 @@ void AppContext::followShortenings(LinkMonitor* monitor, TrayIcon* tray)
         }
         tray->showError(CardComposer::shorteningErrorHeading(), error.detail);
     });
+}
+
+void AppContext::followTrayChoices()
+{
+    m_pause = new ShorteningPause(m_settings, this);
+    connect(m_trayMenu.get(), &TrayMenu::pauseRequested, m_pause, [this] { m_pause->pause(std::chrono::hours(1)); });
+    connect(m_trayMenu.get(), &TrayMenu::copyRequested, m_linkMonitor, &LinkMonitor::copyWithoutShortening);
+    connect(m_trayMenu.get(), &TrayMenu::historyRequested, this, &AppContext::showHistoryScreen);
+    connect(m_trayMenu.get(), &TrayMenu::settingsRequested, this, &AppContext::showSettingsScreen);
+    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this] {
+        QStringList links;
+        if (m_history) {
+            for (const HistoryEntry& entry : m_history->page(0, TrayMenu::RecentLinks)) {
+                links.append(entry.shortUrl);
+            }
+        }
+        m_trayMenu->setRecentLinks(links);
+    });
+
+    // What the window shows of shortening.
+    m_status = new ShorteningStatus(
+        [monitor = QPointer<LinkMonitor>(m_linkMonitor)] {
+            return monitor
+                ? ShorteningStatus::QuotaLook{monitor->requestsLeft(), Quota::Limit, monitor->nextRequestFreeAt()}
+                : ShorteningStatus::QuotaLook{};
+        },
+        this);
+    connect(m_pause, &ShorteningPause::changed, this, [this](const QDateTime& until) {
+        m_status->setPausedUntil(until);
+        m_trayIcon->setPausedUntil(until.isValid() ? ShorteningStatus::timeText(until, QDateTime::currentDateTime())
+                                                   : QString());
+    });
+    connect(m_linkMonitor, &LinkMonitor::error, m_status, [this](const ShorteningError& error) {
+        if (error.kind != ShorteningError::Kind::Clipboard) {
+            m_status->setLastError(error.detail);
+        }
+    });
+    connect(m_linkMonitor, &LinkMonitor::linkClipped, m_status, &ShorteningStatus::clearError);
+    connect(m_linkMonitor, &LinkMonitor::requestEnded, m_status, &ShorteningStatus::refresh);
+    const auto serviceState
+        = [this] { m_status->setServiceMissing(m_serviceSetup->isReady() && m_serviceSetup->incomplete()); };
+    connect(m_serviceSetup, &ServiceSetup::choiceChanged, m_status, serviceState);
+    serviceState();
 }
 
 void AppContext::followFirstStart()
@@ -333,6 +381,13 @@ void AppContext::showServiceScreen()
     }
 }
 
+void AppContext::showSettingsScreen()
+{
+    if (QQuickWindow* window = mainWindow()) {
+        QMetaObject::invokeMethod(window, "showSettingsScreen", Q_ARG(QVariant, QVariant(trayAnchor())));
+    }
+}
+
 void AppContext::showHistoryScreen()
 {
     if (QQuickWindow* window = mainWindow()) {
@@ -382,6 +437,7 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
                                   return context ? context->m_mainWindow.data() : nullptr;
                               });
     engine->rootContext()->setContextProperty(QStringLiteral("shortenHotkey"), m_hotkey);
+    engine->rootContext()->setContextProperty(QStringLiteral("shorteningStatus"), m_status);
     engine->rootContext()->setContextProperty(QStringLiteral("clipboardLimitation"), m_clipboardLimitation);
     // The engine takes ownership.
     engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);

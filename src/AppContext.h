@@ -26,6 +26,8 @@ class QQmlApplicationEngine;
 class Settings;
 class ServiceSetup;
 class SharedSettingsFactory;
+class ShorteningPause;
+class ShorteningStatus;
 class TrayIcon;
 class TrayMenu;
 class QtSparkle;
@@ -72,6 +74,8 @@ public:
     void showServiceScreen();
     // Shows the window on the History screen.
     void showHistoryScreen();
+    // Shows the window on the Settings screen.
+    void showSettingsScreen();
 
     // Takes the action a later start asked for, as the tray menu would.
     InstanceChannel::Outcome takeRequest(InstanceChannel::Request request);
@@ -109,6 +113,8 @@ private:
     // Until a service has worked once, a start whose service lacks its key or server shows a card
     // that leads to the Service screen.
     void followFirstStart();
+    // The tray menu's pause, recent links and screens; the window's view of shortening.
+    void followTrayChoices();
     // Asks quietly for a newer version when the user wants that at every start.
     void checkForUpdateAtStart();
 
@@ -122,6 +128,8 @@ private:
     // The card's documents while they load in the background; the type cache keeps what it read.
     QPointer<QQmlComponent> m_cardPreparation;
     TrayIcon* m_trayIcon = nullptr;
+    ShorteningPause* m_pause = nullptr;
+    ShorteningStatus* m_status = nullptr;
     // Where the pointer last clicked an icon whose tray gives no geometry.
     QRect m_trayClickedAt;
     WindowToggle* m_windowToggle = nullptr;

@@ -158,6 +158,13 @@ void TestTrayIcon::tooltipFollowsTheSwitch()
     QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is off"));
     window->setShorteningEnabled(true);
     QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is on"));
+    // A pause says until when.
+    window->setShorteningEnabled(false);
+    tray.setPausedUntil(QStringLiteral("10:15"));
+    QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is paused until 10:15"));
+    QCOMPARE(tray.state(), TrayIcon::State::Off);
+    tray.setPausedUntil(QString());
+    QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is off"));
 }
 
 void TestTrayIcon::iconSizes_data()

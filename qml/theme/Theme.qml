@@ -26,4 +26,17 @@ QtObject {
     readonly property color cardInformationEnd: "#455a64"
     readonly property color cardErrorStart: "#c62828"
     readonly property color cardErrorEnd: "#a52a2a"
+
+    // The state banner above the pattern list.
+    readonly property int bannerPadding: 8
+    readonly property int bannerSpacing: 6
+    readonly property int bannerFontSize: 12
+    readonly property color bannerTextColor: "#2f3b52"
+    readonly property color bannerNoticeColor: "#fff4d6"
+    readonly property color bannerOffColor: "#d9dce6"
+    readonly property color bannerErrorColor: "#fde3e1"
+    readonly property color bannerErrorTextColor: "#b3261e"
+    readonly property color linkColor: "#1f56b8"
+    readonly property int quotaFontSize: 11
+    readonly property color quotaTextColor: "#56627a"
 }
