@@ -41,6 +41,16 @@ ShadowedWindow {
         Settings.windowHeight = appWnd.chosenHeight
     }
 
+    function tellNoBrowser(url) {
+        windowNotice.show(qsTr("No web browser could be started to open %1").arg(url))
+    }
+
+    // Opens `url` in the browser, or says that none could be started.
+    function openExternally(url) {
+        if (!Qt.openUrlExternally(url))
+            tellNoBrowser(url)
+    }
+
     function closePopup() {
         menuHost.close()
     }
@@ -330,7 +340,25 @@ ShadowedWindow {
             onOpenSettings: appWnd.currentScreen = "settings"
             onOpenHistory: appWnd.openHistory()
             onExitApplication: Qt.quit()
-            onDonate: Qt.openUrlExternally(donationPageUrl)
+            onDonate: appWnd.openExternally(donationPageUrl)
+        }
+
+        WindowNotice {
+            id: windowNotice
+
+            objectName: "windowNotice"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: footerBorder.top
+            z: 1
+        }
+
+        Connections {
+            target: typeof historyModel !== "undefined" ? historyModel : null
+
+            function onOpenFailed(link) {
+                appWnd.tellNoBrowser(link)
+            }
         }
 
         // The window's bottom edge makes it taller or shorter, as a framed window's border would:

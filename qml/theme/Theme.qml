@@ -39,4 +39,8 @@ QtObject {
     readonly property color linkColor: "#1f56b8"
     readonly property int quotaFontSize: 11
     readonly property color quotaTextColor: "#56627a"
+    // The notice at the window's foot, and how long it stays (ms).
+    readonly property color noticeColor: "#2f3b52"
+    readonly property color noticeTextColor: "#ffffff"
+    readonly property int noticeDuration: 6000
 }
