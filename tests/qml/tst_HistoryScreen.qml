@@ -143,6 +143,18 @@ Item {
             }
         }
 
+        // A right click on the row, away from its handle, opens the same menu.
+        function test_rightClickOpensTheMenu() {
+            historyFixture.fill(2)
+            tryCompare(list(), "count", 2)
+            list().currentIndex = 1
+            var row = findChild(list().currentItem, "rowArea")
+            mouseClick(row, 20, row.height / 2, Qt.RightButton)
+            verify(item("rowMenu").visible)
+            mouseClick(item("copyShortItem"))
+            compare(historyFixture.clipboardText(), "https://bit.ly/0")
+        }
+
         function test_qrCode() {
             historyFixture.add("https://example.com/a", "https://bit.ly/qr", 0)
             tryCompare(list(), "count", 1)

@@ -218,6 +218,22 @@ Item {
             ]
         }
 
+        // A right click on the row, away from its handle, opens the same menu.
+        function test_rightClickOpensTheMenu() {
+            Settings.addPattern("first.com")
+            var list = part("clipsListView")
+            list.forceLayout()
+            var row = findChild(list.itemAtIndex(0), "rowArea")
+            mouseClick(row, 20, row.height / 2, Qt.RightButton)
+            var menu = findChild(list.itemAtIndex(0), "popupMenu")
+            tryCompare(menu, "visible", true)
+            // A left click on the row opens nothing.
+            menu.close()
+            tryCompare(menu, "visible", false)
+            mouseClick(row, 20, row.height / 2)
+            verify(!menu.visible)
+        }
+
         function test_edit(data) {
             Settings.addPattern("first.com")
             Settings.addPattern("second.com")
