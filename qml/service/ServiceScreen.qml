@@ -299,6 +299,13 @@ Item {
                 onEdited: fragment.setup.key = text
             }
 
+            KeyHint {
+                width: parent.width
+                visible: keyField.visible && !keyField.pinned && text.length > 0
+                kind: fragment.setup.kind
+                server: serverField.text
+            }
+
             ServiceField {
                 id: domainField
 

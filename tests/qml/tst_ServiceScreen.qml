@@ -243,6 +243,27 @@ Item {
             compare(setup.kind, "shlink")
         }
 
+        // Each service with a key says where it is made, with a link to that page.
+        function test_keyHint_data() {
+            return [
+                { tag: "bitly", kind: "bitly", server: "", text: "Make a token in Bitly's settings, under API", url: "https://app.bitly.com/settings/api/" },
+                { tag: "shlink", kind: "shlink", server: "https://s.example.org", text: "Make a key on your server with shlink api-key:generate", url: "https://shlink.io/documentation/api-docs/authentication/" },
+                { tag: "yourls on the user's server", kind: "yourls", server: "https://y.example.org/", text: "Find the signature token in your admin area, under Tools", url: "https://y.example.org/admin/tools.php" },
+                { tag: "kutt", kind: "kutt", server: "https://kutt.it", text: "Make a key in Kutt's settings", url: "https://kutt.it/settings" },
+                { tag: "is.gd needs none", kind: "isgd", server: "", text: "", url: "" }
+            ]
+        }
+
+        function test_keyHint(data) {
+            setup.kind = data.kind
+            if (data.server.length > 0)
+                setup.url = data.server
+            var hint = part("keyHint")
+            compare(hint.visible, data.text.length > 0)
+            compare(hint.text, data.text)
+            compare(hint.place.url, data.url)
+        }
+
         function test_testResultInline() {
             var button = part("testButton")
             var result = part("testResult")
