@@ -127,6 +127,9 @@ ShadowedWindow {
     minimumHeight: minimumContentHeight + (shadowEnabled ? 2 * shadowBlurRadius : 0)
     maximumHeight: maximumContentHeight + (shadowEnabled ? 2 * shadowBlurRadius : 0)
     onActiveChanged: {
+        // A file dialog of the window's own takes the activation for a while: the window stays.
+        if (!active && typeof fileActions !== "undefined" && fileActions !== null && fileActions.dialogOpen)
+            return
         if (!active) {
             appWnd.visible = false
             appWnd.closePopup()
@@ -298,6 +301,10 @@ ShadowedWindow {
                 function onOpenService() {
                     appWnd.currentScreen = "service"
                 }
+
+                function onNotice(text) {
+                    windowNotice.show(text)
+                }
             }
 
             Connections {
@@ -313,6 +320,10 @@ ShadowedWindow {
 
                 function onBack() {
                     appWnd.currentScreen = "patterns"
+                }
+
+                function onNotice(text) {
+                    windowNotice.show(text)
                 }
             }
         }

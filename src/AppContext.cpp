@@ -7,6 +7,7 @@
 #include "AppStartupConfig.h"
 #include "CardComposer.h"
 #include "DeploymentConfig.h"
+#include "FileActions.h"
 #include "GlobalHotkey.h"
 #include "HistoryModel.h"
 #include "HistoryStore.h"
@@ -36,12 +37,15 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDebug>
+#include <QDir>
+#include <QFileDialog>
 #include <QPixmapCache>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
@@ -438,6 +442,21 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
                               });
     engine->rootContext()->setContextProperty(QStringLiteral("shortenHotkey"), m_hotkey);
     engine->rootContext()->setContextProperty(QStringLiteral("shorteningStatus"), m_status);
+    if (m_settings) {
+        // The dialogs have no parent window: the main window is a Qt Quick one.
+        auto* fileActions = new FileActions(
+            m_settings,
+            m_history,
+            [](FileActions::Dialog dialog, const QString& title, const QString& name, const QString& filter) {
+                const QString start
+                    = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+                return dialog == FileActions::Dialog::Save
+                    ? QFileDialog::getSaveFileName(nullptr, title, start, filter)
+                    : QFileDialog::getOpenFileName(nullptr, title, start, filter);
+            },
+            engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("fileActions"), fileActions);
+    }
     engine->rootContext()->setContextProperty(QStringLiteral("clipboardLimitation"), m_clipboardLimitation);
     // The engine takes ownership.
     engine->addImageProvider(QStringLiteral("qr"), new QrImageProvider);

@@ -43,4 +43,7 @@ QtObject {
     readonly property color noticeColor: "#2f3b52"
     readonly property color noticeTextColor: "#ffffff"
     readonly property int noticeDuration: 6000
+    // Settings rows.
+    readonly property int settingsRowFontSize: 15
+    readonly property color settingsTextColor: "#394c6d"
 }

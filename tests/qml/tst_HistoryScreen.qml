@@ -11,6 +11,12 @@ Item {
     height: 364
 
     Component {
+        id: spyComponent
+
+        SignalSpy {}
+    }
+
+    Component {
         id: fragmentComponent
 
         HistoryScreen {
@@ -171,6 +177,14 @@ Item {
             // At each scale factor the code is drawn in whole pixels per module.
             for (var scale = 1; scale <= 3; ++scale)
                 verify(historyFixture.codeIsSharp("https://bit.ly/qr", image.width * scale), "scale " + scale)
+            // The code as an image on the clipboard; a cancelled save says nothing.
+            var notices = createTemporaryObject(spyComponent, testCase, { target: fragment, signalName: "notice" })
+            mouseClick(item("copyQrImage"))
+            compare(notices.count, 1)
+            compare(notices.signalArguments[0][0], "QR code copied as an image")
+            verify(historyFixture.clipboardHasImage())
+            mouseClick(item("saveQrImage"))
+            compare(notices.count, 1)
             mousePress(fragment, 5, fragment.height - 5)
             verify(!overlay.visible)
         }

@@ -91,7 +91,7 @@ Item {
         function test_shortWindowScrolls() {
             scene.height = 200
             var scroller = box("settingsScroller")
-            verify(scroller.contentHeight > scroller.height)
+            verify(scroller.contentHeight > scroller.height, "content " + scroller.contentHeight + " in " + scroller.height)
             var last = box("subdomainsMatch")
             verify(last.mapToItem(scroller, 0, last.height).y > scroller.height)
             // A bar says there is more below.
