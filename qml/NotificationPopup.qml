@@ -14,14 +14,16 @@ ShadowedWindow {
     property alias actionText: actionButton.text
     // Above the message: the application's name, or for an error what failed.
     property string heading: "Corvala"
-    property bool error: false
+    // "success", "information" (neutral: nothing failed) or "error".
+    property string kind: "success"
+    readonly property bool error: kind === "error"
     // The link the card is about, on a line of its own below the message; none: no line.
     property string link: ""
     // Whether a click anywhere on the card runs the action, or only the button does.
     property bool cardClickable: true
     // The card's accent runs from the first colour to the second; white text reads on both.
-    readonly property color accentStart: error ? "#c62828" : "#1f63c9"
-    readonly property color accentEnd: error ? "#a52a2a" : "#3452d1"
+    readonly property color accentStart: error ? Theme.cardErrorStart : kind === "information" ? Theme.cardInformationStart : Theme.cardSuccessStart
+    readonly property color accentEnd: error ? Theme.cardErrorEnd : kind === "information" ? Theme.cardInformationEnd : Theme.cardSuccessEnd
     // While the pointer rests on the card, it stays. A hidden card gets no leave event, so the
     // state is dropped as it hides; one shown under the resting pointer is told by the window
     // system, which sends the enter event as it maps the card.
@@ -40,10 +42,26 @@ ShadowedWindow {
         notificationWnd.message = message
         notificationWnd.actionText = actionText
         fitToContent()
-        var position = windowPlacement.cardPosition(notificationWnd, 20)
+        place()
+        showNormal()
+        keepClear()
+    }
+
+    function place() {
+        var position = windowPlacement.cardPosition(notificationWnd, Theme.cardMargin)
         notificationWnd.x = position.x
         notificationWnd.y = position.y
-        showNormal()
+    }
+
+    // The card never lies over the open window: it goes beside it, or closes where there is no room.
+    function keepClear() {
+        if (!visible)
+            return
+        place()
+        if (windowPlacement.coversMainWindow(notificationWnd)) {
+            close()
+            closeClicked()
+        }
     }
 
     onVisibleChanged: {
@@ -66,6 +84,14 @@ ShadowedWindow {
     // reads it back from the server.
     flags: recommendedFlags | Qt.Popup | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus | (Qt.platform.pluginName === "xcb" ? 0 : Qt.WindowStaysOnTopHint)
     content: wndContent
+
+    Connections {
+        target: windowPlacement
+
+        function onMainWindowPlaced() {
+            notificationWnd.keepClear()
+        }
+    }
 
     Item {
         id: wndContent

@@ -41,6 +41,16 @@ ShadowedWindow {
         Settings.windowHeight = appWnd.chosenHeight
     }
 
+    function tellNoBrowser(url) {
+        windowNotice.show(qsTr("No web browser could be started to open %1").arg(url))
+    }
+
+    // Opens `url` in the browser, or says that none could be started.
+    function openExternally(url) {
+        if (!Qt.openUrlExternally(url))
+            tellNoBrowser(url)
+    }
+
     function closePopup() {
         menuHost.close()
     }
@@ -77,6 +87,11 @@ ShadowedWindow {
     // Opened from the card that says no key is configured.
     function showServiceScreen(trayIconRect) {
         appWnd.currentScreen = "service"
+        showFromTray(trayIconRect)
+    }
+
+    function showSettingsScreen(trayIconRect) {
+        appWnd.currentScreen = "settings"
         showFromTray(trayIconRect)
     }
 
@@ -118,6 +133,9 @@ ShadowedWindow {
     minimumHeight: minimumContentHeight + (shadowEnabled ? 2 * shadowBlurRadius : 0)
     maximumHeight: maximumContentHeight + (shadowEnabled ? 2 * shadowBlurRadius : 0)
     onActiveChanged: {
+        // A file dialog of the window's own takes the activation for a while: the window stays.
+        if (!active && typeof fileActions !== "undefined" && fileActions !== null && fileActions.dialogOpen)
+            return
         if (!active) {
             appWnd.visible = false
             appWnd.closePopup()
@@ -130,6 +148,8 @@ ShadowedWindow {
     // The window manager resized the window (by the edge below): the content follows it. A change
     // of the window's own making leaves the content as it is.
     onHeightChanged: {
+        if (visible)
+            windowPlacement.announceMainWindowPlaced()
         var contentHeight = height - (shadowEnabled ? 2 * shadowBlurRadius : 0)
         if (visible && contentHeight !== appContent.height)
             resizeContent(contentHeight)
@@ -145,7 +165,16 @@ ShadowedWindow {
                 appWnd.activeFocusItem.focus = false
         }
         screens.windowShown = visible
+        if (visible) {
+            windowPlacement.announceMainWindowPlaced()
+            if (statusBanner.status)
+                statusBanner.status.refresh()
+        }
     }
+    // A card on screen gets out of the way wherever the window goes.
+    onXChanged: if (visible) windowPlacement.announceMainWindowPlaced()
+    onYChanged: if (visible) windowPlacement.announceMainWindowPlaced()
+    onWidthChanged: if (visible) windowPlacement.announceMainWindowPlaced()
 
     Timer {
         id: heightSaver
@@ -216,6 +245,19 @@ ShadowedWindow {
             font.pixelSize: Theme.noteFontSize
         }
 
+        StatusBanner {
+            id: statusBanner
+
+            objectName: "statusBanner"
+            anchors.top: trayNoteText.visible ? trayNoteText.bottom : logoPanel.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            visible: appWnd.currentScreen === "patterns"
+            height: visible ? implicitHeight : 0
+            status: typeof shorteningStatus !== "undefined" ? shorteningStatus : null
+            onChooseService: appWnd.currentScreen = "service"
+        }
+
         // Only the screen shown is built, and only while the window is shown. A text field asks
         // the clipboard's owner whether it may paste at every copy, and an owner that never
         // answers would hold up the whole application each time, though nobody sees the field.
@@ -228,7 +270,7 @@ ShadowedWindow {
             objectName: "screens"
             anchors.left: parent.left
             anchors.right: parent.right
-            anchors.top: trayNoteText.visible ? trayNoteText.bottom : logoPanel.bottom
+            anchors.top: statusBanner.bottom
             anchors.bottom: footerBorder.top
 
             ScreenLoader {
@@ -283,6 +325,10 @@ ShadowedWindow {
                 function onOpenService() {
                     appWnd.currentScreen = "service"
                 }
+
+                function onNotice(text) {
+                    windowNotice.show(text)
+                }
             }
 
             Connections {
@@ -298,6 +344,10 @@ ShadowedWindow {
 
                 function onBack() {
                     appWnd.currentScreen = "patterns"
+                }
+
+                function onNotice(text) {
+                    windowNotice.show(text)
                 }
             }
         }
@@ -325,7 +375,25 @@ ShadowedWindow {
             onOpenSettings: appWnd.currentScreen = "settings"
             onOpenHistory: appWnd.openHistory()
             onExitApplication: Qt.quit()
-            onDonate: Qt.openUrlExternally(donationPageUrl)
+            onDonate: appWnd.openExternally(donationPageUrl)
+        }
+
+        WindowNotice {
+            id: windowNotice
+
+            objectName: "windowNotice"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: footerBorder.top
+            z: 1
+        }
+
+        Connections {
+            target: typeof historyModel !== "undefined" ? historyModel : null
+
+            function onOpenFailed(link) {
+                appWnd.tellNoBrowser(link)
+            }
         }
 
         // The window's bottom edge makes it taller or shorter, as a framed window's border would:

@@ -11,6 +11,7 @@
 #include "DesktopNotifications.h"
 #include "DesktopProxyResolver.h"
 #include "FullScreenFocus.h"
+#include "FileActions.h"
 #include "GlobalHotkey.h"
 #include "HistoryModel.h"
 #include "HistoryStore.h"
@@ -21,6 +22,7 @@
 #include "QmlEnvironment.h"
 #include "QrImageProvider.h"
 #include "QtSparkle.h"
+#include "Quota.h"
 #include "ServiceCatalogue.h"
 #include "ServiceSetup.h"
 #include "Settings.h"
@@ -28,6 +30,8 @@
 #include "SharedSettingsFactory.h"
 #include "ShortenerService.h"
 #include "ShorteningError.h"
+#include "ShorteningPause.h"
+#include "ShorteningStatus.h"
 #include "TrayIcon.h"
 #include "TrayMenu.h"
 #include "WaylandClipboard.h"
@@ -36,13 +40,17 @@
 #include "WindowToggle.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDebug>
+#include <QDir>
+#include <QFileDialog>
 #include <QPixmapCache>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
@@ -163,9 +171,9 @@ bool AppContext::initialize()
 
     connect(m_linkMonitor, &LinkMonitor::linkClipped, m_notifier, [this](const QUrl& shortLink) {
         // Undo is the tray menu's "Restore original link".
-        m_notifier->notifyClipboardShortened(shortLink, [monitor = QPointer<LinkMonitor>(m_linkMonitor)] {
-            if (monitor) {
-                monitor->restoreOriginal();
+        m_notifier->notifyClipboardShortened(shortLink, [context = QPointer<AppContext>(this)] {
+            if (context) {
+                context->restoreOriginal();
             }
         });
     });
@@ -200,12 +208,14 @@ bool AppContext::initialize()
     });
     connect(m_trayMenu.get(), &TrayMenu::openRequested, this, &AppContext::showWindow);
     connect(m_trayMenu.get(), &TrayMenu::shortenRequested, m_linkMonitor, &LinkMonitor::shortenClipboardNow);
-    connect(m_trayMenu.get(), &TrayMenu::restoreRequested, m_linkMonitor, &LinkMonitor::restoreOriginal);
+    connect(m_trayMenu.get(), &TrayMenu::restoreRequested, this, &AppContext::restoreOriginal);
     connect(m_trayMenu.get(), &TrayMenu::quitRequested, QCoreApplication::instance(), &QCoreApplication::quit);
     const auto updateRestore = [this] { m_trayMenu->setRestoreAvailable(!m_linkMonitor->lastOriginal().isEmpty()); };
     connect(m_linkMonitor, &LinkMonitor::linkClipped, m_trayMenu.get(), updateRestore);
     connect(m_trayMenu.get(), &QMenu::aboutToShow, m_trayMenu.get(), updateRestore);
     updateRestore();
+
+    followTrayChoices();
 
     connect(m_hotkey, &GlobalHotkey::activated, m_linkMonitor, &LinkMonitor::shortenClipboardNow);
     followHotkeySetting();
@@ -256,8 +266,55 @@ void AppContext::followShortenings(LinkMonitor* monitor, TrayIcon* tray)
     connect(monitor, &LinkMonitor::requestEnded, tray, &TrayIcon::requestEnded);
     connect(monitor, &LinkMonitor::linkClipped, tray, &TrayIcon::clearError);
     connect(monitor, &LinkMonitor::error, tray, [tray](const ShorteningError& error) {
+        // Nothing to shorten is no failure: the icon keeps what it shows.
+        if (error.kind == ShorteningError::Kind::Clipboard) {
+            return;
+        }
         tray->showError(CardComposer::shorteningErrorHeading(), error.detail);
     });
+}
+
+void AppContext::followTrayChoices()
+{
+    m_pause = new ShorteningPause(m_settings, this);
+    connect(m_trayMenu.get(), &TrayMenu::pauseRequested, m_pause, [this] { m_pause->pause(std::chrono::hours(1)); });
+    connect(m_trayMenu.get(), &TrayMenu::copyRequested, m_linkMonitor, &LinkMonitor::copyWithoutShortening);
+    connect(m_trayMenu.get(), &TrayMenu::historyRequested, this, &AppContext::showHistoryScreen);
+    connect(m_trayMenu.get(), &TrayMenu::settingsRequested, this, &AppContext::showSettingsScreen);
+    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this] {
+        QStringList links;
+        if (m_history) {
+            for (const HistoryEntry& entry : m_history->page(0, TrayMenu::RecentLinks)) {
+                links.append(entry.shortUrl);
+            }
+        }
+        m_trayMenu->setRecentLinks(links);
+    });
+
+    // What the window shows of shortening.
+    m_status = new ShorteningStatus(
+        [monitor = QPointer<LinkMonitor>(m_linkMonitor)] {
+            return monitor
+                ? ShorteningStatus::QuotaLook{monitor->requestsLeft(), Quota::Limit, monitor->nextRequestFreeAt()}
+                : ShorteningStatus::QuotaLook{};
+        },
+        this);
+    connect(m_pause, &ShorteningPause::changed, this, [this](const QDateTime& until) {
+        m_status->setPausedUntil(until);
+        m_trayIcon->setPausedUntil(until.isValid() ? ShorteningStatus::timeText(until, QDateTime::currentDateTime())
+                                                   : QString());
+    });
+    connect(m_linkMonitor, &LinkMonitor::error, m_status, [this](const ShorteningError& error) {
+        if (error.kind != ShorteningError::Kind::Clipboard) {
+            m_status->setLastError(error.detail);
+        }
+    });
+    connect(m_linkMonitor, &LinkMonitor::linkClipped, m_status, &ShorteningStatus::clearError);
+    connect(m_linkMonitor, &LinkMonitor::requestEnded, m_status, &ShorteningStatus::refresh);
+    const auto serviceState
+        = [this] { m_status->setServiceMissing(m_serviceSetup->isReady() && m_serviceSetup->incomplete()); };
+    connect(m_serviceSetup, &ServiceSetup::choiceChanged, m_status, serviceState);
+    serviceState();
 }
 
 void AppContext::followFirstStart()
@@ -337,30 +394,58 @@ void AppContext::onWaylandClipboardReady()
     if (m_engine) {
         m_engine->rootContext()->setContextProperty(QStringLiteral("clipboardLimitation"), m_clipboardLimitation);
     }
-    m_notifier->notifyError(tr("Clipboard"), m_clipboardLimitation);
+    m_notifier->notifyInformation(tr("Clipboard"), m_clipboardLimitation);
+}
+
+bool AppContext::restoreOriginal()
+{
+    const bool restored = !m_linkMonitor->lastOriginal().isEmpty();
+    if (restored) {
+        m_linkMonitor->restoreOriginal();
+    }
+    m_notifier->notifyRestored(restored);
+    return restored;
+}
+
+QRect AppContext::trayAnchor() const
+{
+    const QRect icon = m_trayIcon ? m_trayIcon->geometry() : QRect();
+    return icon.isValid() ? icon : m_trayClickedAt;
 }
 
 void AppContext::onTrayActivated()
 {
-    m_windowToggle->toggle(mainWindow(), m_trayIcon->geometry());
+    if (!m_trayIcon->geometry().isValid()) {
+        // The pointer has just clicked the icon: the window goes there now, and at every later
+        // opening from a card or the command line too.
+        m_trayClickedAt = QRect(QCursor::pos(), QSize(1, 1));
+    }
+    m_windowToggle->toggle(mainWindow(), trayAnchor());
 }
 
 void AppContext::showWindow()
 {
-    m_windowToggle->show(mainWindow(), m_trayIcon->geometry());
+    m_windowToggle->show(mainWindow(), trayAnchor());
 }
 
 void AppContext::showServiceScreen()
 {
     if (QQuickWindow* window = mainWindow()) {
-        QMetaObject::invokeMethod(window, "showServiceScreen", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
+        QMetaObject::invokeMethod(window, "showServiceScreen", Q_ARG(QVariant, QVariant(trayAnchor())));
+    }
+}
+
+void AppContext::showSettingsScreen()
+{
+    if (QQuickWindow* window = mainWindow()) {
+        QMetaObject::invokeMethod(window, "showSettingsScreen", Q_ARG(QVariant, QVariant(trayAnchor())));
     }
 }
 
 void AppContext::showHistoryScreen()
 {
     if (QQuickWindow* window = mainWindow()) {
-        QMetaObject::invokeMethod(window, "showHistoryScreen", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
+        QMetaObject::invokeMethod(window, "showHistoryScreen", Q_ARG(QVariant, QVariant(trayAnchor())));
     }
 }
 
@@ -431,12 +516,7 @@ void AppContext::takeRequest(InstanceChannel::Request request, std::function<voi
         });
         return;
     case InstanceChannel::Request::Restore:
-        if (m_linkMonitor->lastOriginal().isEmpty()) {
-            answer(Outcome::NothingToDo);
-            return;
-        }
-        m_linkMonitor->restoreOriginal();
-        answer(Outcome::Done);
+        answer(restoreOriginal() ? Outcome::Done : Outcome::NothingToDo);
         return;
     }
     // Both window requests: the window loads at the first of them, and may fail to.
@@ -465,6 +545,22 @@ QQmlApplicationEngine* AppContext::createQmlEngine()
                                   return context ? context->m_mainWindow.data() : nullptr;
                               });
     engine->rootContext()->setContextProperty(QStringLiteral("shortenHotkey"), m_hotkey);
+    engine->rootContext()->setContextProperty(QStringLiteral("shorteningStatus"), m_status);
+    if (m_settings) {
+        // The dialogs have no parent window: the main window is a Qt Quick one.
+        auto* fileActions = new FileActions(
+            m_settings,
+            m_history,
+            [](FileActions::Dialog dialog, const QString& title, const QString& name, const QString& filter) {
+                const QString start
+                    = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+                return dialog == FileActions::Dialog::Save
+                    ? QFileDialog::getSaveFileName(nullptr, title, start, filter)
+                    : QFileDialog::getOpenFileName(nullptr, title, start, filter);
+            },
+            engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("fileActions"), fileActions);
+    }
     engine->rootContext()->setContextProperty(QStringLiteral("clipboardLimitation"), m_clipboardLimitation);
     engine->rootContext()->setContextProperty(QStringLiteral("trayNote"), m_trayNote);
     engine->rootContext()->setContextProperty(QStringLiteral("desktopNotifications"), m_desktopNotifications);

@@ -29,6 +29,8 @@ class QQmlApplicationEngine;
 class Settings;
 class ServiceSetup;
 class SharedSettingsFactory;
+class ShorteningPause;
+class ShorteningStatus;
 class TrayIcon;
 class TrayMenu;
 class QtSparkle;
@@ -100,6 +102,11 @@ private:
     friend class AppContextAccess;
 
     void onTrayActivated();
+    // Where the main window opens beside: the icon, else where it was last clicked; invalid when
+    // neither is known.
+    QRect trayAnchor() const;
+    // Puts the original of the last short link back, and says so on a card; false when there is none.
+    bool restoreOriginal();
     // Loads a window document into the engine; after a failure, never again.
     QQuickWindow* loadWindow(const QUrl& source, bool* failed);
     // Keeps the shortcut as the setting says from now on, and the setting off while the shortcut
@@ -114,6 +121,8 @@ private:
     void followFirstStart();
     // Without a tray a start by the user opens the window, which says how to get one.
     void followTray();
+    // The tray menu's pause, recent links and screens; the window's view of shortening.
+    void followTrayChoices();
     // Asks quietly for a newer version when the user wants that at every start.
     void checkForUpdateAtStart();
 
@@ -127,6 +136,10 @@ private:
     // The card's documents while they load in the background; the type cache keeps what it read.
     QPointer<QQmlComponent> m_cardPreparation;
     TrayIcon* m_trayIcon = nullptr;
+    ShorteningPause* m_pause = nullptr;
+    ShorteningStatus* m_status = nullptr;
+    // Where the pointer last clicked an icon whose tray gives no geometry.
+    QRect m_trayClickedAt;
     WindowToggle* m_windowToggle = nullptr;
     CardComposer* m_notifier = nullptr;
     LinkMonitor* m_linkMonitor = nullptr;

@@ -46,6 +46,19 @@ QQuickWindow* AppNotificationSender::card(bool load)
     return window;
 }
 
+QString AppNotificationSender::kindName(Notification::Kind kind)
+{
+    switch (kind) {
+    case Notification::Kind::Error:
+        return QStringLiteral("error");
+    case Notification::Kind::Information:
+        return QStringLiteral("information");
+    case Notification::Kind::Success:
+        break;
+    }
+    return QStringLiteral("success");
+}
+
 QString AppNotificationSender::shownMessage(const Entry& entry)
 {
     if (entry.count == 1) {
@@ -108,11 +121,12 @@ void AppNotificationSender::processQueue()
     qInfo() << "Card shown:" << shownMessage(*m_current) << m_current->notification.actionText;
     QQuickWindow* window = card(true);
     if (window) {
-        // A success card is headed by the application's name; an error by what failed.
+        // A success card is headed by the application's name; an error or a notice by its subject.
+        const Notification::Kind kind = m_current->notification.kind;
         window->setProperty("heading",
-                            m_current->notification.error ? m_current->notification.title
-                                                          : QCoreApplication::applicationName());
-        window->setProperty("error", m_current->notification.error);
+                            kind == Notification::Kind::Success ? QCoreApplication::applicationName()
+                                                                : m_current->notification.title);
+        window->setProperty("kind", kindName(kind));
         window->setProperty("link", m_current->notification.link);
         window->setProperty("cardClickable", !m_current->notification.buttonOnly);
         // The card's own line, word for word as it has always read: people and tools look for it.

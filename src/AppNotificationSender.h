@@ -49,6 +49,8 @@ private:
     };
 
     static QString shownMessage(const Entry& entry);
+    // The card's "kind" property.
+    static QString kindName(Notification::Kind kind);
     // The card, loaded at the first need and connected once; null when it cannot load.
     QQuickWindow* card(bool load);
 

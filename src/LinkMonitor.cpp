@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMimeData>
 #include <QThread>
 
@@ -411,7 +412,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     }
 
     if (m_quota->left() == 0) {
-        emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")}, text);
+        emitError({ShorteningError::Kind::Quota, quotaReachedDetail()}, text);
         answerOnDemand(OnDemandOutcome::Failed);
         return false;
     }
@@ -433,7 +434,7 @@ bool LinkMonitor::tryShortenTextAsync(QString text, bool onDemand)
     m_pendingCopiedText = copied;
     makeQuotaDurable();
     if (!m_quota->take()) {
-        emitError({ShorteningError::Kind::Quota, tr("Queries per day limit reached, shortening aborted.")}, text);
+        emitError({ShorteningError::Kind::Quota, quotaReachedDetail()}, text);
         answerOnDemand(OnDemandOutcome::Failed);
         return false;
     }
@@ -586,6 +587,26 @@ ClipboardReader::Content LinkMonitor::readClipboardThroughQt()
         }
     }
     return content;
+}
+
+int LinkMonitor::requestsLeft()
+{
+    return m_quota->left();
+}
+
+QDateTime LinkMonitor::nextRequestFreeAt()
+{
+    return QDateTime::fromSecsSinceEpoch(m_quota->nextFreeAt());
+}
+
+QString LinkMonitor::quotaReachedDetail()
+{
+    const QDateTime next = nextRequestFreeAt();
+    const QLocale locale;
+    // Within a day from now: the time says it, with the date when it is not today.
+    const QString when = next.date() == QDate::currentDate() ? locale.toString(next.time(), QLocale::ShortFormat)
+                                                             : locale.toString(next, QLocale::ShortFormat);
+    return tr("The limit of %1 requests a day is reached; the next one can be sent at %2.").arg(Quota::Limit).arg(when);
 }
 
 void LinkMonitor::emitError(ShorteningError error, const QString& link)

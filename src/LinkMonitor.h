@@ -9,6 +9,7 @@
 #include "ShorteningError.h"
 
 #include <QHash>
+#include <QDateTime>
 #include <QList>
 #include <QMetaObject>
 #include <QNetworkInterface>
@@ -99,6 +100,9 @@ public:
     bool isShortLink(const QUrl& url) const;
     // The long link of the most recent shortening (this run's, else the history's), empty when none.
     QString lastOriginal() const;
+    // The quota as the window shows it: requests that may still be sent, and when the next one may.
+    int requestsLeft();
+    QDateTime nextRequestFreeAt();
     // While the service is not ready (its key is still being read), a clipboard change is left
     // unread; becoming ready looks at the clipboard again.
     void setServiceReady(bool ready);
@@ -141,6 +145,8 @@ protected:
     // read; `done` learns which, at once or once the clipboard has been read back.
     void replaceClipboard(const QString& replacement, std::function<void(bool replaced)> done);
     // `link`: the long link the error is about, if any.
+    // What the user reads when the quota is used up: what happened and when it frees up.
+    QString quotaReachedDetail();
     void emitError(ShorteningError error, const QString& link = QString());
 
 private:

@@ -345,23 +345,35 @@ void TestAppNotificationSender::missingPopup()
 }
 
 // A failure repeated before its card shows makes one error card with a count; the success after it
-// looks like one again.
+// looks like one again, and a notice is neither.
 void TestAppNotificationSender::repeatedErrorIsOneErrorCard()
 {
     AppNotificationSender sender(cardSource());
-    const Notification error{
-        QStringLiteral("Shortening error"), QStringLiteral("Connection refused"), QString(), {}, true};
+    const Notification error{QStringLiteral("Shortening error"),
+                             QStringLiteral("Connection refused"),
+                             QString(),
+                             {},
+                             Notification::Kind::Error};
     sender.sendNotification({QStringLiteral("Link shortened"), QStringLiteral("Shortened"), QString(), {}});
     sender.sendNotification(error);
     sender.sendNotification(error);
     QTRY_COMPARE(calls(), QStringList{QStringLiteral("open Connection refused (2 times)|")});
     QCOMPARE(m_popup->property("heading").toString(), QStringLiteral("Shortening error"));
-    QVERIFY(m_popup->property("error").toBool());
+    QCOMPARE(m_popup->property("kind").toString(), QStringLiteral("error"));
 
     expire(sender);
     QTRY_COMPARE(calls().last(), QStringLiteral("open Shortened|"));
     QCOMPARE(m_popup->property("heading").toString(), QStringLiteral("Corvala"));
-    QVERIFY(!m_popup->property("error").toBool());
+    QCOMPARE(m_popup->property("kind").toString(), QStringLiteral("success"));
+
+    sender.sendNotification({QStringLiteral("Nothing to shorten"),
+                             QStringLiteral("The link on the clipboard is short already."),
+                             QString(),
+                             {},
+                             Notification::Kind::Information});
+    QTRY_COMPARE(calls().last(), QStringLiteral("open The link on the clipboard is short already.|"));
+    QCOMPARE(m_popup->property("heading").toString(), QStringLiteral("Nothing to shorten"));
+    QCOMPARE(m_popup->property("kind").toString(), QStringLiteral("information"));
 }
 
 void TestAppNotificationSender::cardStaysWhileHovered()

@@ -48,6 +48,8 @@ private slots:
     void nothingSentWithoutSender();
     void switchIsReadAtEveryNotification();
     void errorTextIsNotATemplate();
+    void kinds_data();
+    void kinds();
 
 private:
     // Calls the slot of the row by its name, as the meta-object offers it.
@@ -84,6 +86,10 @@ void TestCardComposer::notify(CardComposer& notifier, const QString& slot, const
                                           "notifyError",
                                           Q_ARG(QString, QStringLiteral("Shortening error")),
                                           Q_ARG(QString, QStringLiteral("Host not found"))));
+    } else if (slot == QLatin1String("notifyShorteningError:Clipboard")) {
+        // Nothing failed: the clipboard held nothing to shorten.
+        notifier.notifyShorteningError(
+            {ShorteningError::Kind::Clipboard, QStringLiteral("The link on the clipboard is short already.")}, action);
     } else if (slot.startsWith(QLatin1String("notifyShorteningError"))) {
         // The slot's name, then the remedy the error carries; the error is about a link.
         const QString remedy = slot.section(QLatin1Char(':'), 1);
@@ -93,6 +99,12 @@ void TestCardComposer::notify(CardComposer& notifier, const QString& slot, const
                                                                 : ShorteningError::Remedy::None;
         error.link = QStringLiteral("https://example.com/a/long/path?q=1");
         notifier.notifyShorteningError(error, action);
+    } else if (slot == QLatin1String("notifyRestored:true")) {
+        notifier.notifyRestored(true);
+    } else if (slot == QLatin1String("notifyRestored:false")) {
+        notifier.notifyRestored(false);
+    } else if (slot == QLatin1String("notifyInformation")) {
+        notifier.notifyInformation(QStringLiteral("Clipboard"), QStringLiteral("Only X11 copies are seen"));
     } else if (slot == QLatin1String("notifyFirstStart")) {
         notifier.notifyFirstStart(action);
     } else if (slot == QLatin1String("notifySettingsNotSaved")) {
@@ -146,6 +158,18 @@ void TestCardComposer::texts_data()
         << "notifyShorteningError:None"
         << "Shortening error"
         << "No access token is configured" << QString() << false << longLink << false;
+    QTest::newRow("nothing to shorten") << "notifyShorteningError:Clipboard"
+                                        << "Nothing to shorten"
+                                        << "The link on the clipboard is short already." << QString() << false
+                                        << QString() << false;
+    QTest::newRow("restored") << "notifyRestored:true"
+                              << "Restored"
+                              << "The original link is back on the clipboard." << QString() << false << QString()
+                              << false;
+    QTest::newRow("nothing to restore") << "notifyRestored:false"
+                                        << "Nothing to restore"
+                                        << "No link has been shortened yet." << QString() << false << QString()
+                                        << false;
     QTest::newRow("first start") << "notifyFirstStart"
                                  << "Welcome to Corvala"
                                  << "Corvala runs in the tray. Choose a shortening service to begin."
@@ -276,9 +300,40 @@ void TestCardComposer::errorTextIsNotATemplate()
     QVERIFY(sender.sent.at(1).actionText.isEmpty());
     QCOMPARE(sender.sent.at(2).message, QStringLiteral("Found new version %2 rc."));
     // Errors, and only they, take the error card.
-    QVERIFY(sender.sent.at(0).error);
-    QVERIFY(sender.sent.at(1).error);
-    QVERIFY(!sender.sent.at(2).error);
+    QCOMPARE(sender.sent.at(0).kind, Notification::Kind::Error);
+    QCOMPARE(sender.sent.at(1).kind, Notification::Kind::Error);
+    QVERIFY(sender.sent.at(2).kind != Notification::Kind::Error);
+}
+
+// Cards tell apart what failed, what was done, and what the user is only told.
+void TestCardComposer::kinds_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<int>("kind");
+    const int error = int(Notification::Kind::Error);
+    const int information = int(Notification::Kind::Information);
+    const int success = int(Notification::Kind::Success);
+    QTest::newRow("shortened") << "notifyClipboardShortened" << success;
+    QTest::newRow("error") << "notifyError" << error;
+    QTest::newRow("refused key") << "notifyShorteningError:CheckKey" << error;
+    QTest::newRow("nothing to shorten") << "notifyShorteningError:Clipboard" << information;
+    QTest::newRow("restored") << "notifyRestored:true" << information;
+    QTest::newRow("nothing to restore") << "notifyRestored:false" << information;
+    QTest::newRow("notice") << "notifyInformation" << information;
+    QTest::newRow("first start") << "notifyFirstStart" << success;
+}
+
+void TestCardComposer::kinds()
+{
+    QFETCH(QString, slot);
+    QFETCH(int, kind);
+    RecordingSender sender;
+    Settings settings;
+    CardComposer notifier(&settings, nullptr);
+    notifier.setSender(&sender);
+    notify(notifier, slot, [] {});
+    QCOMPARE(sender.sent.size(), 1);
+    QCOMPARE(int(sender.sent.first().kind), kind);
 }
 
 QTEST_GUILESS_MAIN(TestCardComposer)

@@ -33,7 +33,8 @@ std::unique_ptr<ShortenerService> serviceFor(const DeploymentConfig& config)
 }
 
 const QString Token = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
-const QString QuotaError = QStringLiteral("Queries per day limit reached, shortening aborted.");
+// What happened, then when the next request may leave: a day after the window's start.
+const QString QuotaError = QStringLiteral("The limit of 200 requests a day is reached; the next one can be sent at ");
 const QString NoTokenError
     = QStringLiteral("No access token is configured for the shortening service. Choose a service in Settings.");
 
@@ -719,7 +720,10 @@ void TestLinkMonitor::quota()
         QVERIFY(m_errors->isEmpty());
     } else {
         QCOMPARE(m_errors->size(), 1);
-        QCOMPARE(errorAt(0).detail, QuotaError);
+        QVERIFY2(errorAt(0).detail.startsWith(QuotaError), qPrintable(errorAt(0).detail));
+        const QDateTime frees = QDateTime::fromSecsSinceEpoch(qint64(start) + 86400);
+        QVERIFY2(errorAt(0).detail.contains(QLocale().toString(frees.time(), QLocale::ShortFormat)),
+                 qPrintable(errorAt(0).detail));
         QCOMPARE(errorAt(0).kind, ShorteningError::Kind::Quota);
         QCOMPARE(clipboard()->text(), QStringLiteral("https://example.com/quota"));
         QVERIFY(m_standIn->requests().isEmpty());

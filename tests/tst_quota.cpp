@@ -98,14 +98,18 @@ void TestQuota::holdsForAnyWindow()
     }
     QVERIFY(!q->take());
     QCOMPARE(q->left(), 0);
+    // Said to the user: when the first request leaves the window.
+    QCOMPARE(q->nextFreeAt(), Start + Day);
 
     // The first request leaves the window: one more, and only one.
     m_now = Start + Day;
+    QCOMPARE(q->nextFreeAt(), Start + Day);
     QCOMPARE(q->left(), 1);
     QVERIFY(q->take());
     QVERIFY(!q->take());
     m_now = Start + 2 * Day - 31;
     QVERIFY(!q->take());
+    QCOMPARE(q->nextFreeAt(), Start + 2 * Day - 30);
     m_now = Start + 2 * Day - 30;
     QCOMPARE(q->left(), 199);
 

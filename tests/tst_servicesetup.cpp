@@ -61,6 +61,7 @@ private slots:
     void pinnedKeyNeverEntersStore();
     void testShortensWithoutClipboardOrQuota_data();
     void testShortensWithoutClipboardOrQuota();
+    void testAsksForWhatIsMissing();
 
 private:
     QString iniPath() const;
@@ -501,9 +502,15 @@ void TestServiceSetup::testShortensWithoutClipboardOrQuota_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("requests");
 
-    QTest::newRow("short link") << Secret << 0 << true << "https://b.example/" << 1;
-    QTest::newRow("the service's own error") << Secret << 403 << false << "FORBIDDEN" << 1;
-    QTest::newRow("no key: nothing is sent") << QString() << 0 << false << "No access token is configured" << 0;
+    // Plainly a yes or a no first; what is missing is asked for on this screen, not in "Settings".
+    QTest::newRow("short link") << Secret << 0 << true << "Works: https://b.example/" << 1;
+    QTest::newRow("the service's own error")
+        << Secret << 403 << false
+        << "Failed: The shortening service refused the access key. The service said: "
+           "FORBIDDEN"
+        << 1;
+    QTest::newRow("no key: nothing is sent")
+        << QString() << 0 << false << "Failed: Enter the API key or token above." << 0;
 }
 
 void TestServiceSetup::testShortensWithoutClipboardOrQuota()
@@ -539,7 +546,8 @@ void TestServiceSetup::testShortensWithoutClipboardOrQuota()
     setup->test(QStringLiteral("bitly"), QString(), QStringLiteral("b.example"), key);
     QTRY_VERIFY(!setup->testing());
     QCOMPARE(setup->testSucceeded(), succeeded);
-    QVERIFY2(setup->testResult().contains(result), qPrintable(setup->testResult()));
+    QVERIFY2(setup->testResult().startsWith(result), qPrintable(setup->testResult()));
+    QVERIFY(!setup->testResult().contains(QStringLiteral("Settings")));
     QCOMPARE(standIn.requests().size(), requests);
     if (requests > 0) {
         const ShortenerStandIn::Request request = standIn.requests().constFirst();
@@ -552,12 +560,31 @@ void TestServiceSetup::testShortensWithoutClipboardOrQuota()
     QCOMPARE(m_settings->leasingStartUtc(), 0u);
     QVERIFY(!log.lines().join(QLatin1Char('\n')).contains(Secret));
 
-    // A result belongs to the service it was run with: another service's screen starts without it.
+    // A result belongs to the values it was run with: a changed key or domain, or another
+    // service, starts without it.
     QSignalSpy testChanged(setup.get(), &ServiceSetup::testChanged);
-    setup->setKind(QStringLiteral("isgd"));
+    setup->setDomain(QStringLiteral("c.example"));
     QCOMPARE(setup->testResult(), QString());
     QVERIFY(!setup->testSucceeded());
     QCOMPARE(testChanged.size(), 1);
+    setup->test(QStringLiteral("bitly"), QString(), QString(), QString());
+    QVERIFY(!setup->testResult().isEmpty());
+    setup->setKey(QStringLiteral("changed0key"));
+    QCOMPARE(setup->testResult(), QString());
+    setup->test(QStringLiteral("bitly"), QString(), QString(), QString());
+    testChanged.clear();
+    setup->setKind(QStringLiteral("isgd"));
+    QCOMPARE(setup->testResult(), QString());
+    QCOMPARE(testChanged.size(), 1);
+}
+
+// A self-hosted service without its address: the screen asks for it there.
+void TestServiceSetup::testAsksForWhatIsMissing()
+{
+    auto setup = makeSetup({});
+    setup->test(QStringLiteral("shlink"), QString(), QString(), QStringLiteral("a0key"));
+    QVERIFY(!setup->testSucceeded());
+    QCOMPARE(setup->testResult(), QStringLiteral("Failed: Enter the address of your server above."));
 }
 
 QTEST_MAIN(TestServiceSetup)

@@ -44,6 +44,7 @@ private slots:
     void followsShortenings();
     void marksStandApart_data();
     void marksStandApart();
+    void nothingToShortenLeavesTheIcon();
 
 private:
     static QImage image(const QIcon& icon, int size = 16)
@@ -157,6 +158,13 @@ void TestTrayIcon::tooltipFollowsTheSwitch()
     QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is off"));
     window->setShorteningEnabled(true);
     QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is on"));
+    // A pause says until when.
+    window->setShorteningEnabled(false);
+    tray.setPausedUntil(QStringLiteral("10:15"));
+    QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is paused until 10:15"));
+    QCOMPARE(tray.state(), TrayIcon::State::Off);
+    tray.setPausedUntil(QString());
+    QCOMPARE(tray.toolTip(), QStringLiteral("Corvala — shortening is off"));
 }
 
 void TestTrayIcon::iconSizes_data()
@@ -392,6 +400,35 @@ void TestTrayIcon::marksStandApart()
     }
     const double apart = clearlyDifferent(error, working);
     QVERIFY2(apart > 0.05, qPrintable(QString::number(apart)));
+}
+
+// "No link on the clipboard" and "short already" are no failure: the icon keeps what it shows,
+// the error mark of an earlier failure too.
+void TestTrayIcon::nothingToShortenLeavesTheIcon()
+{
+    SharedSettingsFactory factory;
+    TrayIcon tray(&factory, nullptr);
+    DeploymentConfig config;
+    config.pinnedService.kind = QStringLiteral("isgd");
+    LinkMonitor monitor(
+        factory.create(nullptr),
+        new HttpsClient(config.httpsOptions()),
+        nullptr,
+        ServiceCatalogue::create(ServiceChoice::resolve(config.pinnedService, ServiceChoice(), config.defaultService)));
+    AppContext::followShortenings(&monitor, &tray);
+    const QString idleToolTip = tray.toolTip();
+    const ShorteningError nothing{ShorteningError::Kind::Clipboard, QStringLiteral("The link is short already.")};
+
+    emit monitor.error(nothing);
+    QCOMPARE(tray.state(), TrayIcon::State::On);
+    QCOMPARE(tray.toolTip(), idleToolTip);
+
+    emit monitor.error({ShorteningError::Kind::Connection, QStringLiteral("Connection refused")});
+    QCOMPARE(tray.state(), TrayIcon::State::Error);
+    const QString errorToolTip = tray.toolTip();
+    emit monitor.error(nothing);
+    QCOMPARE(tray.state(), TrayIcon::State::Error);
+    QCOMPARE(tray.toolTip(), errorToolTip);
 }
 
 int main(int argc, char** argv)

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Settings.h"
 #include "SharedSettingsFactory.h"
+#include "ShorteningPause.h"
 #include "TestSupport.h"
 #include "TrayMenu.h"
 
@@ -19,6 +20,9 @@ private slots:
     void choicesAreReported_data();
     void choicesAreReported();
     void restoreOnlyWhenThereIsAnOriginal();
+    void recentLinksAreCopied();
+    void pauseEndsByItself();
+    void switchOnEndsThePause();
 };
 
 void TestTrayMenu::initTestCase()
@@ -41,9 +45,15 @@ void TestTrayMenu::entriesInOrder()
             texts.append(action->text());
         }
     }
-    QCOMPARE(
-        texts,
-        QStringList({"Open Corvala", "Shorten links", "Shorten link on clipboard", "Restore original link", "Quit"}));
+    QCOMPARE(texts,
+             QStringList({"Open Corvala",
+                          "Shorten links",
+                          "Pause for 1 hour",
+                          "Shorten link on clipboard",
+                          "Restore original link",
+                          "History",
+                          "Settings",
+                          "Quit"}));
     QVERIFY(menu.switchAction()->isCheckable());
 }
 
@@ -78,6 +88,12 @@ void TestTrayMenu::choicesAreReported_data()
                              << "shortenRequested";
     QTest::newRow("restore") << "Restore original link"
                              << "restoreRequested";
+    QTest::newRow("pause") << "Pause for 1 hour"
+                           << "pauseRequested";
+    QTest::newRow("history") << "History"
+                             << "historyRequested";
+    QTest::newRow("settings") << "Settings"
+                              << "settingsRequested";
     QTest::newRow("quit") << "Quit"
                           << "quitRequested";
 }
@@ -89,7 +105,13 @@ void TestTrayMenu::choicesAreReported()
     SharedSettingsFactory factory;
     TrayMenu menu(&factory);
     menu.setRestoreAvailable(true);
-    const QStringList names = {"openRequested", "shortenRequested", "restoreRequested", "quitRequested"};
+    const QStringList names = {"openRequested",
+                               "shortenRequested",
+                               "restoreRequested",
+                               "pauseRequested",
+                               "historyRequested",
+                               "settingsRequested",
+                               "quitRequested"};
     QList<std::shared_ptr<QSignalSpy>> spies;
     for (const QString& name : names) {
         const QByteArray signature = "2" + name.toLatin1() + "()";
@@ -115,6 +137,70 @@ void TestTrayMenu::restoreOnlyWhenThereIsAnOriginal()
     QVERIFY(menu.restoreAction()->isEnabled());
     menu.setRestoreAvailable(false);
     QVERIFY(!menu.restoreAction()->isEnabled());
+}
+
+// The five newest, before "History"; a click copies the link as it is, "&" and all.
+void TestTrayMenu::recentLinksAreCopied()
+{
+    SharedSettingsFactory factory;
+    TrayMenu menu(&factory);
+    QStringList links;
+    for (int i = 0; i < 6; ++i) {
+        links.append(QStringLiteral("https://s.example/%1?a=1&b=2").arg(i));
+    }
+    menu.setRecentLinks(links);
+    QStringList texts;
+    QAction* chosen = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->text().startsWith(QLatin1String("https://"))) {
+            texts.append(action->text());
+            chosen = chosen ? chosen : action;
+        } else if (action->text() == QLatin1String("History")) {
+            QCOMPARE(texts.size(), TrayMenu::RecentLinks);
+        }
+    }
+    QCOMPARE(texts.size(), TrayMenu::RecentLinks);
+    QCOMPARE(texts.first(), QStringLiteral("https://s.example/0?a=1&&b=2"));
+    QSignalSpy copied(&menu, &TrayMenu::copyRequested);
+    chosen->trigger();
+    QCOMPARE(copied.size(), 1);
+    QCOMPARE(copied.at(0).at(0).toString(), links.first());
+
+    menu.setRecentLinks({});
+    for (QAction* action : menu.actions()) {
+        QVERIFY(!action->text().startsWith(QLatin1String("https://")));
+        if (action->isSeparator() && !action->text().isEmpty()) {
+            QVERIFY2(!action->isVisible(), "the section of recent links shows without links");
+        }
+    }
+}
+
+void TestTrayMenu::pauseEndsByItself()
+{
+    SharedSettingsFactory factory;
+    Settings* settings = factory.create(&factory);
+    ShorteningPause pause(settings, nullptr);
+    QSignalSpy changed(&pause, &ShorteningPause::changed);
+    const QDateTime before = QDateTime::currentDateTime();
+    pause.pause(std::chrono::milliseconds(200));
+    QVERIFY(!settings->shorteningEnabled());
+    QVERIFY(pause.until() >= before.addMSecs(200));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(changed.wait());
+    QVERIFY(settings->shorteningEnabled());
+    QVERIFY(!pause.until().isValid());
+}
+
+void TestTrayMenu::switchOnEndsThePause()
+{
+    SharedSettingsFactory factory;
+    Settings* settings = factory.create(&factory);
+    ShorteningPause pause(settings, nullptr);
+    pause.pause(std::chrono::hours(1));
+    QVERIFY(pause.until().isValid());
+    settings->setShorteningEnabled(true);
+    QVERIFY(!pause.until().isValid());
+    QVERIFY(!pause.findChild<QTimer*>(QStringLiteral("pauseTimer"))->isActive());
 }
 
 QTEST_MAIN(TestTrayMenu)

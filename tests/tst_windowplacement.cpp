@@ -15,6 +15,8 @@ private slots:
     void inside();
     void cardPlace_data();
     void cardPlace();
+    void windowPlace_data();
+    void windowPlace();
 };
 
 namespace {
@@ -166,6 +168,32 @@ void TestWindowPlacement::cardPlace()
     if (QTest::currentDataTag() != QByteArray("no room beside the window")) {
         QVERIFY(!place.intersects(openWindow));
     }
+}
+
+// However it is opened, the window goes to one place: beside the icon, or without the icon's
+// place by the panel, never wherever the pointer happens to be.
+void TestWindowPlacement::windowPlace_data()
+{
+    QTest::addColumn<QRect>("anchor");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("position");
+    const QRect belowTop(0, 28, 1280, 772);
+    const QRect aboveBottom(0, 0, 1280, 760);
+    const QRect rightOfLeft(48, 0, 1232, 800);
+    QTest::newRow("icon top right") << QRect(1000, 2, 24, 24) << belowTop << QPoint(831, 28);
+    QTest::newRow("clicked point") << QRect(980, 10, 1, 1) << belowTop << QPoint(800, 28);
+    QTest::newRow("no anchor, top panel") << QRect() << belowTop << QPoint(920, 28);
+    QTest::newRow("no anchor, bottom panel") << QRect() << aboveBottom << QPoint(920, 232);
+    QTest::newRow("no anchor, left panel") << QRect() << rightOfLeft << QPoint(48, 0);
+    QTest::newRow("no anchor, no panel") << QRect() << QRect(0, 0, 1280, 800) << QPoint(920, 0);
+}
+
+void TestWindowPlacement::windowPlace()
+{
+    QFETCH(QRect, anchor);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, position);
+    QCOMPARE(WindowPlacement::windowPlace(anchor, Window, QRect(0, 0, 1280, 800), available), position);
 }
 
 QTEST_APPLESS_MAIN(TestWindowPlacement)

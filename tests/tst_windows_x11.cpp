@@ -11,6 +11,7 @@
 #include "QmlTestSupport.h"
 #include "Settings.h"
 #include "TestSupport.h"
+#include "WindowPlacement.h"
 #include "X11ClipboardOwner.h"
 #include "qml/TestServiceSetup.h"
 
@@ -25,6 +26,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -55,7 +57,8 @@ private slots:
     void clicksOnlyOnTheCard();
     void showingAgainSendsNoShape();
     void cardShownUnderThePointerHolds();
-    void opensBesideThePointerWithoutIconGeometry();
+    void opensInTheCornerWithoutIconGeometry();
+    void cardNeverCoversTheWindow();
     void followsTheCompositingManager();
     void framesWithoutStrayPixels_data();
     void framesWithoutStrayPixels();
@@ -84,6 +87,7 @@ private:
     QQuickWindow* m_root = nullptr;
     QQuickWindow* m_popup = nullptr;
     QQmlApplicationEngine* m_engine = nullptr;
+    WindowPlacement* m_placement = nullptr;
     // Holds the desktop's background picture, which goes with the connection.
     xcb_connection_t* m_desktop = nullptr;
 };
@@ -395,7 +399,7 @@ void TestWindowsX11::initTestCase()
     // One row, so that a row menu can be opened.
     Settings().addPattern(QStringLiteral("example.com"));
     m_engine = new QQmlApplicationEngine(this);
-    AppContext::setContextProperties(m_engine->rootContext());
+    m_placement = AppContext::setContextProperties(m_engine->rootContext());
     // A child of the engine: it goes with the documents that bind to it.
     m_engine->rootContext()->setContextProperty(QStringLiteral("serviceSetup"), new TestServiceSetup(m_engine));
     m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
@@ -645,17 +649,58 @@ void TestWindowsX11::cardShownUnderThePointerHolds()
     QVERIFY(close());
 }
 
-// StatusNotifierItem hosts give no icon geometry; the pointer has just clicked the icon.
-void TestWindowsX11::opensBesideThePointerWithoutIconGeometry()
+// StatusNotifierItem hosts give no icon geometry. Where no click on the icon told where it is, the
+// window opens in the corner by the panel (none here: the top right), wherever the pointer is: a
+// card's button or a terminal's `--open` are not by the icon.
+void TestWindowsX11::opensInTheCornerWithoutIconGeometry()
 {
     m_root->close();
-    QCursor::setPos(700, 5);
-    QTRY_COMPARE(QCursor::pos(), QPoint(700, 5));
+    QCursor::setPos(300, 200);
+    QTRY_COMPARE(QCursor::pos(), QPoint(300, 200));
     showFromTray(QRect());
     QVERIFY(QTest::qWaitForWindowExposed(m_root));
-    QCOMPARE(m_root->position(), QPoint(700 - m_root->width() / 2, 6));
-    QVERIFY(m_root->screen()->availableGeometry().contains(m_root->geometry()));
+    const QRect available = m_root->screen()->availableGeometry();
+    QCOMPARE(m_root->position(), QPoint(available.right() + 1 - m_root->width(), available.top()));
     m_root->close();
+}
+
+// A card on screen gets out of the way of the window as it opens over it, and a card that comes
+// while the window is open goes beside it.
+void TestWindowsX11::cardNeverCoversTheWindow()
+{
+    const QRect available = m_root->screen()->availableGeometry();
+    const QRect icon(available.right() - 30, 2, 24, 24);
+    m_placement->setCardSurroundings([icon] { return icon; }, [this] { return m_root; });
+    m_root->close();
+    QMetaObject::invokeMethod(
+        m_popup, "open", Q_ARG(QVariant, QStringLiteral("Link shortened")), Q_ARG(QVariant, QString()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_popup));
+    showFromTray(icon);
+    QVERIFY(QTest::qWaitForWindowExposed(m_root));
+    QVERIFY(m_popup->isVisible());
+    QTRY_VERIFY2(!m_popup->geometry().intersects(m_root->geometry()),
+                 qPrintable(QStringLiteral("card %1,%2 window %3,%4")
+                                .arg(m_popup->x())
+                                .arg(m_popup->y())
+                                .arg(m_root->x())
+                                .arg(m_root->y())));
+
+    QMetaObject::invokeMethod(m_popup, "close");
+    QTRY_VERIFY(!m_popup->isVisible());
+    QMetaObject::invokeMethod(
+        m_popup, "open", Q_ARG(QVariant, QStringLiteral("Link shortened")), Q_ARG(QVariant, QString()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_popup));
+    QVERIFY(!m_popup->geometry().intersects(m_root->geometry()));
+
+    // The window moved over the card (dragged by its header): the card goes, or gets out of the way.
+    QSignalSpy closed(m_popup, SIGNAL(closeClicked()));
+    m_root->setPosition(m_popup->position());
+    QTRY_VERIFY(!m_popup->isVisible() || !m_popup->geometry().intersects(m_root->geometry()));
+    QCOMPARE(closed.size(), m_popup->isVisible() ? 0 : 1);
+
+    m_root->close();
+    QMetaObject::invokeMethod(m_popup, "close");
+    m_placement->setCardSurroundings({}, {});
 }
 
 // Without a compositing manager a transparent pixel shows black: no shadow then, and the window

@@ -20,8 +20,11 @@ Rectangle {
     MouseArea {
         id: hoverArea
 
+        objectName: "rowArea"
         anchors.fill: parent
         hoverEnabled: true
+        // Either button: a right click is where a menu is looked for.
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
         onClicked: row.openMenu(menuHandle)
     }
 

@@ -3,6 +3,7 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
 import QtQuick.Window 2.2
+import "../components/FileOutcome.js" as FileOutcome
 import "../patterns" as Patterns
 import "../theme"
 
@@ -43,6 +44,21 @@ Item {
         qrOverlay.visible = false
         clearConfirmation.visible = false
         list.forceActiveFocus()
+    }
+
+    // What an action did, for the window to say.
+    signal notice(string text)
+
+    function qrAction(name) {
+        var actions = qrActions.actions
+        var link = fragment.menuShortUrl
+        if (name === "copyQrImage") {
+            fragment.notice(actions.copyQrCode(link) ? qsTr("QR code copied as an image") : qsTr("The QR code could not be made"))
+            return
+        }
+        var text = FileOutcome.words(actions.saveQrCode(link), qsTr("QR code saved as %1"))
+        if (text.length > 0)
+            fragment.notice(text)
     }
 
     objectName: "historyScreen"
@@ -272,7 +288,7 @@ Item {
         visible: false
         anchors.centerIn: parent
         width: qrImage.width + 2 * 16
-        height: qrImage.height + qrCaption.height + 3 * 16
+        height: qrImage.height + qrCaption.height + qrActions.height + 4 * 16
         radius: 4
         color: "#ffffff"
         border.width: 1
@@ -306,6 +322,44 @@ Item {
             color: "#394c6d"
             font.family: Theme.fontFamily
             font.pixelSize: 13
+        }
+
+        // The code to paste as an image, or to keep as a file.
+        Row {
+            id: qrActions
+
+            readonly property var actions: typeof fileActions !== "undefined" ? fileActions : null
+
+            anchors.top: qrCaption.bottom
+            anchors.topMargin: 16
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 2 * Theme.bannerSpacing
+            visible: actions !== null
+
+            Repeater {
+                model: [
+                    { name: "copyQrImage", label: qsTr("Copy image") },
+                    { name: "saveQrImage", label: qsTr("Save as PNG…") }
+                ]
+
+                Text {
+                    objectName: modelData.name
+                    text: modelData.label
+                    color: Theme.linkColor
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bannerFontSize + 1
+                    font.underline: qrArea.containsMouse
+
+                    MouseArea {
+                        id: qrArea
+
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: fragment.qrAction(modelData.name)
+                    }
+                }
+            }
         }
     }
 

@@ -117,8 +117,15 @@ Rectangle {
     MouseArea {
         id: hoverInterceptor
 
+        objectName: "rowArea"
         anchors.fill: parent
         hoverEnabled: true
+        // A right click anywhere on the row opens its menu, as on the handle.
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: {
+            if (mouse.button === Qt.RightButton)
+                row.openMenu(false)
+        }
     }
 
     MouseArea {

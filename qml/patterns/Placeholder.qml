@@ -36,7 +36,7 @@ Item {
         anchors.top: logoImg.bottom
         anchors.topMargin: 16
         width: 218
-        text: qsTr("Please add the website, which links you want to shorten.")
+        text: qsTr("Please add the website whose links you want to shorten.")
         wrapMode: Text.WordWrap
         lineHeightMode: Text.FixedHeight
         lineHeight: 20

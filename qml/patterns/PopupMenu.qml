@@ -5,14 +5,14 @@ import QtQuick.Window 2.2
 import ".."
 import "../components"
 
-// The row's menu: "Edit link" and "Delete" on a blue card.
+// The row's menu: "Edit website" and "Delete" on a blue card.
 ShadowedWindow {
     id: menuWnd
 
     property int contentVPadding: 10
     // Where the window keeps track of its open menu; none in a screen shown alone.
     property MenuHost host: null
-    // The entry the keyboard is on: -1 for none (opened by the pointer), 0 "Edit link", 1 "Delete".
+    // The entry the keyboard is on: -1 for none (opened by the pointer), 0 "Edit website", 1 "Delete".
     property int currentIndex: -1
 
     signal editLink
@@ -84,7 +84,7 @@ ShadowedWindow {
                 objectName: "editMenuItem"
                 width: items.width
                 current: menuWnd.currentIndex === 0
-                label: qsTr("Edit link")
+                label: qsTr("Edit website")
                 icon: "qrc:/icon/i-edit.png"
                 onClicked: wndContent.editLink()
             }

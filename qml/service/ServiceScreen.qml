@@ -256,6 +256,9 @@ Item {
             ServiceField {
                 id: serverField
 
+                // What the last test said was about the values before.
+                input.onTextEdited: fragment.setup.fieldChanged()
+
                 objectName: "serverField"
                 width: parent.width
                 visible: fragment.current.selfHosted
@@ -277,6 +280,9 @@ Item {
             ServiceField {
                 id: keyField
 
+                // What the last test said was about the values before.
+                input.onTextEdited: fragment.setup.fieldChanged()
+
                 objectName: "keyField"
                 width: parent.width
                 visible: fragment.current.needsKey
@@ -293,8 +299,18 @@ Item {
                 onEdited: fragment.setup.key = text
             }
 
+            KeyHint {
+                width: parent.width
+                visible: keyField.visible && !keyField.pinned && text.length > 0
+                kind: fragment.setup.kind
+                server: serverField.text
+            }
+
             ServiceField {
                 id: domainField
+
+                // What the last test said was about the values before.
+                input.onTextEdited: fragment.setup.fieldChanged()
 
                 objectName: "domainField"
                 width: parent.width

@@ -223,15 +223,16 @@ Item {
             font.pixelSize: 13
         }
 
+        // Said as what it does; the setting stored keeps its negative sense.
         SettingsCheckBox {
-            id: disableSubdomainsMatch
+            id: subdomainsMatch
 
-            objectName: "disableSubdomainsMatch"
+            objectName: "subdomainsMatch"
             anchors.left: parent.left
             anchors.right: parent.right
-            text: qsTr("Disable subdomains matching")
-            checked: Settings.subdomainsDisabled
-            onToggled: Settings.subdomainsDisabled = checked
+            text: qsTr("Also shorten links on subdomains")
+            checked: !Settings.subdomainsDisabled
+            onToggled: Settings.subdomainsDisabled = !checked
         }
 
         CleaningSettings {

@@ -10,6 +10,8 @@ Item {
 
     signal back
     signal openService
+    // What an action did, for the window to say.
+    signal notice(string text)
 
     objectName: "settingsScreen"
 
@@ -35,7 +37,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.top: actionBar.bottom
-        contentHeight: settingsList.implicitHeight + 2 * 24
+        contentHeight: settingsList.height + (fileTransfer.visible ? fileTransfer.height + 24 : 0) + 24
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -44,7 +46,19 @@ Item {
 
             objectName: "settingsList"
             width: scroller.width
+            // The list's rows stand 24 in from its top.
+            height: implicitHeight + 24
             onOpenService: fragment.openService()
+        }
+
+        FileTransferRows {
+            id: fileTransfer
+
+            objectName: "fileTransfer"
+            x: 24
+            y: settingsList.height + 24
+            width: scroller.width - 2 * 24
+            onNotice: fragment.notice(text)
         }
     }
 

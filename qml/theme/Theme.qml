@@ -21,4 +21,34 @@ QtObject {
     readonly property color noteColor: "#56627a"
     readonly property int noteFontSize: 12
     readonly property int noteMargin: 12
+
+    // Cards: their distance from the work area's edges, and each kind's accent, white text reading
+    // on both ends of it.
+    readonly property int cardMargin: 20
+    readonly property color cardSuccessStart: "#1f63c9"
+    readonly property color cardSuccessEnd: "#3452d1"
+    readonly property color cardInformationStart: "#546e7a"
+    readonly property color cardInformationEnd: "#455a64"
+    readonly property color cardErrorStart: "#c62828"
+    readonly property color cardErrorEnd: "#a52a2a"
+
+    // The state banner above the pattern list.
+    readonly property int bannerPadding: 8
+    readonly property int bannerSpacing: 6
+    readonly property int bannerFontSize: 12
+    readonly property color bannerTextColor: "#2f3b52"
+    readonly property color bannerNoticeColor: "#fff4d6"
+    readonly property color bannerOffColor: "#d9dce6"
+    readonly property color bannerErrorColor: "#fde3e1"
+    readonly property color bannerErrorTextColor: "#b3261e"
+    readonly property color linkColor: "#1f56b8"
+    readonly property int quotaFontSize: 11
+    readonly property color quotaTextColor: "#56627a"
+    // The notice at the window's foot, and how long it stays (ms).
+    readonly property color noticeColor: "#2f3b52"
+    readonly property color noticeTextColor: "#ffffff"
+    readonly property int noticeDuration: 6000
+    // Settings rows.
+    readonly property int settingsRowFontSize: 15
+    readonly property color settingsTextColor: "#394c6d"
 }

@@ -5,6 +5,7 @@
 #include "HistoryStore.h"
 
 #include <QClipboard>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLocale>
@@ -123,9 +124,14 @@ void HistoryModel::copy(const QString& text)
     m_copier(text);
 }
 
-void HistoryModel::open(const QString& link)
+bool HistoryModel::open(const QString& link)
 {
-    QDesktopServices::openUrl(QUrl(link));
+    if (QDesktopServices::openUrl(QUrl(link))) {
+        return true;
+    }
+    qWarning() << "No browser could be started to open a short link";
+    emit openFailed(link);
+    return false;
 }
 
 void HistoryModel::remove(int row)

@@ -52,7 +52,8 @@ public:
 
 public slots:
     void copy(const QString& text);
-    void open(const QString& link);
+    // False, and openFailed(), when no browser could be started.
+    bool open(const QString& link);
     void remove(int row);
     void clear();
     void reload();
@@ -64,6 +65,7 @@ public slots:
 signals:
     void filterChanged();
     void countChanged();
+    void openFailed(const QString& link);
 
 private:
     void insertNewest(const HistoryEntry& entry);

@@ -97,7 +97,27 @@ void CardComposer::notifyError(const QString& title,
         return;
     }
     // The error text is shown as it came: it is never a template.
-    m_sender->sendNotification({title, error, actionText, std::move(actionFn), true});
+    m_sender->sendNotification({title, error, actionText, std::move(actionFn), Notification::Kind::Error});
+}
+
+void CardComposer::notifyInformation(const QString& title, const QString& message)
+{
+    if (!canNotify()) {
+        return;
+    }
+    m_sender->sendNotification({title, message, QString(), {}, Notification::Kind::Information});
+}
+
+void CardComposer::notifyRestored(bool restored)
+{
+    if (!canNotify()) {
+        return;
+    }
+    if (restored) {
+        notifyInformation(tr("Restored"), tr("The original link is back on the clipboard."));
+    } else {
+        notifyInformation(tr("Nothing to restore"), tr("No link has been shortened yet."));
+    }
 }
 
 void CardComposer::notifyShorteningError(const ShorteningError& error, std::function<void()> chooseService)
@@ -105,7 +125,12 @@ void CardComposer::notifyShorteningError(const ShorteningError& error, std::func
     if (!canNotify()) {
         return;
     }
-    Notification notification{shorteningErrorHeading(), error.detail, QString(), {}, true};
+    if (error.kind == ShorteningError::Kind::Clipboard) {
+        // Nothing failed: there was nothing to do.
+        notifyInformation(tr("Nothing to shorten"), error.detail);
+        return;
+    }
+    Notification notification{shorteningErrorHeading(), error.detail, QString(), {}, Notification::Kind::Error};
     switch (error.remedy) {
     case ShorteningError::Remedy::ChooseService:
         notification.actionText = tr("Choose service");

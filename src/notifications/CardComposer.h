@@ -40,8 +40,13 @@ public slots:
                      const QString& actionText = QString(),
                      std::function<void()> actionFn = {});
     void notifySettingsNotSaved(const QString& reason);
-    // A link that was not shortened; where the user can set the service right (a missing or refused
-    // key, ...), clicking the card runs `chooseService`.
+    // A neutral card: nothing failed, the user is only told.
+    void notifyInformation(const QString& title, const QString& message);
+    // What "Restore original link" did: put the original back, or found none.
+    void notifyRestored(bool restored);
+    // A link that was not shortened (a notice when there was nothing to shorten); where the user
+    // can set the service right (a missing or refused key, ...), clicking the card runs
+    // `chooseService`.
     void notifyShorteningError(const ShorteningError& error, std::function<void()> chooseService);
     // The first start without a usable service: says where Corvala is, and clicking the card runs
     // `chooseService`.

@@ -9,13 +9,16 @@
 // One notification as the user sees it; copying it copies the action too.
 struct Notification
 {
+    // How the card looks: an error stands apart and is headed by what failed; information (nothing
+    // went wrong, nothing was done) is neutral; a success is headed by the application's name.
+    enum class Kind { Success, Information, Error };
+
     QString title;
     QString message;
     // A null or empty text means the notification has no button.
     QString actionText;
     std::function<void()> action;
-    // An error card has an accent of its own and shows the title above the message.
-    bool error = false;
+    Kind kind = Kind::Success;
     // The link the event is about, shown on a line of its own; part of what makes two events the same.
     QString link{};
     // Only the button runs the action, not a click elsewhere on the card: for an action the user

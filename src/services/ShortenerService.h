@@ -66,6 +66,7 @@ public:
     static QString missingServerText();
     static QString notALinkText();
     static QString keyLineBreakText();
+    static QString refusedKeyText();
 
 protected:
     explicit ShortenerService(QString secret);
@@ -101,7 +102,6 @@ protected:
     void setSetupError(QString text, ShorteningError::Remedy remedy);
     const QString& secret() const { return m_secret; }
 
-    static QString refusedKeyText();
     // `when` says when to try again; empty: "later".
     static QString rateLimitText(const QString& when = QString());
     static QString monthlyLimitText();

@@ -159,6 +159,17 @@ int Quota::left()
     return std::max(0, Limit - int(sent.size()));
 }
 
+qint64 Quota::nextFreeAt()
+{
+    const qint64 now = m_clock();
+    const QVector<qint64> sent = sentInWindow(now);
+    if (sent.size() < Limit) {
+        return now;
+    }
+    // Oldest first: the one whose leaving brings the count under the limit.
+    return sent.at(sent.size() - Limit) + WindowSeconds;
+}
+
 void Quota::openWindow(qint64 now)
 {
     // As earlier releases did: a window opens at the first look after a quiet day.

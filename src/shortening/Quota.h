@@ -28,6 +28,9 @@ public:
 
     // Requests that may still be sent now.
     int left();
+    // When the next request may be sent, in seconds since the epoch: now while one is left, else
+    // when the oldest request that counts leaves the window.
+    qint64 nextFreeAt();
     // Counts a request about to be sent, in the record before this returns; false, and nothing
     // counted, when the limit is reached.
     bool take();

@@ -245,6 +245,12 @@ void TrayIcon::clearError()
     }
 }
 
+void TrayIcon::setPausedUntil(const QString& until)
+{
+    m_pausedUntil = until;
+    showState();
+}
+
 void TrayIcon::showState()
 {
     const bool on = m_settings->shorteningEnabled();
@@ -272,7 +278,9 @@ void TrayIcon::showState()
     if (!m_errorToolTip.isEmpty()) {
         setToolTip(m_errorToolTip);
     } else {
-        setToolTip(on ? tr("%1 — shortening is on").arg(name) : tr("%1 — shortening is off").arg(name));
+        setToolTip(on                            ? tr("%1 — shortening is on").arg(name)
+                       : m_pausedUntil.isEmpty() ? tr("%1 — shortening is off").arg(name)
+                                                 : tr("%1 — shortening is paused until %2").arg(name, m_pausedUntil));
     }
     if (state != m_state) {
         m_state = state;

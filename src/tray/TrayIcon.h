@@ -58,6 +58,8 @@ public slots:
     void showError(const QString& heading, const QString& detail);
     // A link was shortened: the error is over.
     void clearError();
+    // Shortening is paused until `until` (a time as the user reads it); empty: not paused.
+    void setPausedUntil(const QString& until);
 
 private slots:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
@@ -85,5 +87,6 @@ private:
     bool m_working = false;
     // The tooltip of the error shown; empty: none.
     QString m_errorToolTip;
+    QString m_pausedUntil;
     State m_state = State::On;
 };

@@ -302,6 +302,7 @@ void ServiceSetup::setUrl(const QString& url)
         return;
     }
     qInfo() << "Server of the shortening service:" << url;
+    clearTest();
     adoptKind();
     const ServiceChoice before = choice();
     // A corrected address keeps the key the user sees: it moves to the new entry.
@@ -339,6 +340,7 @@ void ServiceSetup::setDomain(const QString& domain)
     if (domainPinned() || (domain == m_user.domain && userApplies())) {
         return;
     }
+    clearTest();
     adoptKind();
     m_user.domain = domain;
     m_settings->setServiceDomain(domain);
@@ -358,6 +360,7 @@ void ServiceSetup::setKey(const QString& key)
     if (keyPinned() || !ServiceCatalogue::needsKey(current.kind) || (key == m_user.key && userApplies() && m_ready)) {
         return;
     }
+    clearTest();
     // A read still under way must not put back the key the user has just replaced.
     ++m_keyGeneration;
     m_user.key = key;
@@ -469,6 +472,15 @@ void ServiceSetup::test(const QString& kind, const QString& url, const QString& 
 {
     const quint64 generation = ++m_testGeneration;
     const ServiceChoice choice = resolved({kind, url, domain, key});
+    // Said for this screen, where the fields are: the service's own words send the user here.
+    if (ServiceCatalogue::needsServer(choice.kind) && choice.url.isEmpty()) {
+        finishTest(false, tr("Enter the address of your server above."));
+        return;
+    }
+    if (ServiceCatalogue::needsKey(choice.kind) && choice.key.isEmpty()) {
+        finishTest(false, tr("Enter the API key or token above."));
+        return;
+    }
     if (ServiceCatalogue::needsServer(choice.kind) && !choice.url.isEmpty()) {
         const QString problem = checkServerUrl(choice.url);
         if (!problem.isEmpty()) {
@@ -521,6 +533,17 @@ void ServiceSetup::finishTest(bool succeeded, const QString& text)
     qInfo() << "Test of the shortening service:" << (succeeded ? "short link" : "failed:") << text;
     m_testing = false;
     m_testSucceeded = succeeded;
-    m_testResult = text;
+    // Plainly a yes or a no, whatever the service's words; said for this screen, which the
+    // service's words would send the user to.
+    QString detail = text;
+    detail.replace(ShortenerService::refusedKeyText(), tr("The shortening service refused the access key."));
+    detail.replace(ShortenerService::keyLineBreakText(),
+                   tr("The access key contains a line break. Enter it again above."));
+    m_testResult = succeeded ? tr("Works: %1").arg(detail) : tr("Failed: %1").arg(detail);
     emit testChanged();
+}
+
+void ServiceSetup::fieldChanged()
+{
+    clearTest();
 }

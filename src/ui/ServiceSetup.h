@@ -109,6 +109,8 @@ public:
     // Shortens "https://example.com/" with the values given (the screen's, under the pinned
     // ones); the clipboard and the quota are not touched. The outcome arrives in testResult.
     Q_INVOKABLE void test(const QString& kind, const QString& url, const QString& domain, const QString& key);
+    // A field of the screen changed: a result, or a test under way, was for the values before.
+    Q_INVOKABLE void fieldChanged();
 
 signals:
     void changed();

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowPlacement.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -140,19 +139,35 @@ QRect WindowPlacement::cardPlace(const QSize& size,
     return best;
 }
 
+QPoint WindowPlacement::windowPlace(const QRect& anchor, const QSize& size, const QRect& screen, const QRect& available)
+{
+    if (anchor.isValid()) {
+        return besideAnchor(anchor, size, available);
+    }
+    // The cards' corner, without their margin: the window stands against the panel as it does
+    // beside an icon.
+    return cardPlace(size, screen, available, QRect(), QRect(), 0).topLeft();
+}
+
 void WindowPlacement::setCardSurroundings(std::function<QRect()> trayIcon, std::function<QWindow*()> mainWindow)
 {
     m_trayIcon = std::move(trayIcon);
     m_mainWindow = std::move(mainWindow);
 }
 
-QPoint WindowPlacement::besideTray(QWindow* window, const QRect& iconGeometry) const
+QPoint WindowPlacement::besideTray(QWindow* window, const QRect& anchor) const
 {
     if (!window) {
         return QPoint();
     }
-    const QRect anchor = iconGeometry.isValid() ? iconGeometry : QRect(QCursor::pos(), QSize(1, 1));
-    return besideAnchor(anchor, window->size(), availableAt(anchor.center(), window));
+    if (anchor.isValid()) {
+        return besideAnchor(anchor, window->size(), availableAt(anchor.center(), window));
+    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return window->position();
+    }
+    return windowPlace(anchor, window->size(), screen->geometry(), screen->availableGeometry());
 }
 
 QPoint WindowPlacement::keptInside(QWindow* window, const QPoint& position) const
@@ -177,9 +192,20 @@ QPoint WindowPlacement::cardPosition(QWindow* card, int margin) const
     if (!screen) {
         return QPoint();
     }
+    return cardPlace(card->size(), screen->geometry(), screen->availableGeometry(), icon, openMainWindow(), margin)
+        .topLeft();
+}
+
+QRect WindowPlacement::openMainWindow() const
+{
     const QWindow* open = m_mainWindow ? m_mainWindow() : nullptr;
-    const QRect openWindow = open && open->isVisible() ? open->geometry() : QRect();
-    return cardPlace(card->size(), screen->geometry(), screen->availableGeometry(), icon, openWindow, margin).topLeft();
+    return open && open->isVisible() ? open->geometry() : QRect();
+}
+
+bool WindowPlacement::coversMainWindow(QWindow* card) const
+{
+    const QRect openWindow = openMainWindow();
+    return card && card->isVisible() && openWindow.isValid() && card->geometry().intersects(openWindow);
 }
 
 bool WindowPlacement::startResize(QWindow* window, int edges) const

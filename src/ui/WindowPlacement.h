@@ -40,23 +40,38 @@ public:
                            const QRect& openWindow,
                            int margin);
 
+    // Top-left corner of the main window of `size`: beside `anchor` (the tray icon, or the point
+    // where it was clicked), or, where none is known (invalid), in the corner of `available` on
+    // the side where a panel takes part of `screen`, as the cards go.
+    static QPoint windowPlace(const QRect& anchor, const QSize& size, const QRect& screen, const QRect& available);
+
     // What the card keeps clear of: the tray icon's geometry (invalid where the tray gives none)
     // and the main window (null until it has loaded).
     void setCardSurroundings(std::function<QRect()> trayIcon, std::function<QWindow*()> mainWindow);
 
-    // Beside the tray icon; where the tray gives no geometry of its icon (StatusNotifierItem),
-    // beside the pointer, which has just clicked it.
-    Q_INVOKABLE QPoint besideTray(QWindow* window, const QRect& iconGeometry) const;
+    // Beside `anchor`: the tray icon, or where the tray gives no geometry of its icon
+    // (StatusNotifierItem) the point where it was last clicked; invalid: see windowPlace().
+    Q_INVOKABLE QPoint besideTray(QWindow* window, const QRect& anchor) const;
     // `position` for the window, moved into the available area of the screen it lands on.
     Q_INVOKABLE QPoint keptInside(QWindow* window, const QPoint& position) const;
     // The card's place on the tray icon's screen, else on the primary one (see cardPlace).
     Q_INVOKABLE QPoint cardPosition(QWindow* card, int margin) const;
+    // Whether the shown `card` lies over the open main window.
+    Q_INVOKABLE bool coversMainWindow(QWindow* card) const;
+    // The main window has opened, moved or grown: a card on screen gets out of its way.
+    Q_INVOKABLE void announceMainWindowPlaced() { emit mainWindowPlaced(); }
     // Hands a resize at the window's `edges` (Qt::Edges) to the window manager, as a framed
     // window's border would; false where it takes none. One may take it and do nothing, so the
     // caller goes on following the pointer while its moves still come.
     Q_INVOKABLE bool startResize(QWindow* window, int edges) const;
 
+signals:
+    void mainWindowPlaced();
+
 private:
+    // The open main window's geometry; invalid when it is hidden or unknown.
+    QRect openMainWindow() const;
+
     std::function<QRect()> m_trayIcon;
     std::function<QWindow*()> m_mainWindow;
 };

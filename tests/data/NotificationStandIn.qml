@@ -13,7 +13,7 @@ Window {
     property string message: ""
     property string actionText: ""
     property string heading: ""
-    property bool error: false
+    property string kind: "success"
     property string link: ""
     property bool cardClickable: true
     property bool hovered: false

@@ -689,7 +689,7 @@ void TestEndToEnd::exhaustedQuotaShowsPopup()
     QVERIFY(startDesktop(QByteArray(), "r1=" + now + "\nr2=0"));
     const QString link = QStringLiteral("https://example.com/over-quota");
     QVERIFY(m_session->copy(link));
-    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("Queries per day limit reached, shortening aborted."), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->appLog().contains("The limit of 200 requests a day is reached"), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(m_session->notificationPopup().has_value(), 10000);
     QCOMPARE(m_session->clipboard(), link);
     QVERIFY(m_session->requests().isEmpty());

@@ -5,6 +5,7 @@
 // screen's set-up object with the network left out.
 
 #include "AppContext.h"
+#include "FileActions.h"
 #include "HistoryModel.h"
 #include "HistoryStore.h"
 #include "QmlTestSupport.h"
@@ -57,6 +58,7 @@ public:
     Q_INVOKABLE void clear() { m_store.clear(); }
     Q_INVOKABLE int count() { return m_store.count(); }
     Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
+    Q_INVOKABLE bool clipboardHasImage() const { return !QGuiApplication::clipboard()->image().isNull(); }
     Q_INVOKABLE bool codeIsSharp(const QString& text, int side) const
     {
         // Every pixel pure black or white: no module was smoothed.
@@ -140,6 +142,15 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("grabPixels"), new GrabPixels(engine));
         // What the application publishes beside the sizes; a test may hand a screen its own.
         engine->rootContext()->setContextProperty(QStringLiteral("serviceSetup"), new TestServiceSetup(engine));
+        // File dialogs are cancelled: what the tests look at needs none.
+        auto* settings = new Settings(engine);
+        engine->rootContext()->setContextProperty(
+            QStringLiteral("fileActions"),
+            new FileActions(
+                settings,
+                nullptr,
+                [](FileActions::Dialog, const QString&, const QString&, const QString&) { return QString(); },
+                engine));
     }
 };
 

@@ -11,6 +11,12 @@ Item {
     height: 364
 
     Component {
+        id: spyComponent
+
+        SignalSpy {}
+    }
+
+    Component {
         id: fragmentComponent
 
         HistoryScreen {
@@ -143,6 +149,18 @@ Item {
             }
         }
 
+        // A right click on the row, away from its handle, opens the same menu.
+        function test_rightClickOpensTheMenu() {
+            historyFixture.fill(2)
+            tryCompare(list(), "count", 2)
+            list().currentIndex = 1
+            var row = findChild(list().currentItem, "rowArea")
+            mouseClick(row, 20, row.height / 2, Qt.RightButton)
+            verify(item("rowMenu").visible)
+            mouseClick(item("copyShortItem"))
+            compare(historyFixture.clipboardText(), "https://bit.ly/0")
+        }
+
         function test_qrCode() {
             historyFixture.add("https://example.com/a", "https://bit.ly/qr", 0)
             tryCompare(list(), "count", 1)
@@ -159,6 +177,14 @@ Item {
             // At each scale factor the code is drawn in whole pixels per module.
             for (var scale = 1; scale <= 3; ++scale)
                 verify(historyFixture.codeIsSharp("https://bit.ly/qr", image.width * scale), "scale " + scale)
+            // The code as an image on the clipboard; a cancelled save says nothing.
+            var notices = createTemporaryObject(spyComponent, testCase, { target: fragment, signalName: "notice" })
+            mouseClick(item("copyQrImage"))
+            compare(notices.count, 1)
+            compare(notices.signalArguments[0][0], "QR code copied as an image")
+            verify(historyFixture.clipboardHasImage())
+            mouseClick(item("saveQrImage"))
+            compare(notices.count, 1)
             mousePress(fragment, 5, fragment.height - 5)
             verify(!overlay.visible)
         }

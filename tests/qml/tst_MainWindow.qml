@@ -49,6 +49,19 @@ Item {
             verify(wnd)
         }
 
+        // Where no browser can be started (the test's platform has none), the window says so
+        // rather than doing nothing: for Donate and for a short link of the history.
+        function test_saysWhenNoBrowserStarts() {
+            showActive()
+            var notice = part("windowNotice")
+            verify(!notice.visible)
+            clickAt("donateButton")
+            verify(notice.visible)
+            compare(part("noticeText").text, "No web browser could be started to open " + donationPageUrl)
+            verify(!historyModel.open("https://bit.ly/3xOpen"))
+            compare(part("noticeText").text, "No web browser could be started to open https://bit.ly/3xOpen")
+        }
+
         function test_startsHidden() {
             verify(!wnd.visible)
             compare(wnd.currentScreen, "patterns")

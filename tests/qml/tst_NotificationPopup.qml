@@ -81,13 +81,14 @@ Item {
         // The card rounds its own corners (radius 5) and runs from one accent colour to the other.
         function test_cardCornersAndGradient_data() {
             return [
-                { tag: "success", error: false, start: "#1f63c9", end: "#3452d1" },
-                { tag: "error", error: true, start: "#c62828", end: "#a52a2a" }
+                { tag: "success", kind: "success", start: "#1f63c9", end: "#3452d1" },
+                { tag: "information", kind: "information", start: "#546e7a", end: "#455a64" },
+                { tag: "error", kind: "error", start: "#c62828", end: "#a52a2a" }
             ]
         }
 
         function test_cardCornersAndGradient(data) {
-            popup.error = data.error
+            popup.kind = data.kind
             popup.open("Your link has been shortened successfully", "")
             tryCompare(popup, "visible", true)
             var card = part("wndContent")
@@ -237,7 +238,7 @@ Item {
             popup.open("Shortened", "")
             var success = { heading: popup.heading, accent: popup.accentStart.toString() }
             popup.heading = "Shortening error"
-            popup.error = true
+            popup.kind = "error"
             popup.open("Connection refused", "")
             compare(part("title").text, "Shortening error")
             verify(!Qt.colorEqual(popup.accentStart, success.accent))
@@ -248,13 +249,14 @@ Item {
         // Every text of both kinds of card reads at 4.5:1 or better on whatever lies under it.
         function test_textContrast_data() {
             return [
-                { tag: "success", error: false },
-                { tag: "error", error: true }
+                { tag: "success", kind: "success" },
+                { tag: "information", kind: "information" },
+                { tag: "error", kind: "error" }
             ]
         }
 
         function test_textContrast(data) {
-            popup.error = data.error
+            popup.kind = data.kind
             popup.open("Message", "Update")
             var pairs = []
             for (var accent of [popup.accentStart, popup.accentEnd]) {

@@ -262,12 +262,30 @@ Item {
             ]
         }
 
+        // A right click on the row, away from its handle, opens the same menu.
+        function test_rightClickOpensTheMenu() {
+            Settings.addPattern("first.com")
+            var list = part("clipsListView")
+            list.forceLayout()
+            var row = findChild(list.itemAtIndex(0), "rowArea")
+            mouseClick(row, 20, row.height / 2, Qt.RightButton)
+            var menu = findChild(list.itemAtIndex(0), "popupMenu")
+            tryCompare(menu, "visible", true)
+            // A left click on the row opens nothing.
+            menu.close()
+            tryCompare(menu, "visible", false)
+            mouseClick(row, 20, row.height / 2)
+            verify(!menu.visible)
+        }
+
         function test_edit(data) {
             Settings.addPattern("first.com")
             Settings.addPattern("second.com")
             settingsSpy.clear()
             var replaceSpy = createTemporaryObject(spyComponent, testCase, { target: part("actionBar"), signalName: "replacePattern" })
             var menu = openRowMenu(0)
+            // A row is a website, not a link.
+            compare(findChild(menu, "editMenuItem").label, "Edit website")
             mouseClick(findChild(menu, "editMenuItem"))
             verify(!menu.visible)
             compare(part("editor").text, "first.com")

@@ -243,6 +243,27 @@ Item {
             compare(setup.kind, "shlink")
         }
 
+        // Each service with a key says where it is made, with a link to that page.
+        function test_keyHint_data() {
+            return [
+                { tag: "bitly", kind: "bitly", server: "", text: "Make a token in Bitly's settings, under API", url: "https://app.bitly.com/settings/api/" },
+                { tag: "shlink", kind: "shlink", server: "https://s.example.org", text: "Make a key on your server with shlink api-key:generate", url: "https://shlink.io/documentation/api-docs/authentication/" },
+                { tag: "yourls on the user's server", kind: "yourls", server: "https://y.example.org/", text: "Find the signature token in your admin area, under Tools", url: "https://y.example.org/admin/tools.php" },
+                { tag: "kutt", kind: "kutt", server: "https://kutt.it", text: "Make a key in Kutt's settings", url: "https://kutt.it/settings" },
+                { tag: "is.gd needs none", kind: "isgd", server: "", text: "", url: "" }
+            ]
+        }
+
+        function test_keyHint(data) {
+            setup.kind = data.kind
+            if (data.server.length > 0)
+                setup.url = data.server
+            var hint = part("keyHint")
+            compare(hint.visible, data.text.length > 0)
+            compare(hint.text, data.text)
+            compare(hint.place.url, data.url)
+        }
+
         function test_testResultInline() {
             var button = part("testButton")
             var result = part("testResult")
@@ -253,17 +274,23 @@ Item {
             // Not yet committed: the test commits and uses what the screen shows.
             typeText("screen0key")
             mouseClick(button)
-            tryCompare(result, "text", "https://bit.ly/3xTest")
+            tryCompare(result, "text", "Works: https://bit.ly/3xTest")
             verify(Qt.colorEqual(result.color, "#384c6f"))
             verify(result.visible)
             compare(setup.lastAuthorization, "Bearer screen0key")
+            // Typing in a field makes the result stale: it goes at the first key.
+            input("keyField").forceActiveFocus()
+            keyClick(Qt.Key_Backspace)
+            compare(result.text, "")
+            verify(!result.visible)
+            typeText("y")
 
             // The service's own error, by keyboard this time.
             setup.replyStatus = 403
             setup.replyBody = '{"message": "FORBIDDEN"}'
             button.forceActiveFocus()
             keyClick(Qt.Key_Return)
-            tryVerify(function () { return result.text.indexOf("The service said: FORBIDDEN") >= 0 })
+            tryCompare(result, "text", "Failed: The shortening service refused the access key. The service said: FORBIDDEN")
             verify(Qt.colorEqual(result.color, "#e0474c"))
             compare(setup.requestCount, 2)
         }

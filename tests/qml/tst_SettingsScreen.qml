@@ -46,27 +46,30 @@ Item {
 
         function test_boxes_data() {
             return [
-                { tag: "start on login", box: "startOnLogin", property: "startOnLoginEnabled" },
-                { tag: "notifications", box: "showNotifications", property: "notificationsEnabled" },
-                { tag: "update check", box: "updateOnStartup", property: "checkUpdateOnStartup" },
-                { tag: "subdomains", box: "disableSubdomainsMatch", property: "subdomainsDisabled" }
+                { tag: "start on login", box: "startOnLogin", property: "startOnLoginEnabled", inverted: false },
+                { tag: "notifications", box: "showNotifications", property: "notificationsEnabled", inverted: false },
+                { tag: "update check", box: "updateOnStartup", property: "checkUpdateOnStartup", inverted: false },
+                // Shown positively, stored as before: a checked box means subdomains are not disabled.
+                { tag: "subdomains", box: "subdomainsMatch", property: "subdomainsDisabled", inverted: true }
             ]
         }
 
         // A click writes the setting at once; a change of the setting moves the box.
         function test_boxes(data) {
             var checkBox = box(data.box)
-            verify(!checkBox.checked)
+            // The box's state for a setting that is set: the inverted box is then unchecked.
+            var set = !data.inverted
+            compare(checkBox.checked, !set)
             // On the label, away from the indicator: the whole row toggles.
             mouseClick(checkBox, checkBox.width - 5, checkBox.height / 2)
             compare(Settings[data.property], true)
-            compare(checkBox.checked, true)
+            compare(checkBox.checked, set)
             mouseClick(checkBox, 8, 8)
             compare(Settings[data.property], false)
             Settings[data.property] = true
-            compare(checkBox.checked, true)
+            compare(checkBox.checked, set)
             Settings[data.property] = false
-            compare(checkBox.checked, false)
+            compare(checkBox.checked, !set)
         }
 
         // Two exclusive choices, which follow the switch above them: off, it takes neither.
@@ -154,8 +157,8 @@ Item {
         function test_shortWindowScrolls() {
             scene.height = 200
             var scroller = box("settingsScroller")
-            verify(scroller.contentHeight > scroller.height)
-            var last = box("disableSubdomainsMatch")
+            verify(scroller.contentHeight > scroller.height, "content " + scroller.contentHeight + " in " + scroller.height)
+            var last = box("subdomainsMatch")
             verify(last.mapToItem(scroller, 0, last.height).y > scroller.height)
             // A bar says there is more below.
             var indicator = box("settingsScrollIndicator")

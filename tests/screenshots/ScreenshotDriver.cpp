@@ -4,10 +4,13 @@
 // screenshot of the whole X screen. Run through scripts/screenshots, never by ctest.
 
 #include "AppContext.h"
+#include "FileActions.h"
 #include "QmlTestSupport.h"
 #include "SceneGraphChoice.h"
 #include "Settings.h"
+#include "ShorteningStatus.h"
 #include "TestSupport.h"
+#include "WindowPlacement.h"
 #include "qml/TestServiceSetup.h"
 
 #include <QApplication>
@@ -70,11 +73,33 @@ int main(int argc, char* argv[])
     // Made before the engine, so it outlives the documents that bind to it.
     TestServiceSetup serviceSetup;
     QQmlApplicationEngine engine;
-    AppContext::setContextProperties(engine.rootContext());
+    WindowPlacement* placement = AppContext::setContextProperties(engine.rootContext());
     engine.rootContext()->setContextProperty(QStringLiteral("serviceSetup"), &serviceSetup);
+    // Part of the day's requests used; the scenes of the state say the rest.
+    ShorteningStatus status(
+        [] {
+            return ShorteningStatus::QuotaLook{184, 200, QDateTime::currentDateTime()};
+        },
+        nullptr);
+    status.refresh();
+    if (scene == QLatin1String("status-no-service")) {
+        status.setServiceMissing(true);
+    } else if (scene == QLatin1String("status-error")) {
+        status.setLastError(QStringLiteral("The shortening service at s.example.org refused the connection."));
+    } else if (scene == QLatin1String("status-paused")) {
+        status.setPausedUntil(QDateTime::currentDateTime().addSecs(3600));
+    }
+    engine.rootContext()->setContextProperty(QStringLiteral("shorteningStatus"), &status);
+    Settings fileSettings;
+    FileActions fileActions(
+        &fileSettings,
+        nullptr,
+        [](FileActions::Dialog, const QString&, const QString&, const QString&) { return QString(); },
+        nullptr);
+    engine.rootContext()->setContextProperty(QStringLiteral("fileActions"), &fileActions);
 
     Settings settings;
-    settings.setShorteningEnabled(true);
+    settings.setShorteningEnabled(scene != QLatin1String("status-paused"));
     if (scene != QLatin1String("patterns-empty")) {
         for (const char* pattern : {"example.com", "*.wikipedia.org", "https://news.example.org/world"}) {
             settings.addPattern(QString::fromLatin1(pattern));
@@ -98,6 +123,8 @@ int main(int argc, char* argv[])
     // As if the tray icon sat in a panel along the top, at the right.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect trayIcon(screen.right() - 27, 2, 24, 24);
+    // Cards keep clear of the icon and of the open window, as the application's do.
+    placement->setCardSurroundings([trayIcon] { return trayIcon; }, [root] { return root; });
     QMetaObject::invokeMethod(root, "showFromTray", Q_ARG(QVariant, QVariant(trayIcon)));
     root->requestActivate();
     if (!QTest::qWaitForWindowExposed(root) || !QTest::qWaitForWindowActive(root)) {
@@ -138,9 +165,14 @@ int main(int argc, char* argv[])
             }
         }
     } else if (scene == QLatin1String("popup") || scene == QLatin1String("popup-action")
-               || scene == QLatin1String("popup-shortened")) {
+               || scene == QLatin1String("popup-shortened") || scene == QLatin1String("popup-information")) {
         const bool withAction = scene == QLatin1String("popup-action");
         QString actionText = withAction ? QStringLiteral("Install update") : QString();
+        if (scene == QLatin1String("popup-information")) {
+            // A notice: nothing failed, there was nothing to shorten. Beside the open window.
+            popup->setProperty("kind", QStringLiteral("information"));
+            popup->setProperty("heading", QStringLiteral("Nothing to shorten"));
+        }
         if (scene == QLatin1String("popup-shortened")) {
             // The success card as a copy leaves it: the short link below the text, and Undo.
             popup->setProperty("link", QStringLiteral("https://bit.ly/3xAmpLe"));
@@ -148,7 +180,10 @@ int main(int argc, char* argv[])
         }
         QMetaObject::invokeMethod(popup,
                                   "open",
-                                  Q_ARG(QVariant, QStringLiteral("Your link has been shortened successfully")),
+                                  Q_ARG(QVariant,
+                                        scene == QLatin1String("popup-information")
+                                            ? QStringLiteral("The link on the clipboard is short already.")
+                                            : QStringLiteral("Your link has been shortened successfully")),
                                   Q_ARG(QVariant, actionText));
         if (!QTest::qWaitForWindowExposed(popup)) {
             std::fprintf(stderr, "The notification did not show\n");
