@@ -71,6 +71,11 @@ ShadowedWindow {
         id: wndContent
         objectName: "wndContent"
 
+        // A screen reader says the card as it shows: its heading, then its words and link.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: notificationWnd.heading
+        Accessible.description: notificationWnd.link.length > 0 ? notificationWnd.message + " " + notificationWnd.link : notificationWnd.message
+
         implicitWidth: 328
         HoverHandler {
             id: hover
@@ -182,6 +187,8 @@ ShadowedWindow {
             id: title
 
             objectName: "title"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
 
             anchors.left: logo.right
             anchors.leftMargin: 16
@@ -200,6 +207,8 @@ ShadowedWindow {
             id: messageItem
 
             objectName: "messageItem"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.left: title.left
             anchors.right: parent.right
             anchors.rightMargin: 24
@@ -224,6 +233,8 @@ ShadowedWindow {
             id: linkItem
 
             objectName: "linkItem"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.left: messageItem.left
             anchors.right: messageItem.right
             anchors.top: messageItem.bottom

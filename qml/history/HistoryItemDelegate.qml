@@ -15,6 +15,11 @@ Rectangle {
     signal openMenu(var handle)
 
     implicitHeight: 54
+    Accessible.role: Accessible.ListItem
+    Accessible.name: qsTr("%1, shortened to %2, %3").arg(longUrl).arg(shortUrl).arg(timeText.text)
+    Accessible.selected: row.ListView.isCurrentItem
+    Accessible.focusable: true
+    Accessible.onPressAction: row.openMenu(menuHandle)
     color: current || hoverArea.containsMouse ? "#14295cb5" : "transparent"
 
     MouseArea {
@@ -81,6 +86,10 @@ Rectangle {
         height: 24
         smooth: false
         source: handleArea.containsMouse ? "qrc:/icon/i-drop-menu-hover.png" : "qrc:/icon/i-drop-menu.png"
+
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Menu for %1").arg(shortUrl)
+        Accessible.onPressAction: row.openMenu(menuHandle)
 
         MouseArea {
             id: handleArea

@@ -3,6 +3,7 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
 import QtQuick.Window 2.2
+import "../components"
 import "../patterns" as Patterns
 import "../theme"
 
@@ -29,6 +30,16 @@ Item {
         rowMenu.x = Math.max(0, p.x + handle.width - rowMenu.width)
         rowMenu.y = Math.min(p.y, fragment.height - rowMenu.height)
         rowMenu.visible = true
+        // The keyboard goes into the menu, as into any menu.
+        copyShort.forceActiveFocus()
+    }
+
+    // Escape closes what is open above the list first; false when nothing was.
+    function closeInnermost() {
+        if (!rowMenu.visible && !qrOverlay.visible && !clearConfirmation.visible)
+            return false
+        closeOverlays()
+        return true
     }
 
     function copyFromMenu(text) {
@@ -88,7 +99,10 @@ Item {
         anchors.right: parent.right
         canClear: fragment.model !== null && !fragment.model.empty
         onBack: fragment.back()
-        onClearHistory: clearConfirmation.visible = true
+        onClearHistory: {
+            clearConfirmation.visible = true
+            cancelButton.forceActiveFocus()
+        }
     }
 
     TextField {
@@ -102,6 +116,7 @@ Item {
         anchors.rightMargin: 24
         height: 32
         placeholderText: qsTr("Search links")
+        Accessible.name: placeholderText
         selectByMouse: true
         color: "#394c6d"
         font.family: Theme.fontFamily
@@ -124,6 +139,8 @@ Item {
         id: list
 
         objectName: "historyList"
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Shortened links")
         anchors.top: searchField.bottom
         anchors.topMargin: 8
         anchors.left: parent.left
@@ -195,10 +212,26 @@ Item {
         color: "#3c83ff"
         width: Math.ceil(entries.width)
         height: Math.ceil(entries.height) + 2 * 10
+        Accessible.role: Accessible.PopupMenu
+        Accessible.name: qsTr("Menu")
         Keys.onEscapePressed: fragment.closeOverlays()
+        // The arrows move through the entries, wrapping round.
+        Keys.onUpPressed: entries.moveFocus(-1)
+        Keys.onDownPressed: entries.moveFocus(1)
 
         Column {
             id: entries
+
+            function moveFocus(step) {
+                var count = entries.children.length
+                for (var i = 0; i < count; ++i) {
+                    if (entries.children[i].activeFocus) {
+                        entries.children[(i + step + count) % count].forceActiveFocus()
+                        return
+                    }
+                }
+                entries.children[0].forceActiveFocus()
+            }
 
             anchors.centerIn: parent
             width: Math.max(copyShort.implicitWidth, copyLong.implicitWidth, openShort.implicitWidth, showQr.implicitWidth, deleteRow.implicitWidth)
@@ -206,6 +239,7 @@ Item {
             Patterns.PopupMenuItem {
                 id: copyShort
 
+                current: activeFocus
                 objectName: "copyShortItem"
                 width: entries.width
                 label: qsTr("Copy short link")
@@ -217,6 +251,7 @@ Item {
             Patterns.PopupMenuItem {
                 id: copyLong
 
+                current: activeFocus
                 objectName: "copyLongItem"
                 width: entries.width
                 label: qsTr("Copy original link")
@@ -228,6 +263,7 @@ Item {
             Patterns.PopupMenuItem {
                 id: openShort
 
+                current: activeFocus
                 objectName: "openShortItem"
                 width: entries.width
                 label: qsTr("Open short link")
@@ -240,18 +276,21 @@ Item {
             Patterns.PopupMenuItem {
                 id: showQr
 
+                current: activeFocus
                 objectName: "showQrItem"
                 width: entries.width
                 label: qsTr("Show QR code")
                 onClicked: {
                     rowMenu.visible = false
                     qrOverlay.visible = true
+                    qrOverlay.forceActiveFocus()
                 }
             }
 
             Patterns.PopupMenuItem {
                 id: deleteRow
 
+                current: activeFocus
                 objectName: "deleteItem"
                 width: entries.width
                 label: qsTr("Delete")
@@ -268,6 +307,9 @@ Item {
         id: qrOverlay
 
         objectName: "qrOverlay"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: qsTr("QR code")
+        Accessible.focusable: true
         z: 3
         visible: false
         anchors.centerIn: parent
@@ -282,6 +324,8 @@ Item {
             id: qrImage
 
             objectName: "qrImage"
+            Accessible.role: Accessible.Graphic
+            Accessible.name: qsTr("QR code of %1").arg(fragment.menuShortUrl)
             x: 16
             y: 16
             width: 180
@@ -313,6 +357,9 @@ Item {
         id: clearConfirmation
 
         objectName: "clearConfirmation"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: qsTr("Clear history")
+        Accessible.description: question.text
         z: 3
         visible: false
         anchors.centerIn: parent
@@ -326,6 +373,8 @@ Item {
         Text {
             id: question
 
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             x: 16
             y: 16
             width: parent.width - 2 * 16
@@ -340,6 +389,14 @@ Item {
             id: cancelButton
 
             objectName: "cancelClearButton"
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.focusable: true
+            Accessible.onPressAction: fragment.closeOverlays()
+            Keys.onReturnPressed: fragment.closeOverlays()
+            Keys.onEnterPressed: fragment.closeOverlays()
+            Keys.onSpacePressed: fragment.closeOverlays()
             anchors.right: confirmButton.left
             anchors.rightMargin: 24
             anchors.baseline: confirmButton.baseline
@@ -354,12 +411,31 @@ Item {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: fragment.closeOverlays()
             }
+
+            FocusRing {
+                anchors.margins: -4
+                visible: cancelButton.activeFocus
+            }
         }
 
         Text {
             id: confirmButton
 
             objectName: "confirmClearButton"
+
+            function confirm() {
+                fragment.model.clear()
+                fragment.closeOverlays()
+            }
+
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.focusable: true
+            Accessible.onPressAction: confirm()
+            Keys.onReturnPressed: confirm()
+            Keys.onEnterPressed: confirm()
+            Keys.onSpacePressed: confirm()
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.bottom: parent.bottom
@@ -374,10 +450,12 @@ Item {
                 anchors.fill: parent
                 anchors.margins: -8
                 cursorShape: Qt.PointingHandCursor
-                onClicked: {
-                    fragment.model.clear()
-                    fragment.closeOverlays()
-                }
+                onClicked: confirmButton.confirm()
+            }
+
+            FocusRing {
+                anchors.margins: -4
+                visible: confirmButton.activeFocus
             }
         }
     }

@@ -69,6 +69,8 @@ ShadowedWindow {
             menuWnd.deleteItem()
         }
 
+        Accessible.role: Accessible.PopupMenu
+        Accessible.name: qsTr("Menu")
         implicitWidth: items.width
         implicitHeight: Math.ceil(items.height) + 2 * menuWnd.contentVPadding
 

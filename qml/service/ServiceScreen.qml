@@ -146,6 +146,8 @@ Item {
                     id: kindBox
 
                     objectName: "kindBox"
+                    Accessible.name: qsTr("Service")
+                    Accessible.description: displayText
                     width: parent.width
                     height: 30
                     model: fragment.services
@@ -181,6 +183,8 @@ Item {
 
                 Text {
                     objectName: "kindPinnedNote"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
 
                     visible: fragment.setup.kindPinned
                     text: qsTr("Set by the system administrator")
@@ -218,6 +222,8 @@ Item {
                     }
 
                     objectName: "hostBox"
+                    Accessible.name: qsTr("Server")
+                    Accessible.description: displayText
                     width: parent.width
                     height: 30
                     model: hosts
@@ -260,6 +266,7 @@ Item {
                 width: parent.width
                 visible: fragment.current.selfHosted
                 caption: qsTr("Server")
+                accessibleName: qsTr("Server address")
                 placeholderText: "https://s.example.org"
                 value: fragment.setup.url
                 pinned: fragment.setup.urlPinned
@@ -281,6 +288,7 @@ Item {
                 width: parent.width
                 visible: fragment.current.needsKey
                 caption: qsTr("API key or token")
+                accessibleName: qsTr("API key")
                 masked: true
                 value: fragment.setup.key
                 pinned: fragment.setup.keyPinned
@@ -300,6 +308,7 @@ Item {
                 width: parent.width
                 visible: fragment.current.hasDomain
                 caption: qsTr("Custom domain (optional)")
+                accessibleName: qsTr("Custom domain")
                 placeholderText: "bit.ly"
                 value: fragment.setup.domain
                 pinned: fragment.setup.domainPinned
@@ -315,6 +324,7 @@ Item {
 
                 objectName: "testButton"
                 text: qsTr("Test")
+                Accessible.description: testResult.text
                 enabled: !fragment.setup.testing
                 onClicked: fragment.runTest()
                 // It gets the focus back when a test ends: the result it brought stays in sight.
@@ -328,6 +338,9 @@ Item {
                 id: testResult
 
                 objectName: "testResult"
+                // Said as it changes: the result of a test shows away from the focus.
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
                 width: parent.width
                 visible: text.length > 0
                 readOnly: true

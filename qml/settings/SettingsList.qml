@@ -36,6 +36,11 @@ Item {
             width: content.width
             height: serviceLabel.height + serviceSummary.height + 2
             activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: serviceLabel.text
+            Accessible.description: serviceSummary.text
+            Accessible.focusable: true
+            Accessible.onPressAction: list.openService()
             Keys.onReturnPressed: list.openService()
             Keys.onEnterPressed: list.openService()
             Keys.onSpacePressed: list.openService()
@@ -97,6 +102,8 @@ Item {
         // Where the desktop hides copies made in Wayland applications, it says so above the options.
         Text {
             objectName: "clipboardLimitation"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.left: parent.left
             anchors.right: parent.right
             visible: text.length > 0
@@ -143,6 +150,8 @@ Item {
 
         Text {
             objectName: "noUpdateSourceNote"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             x: updateOnStartup.indicator.width + updateOnStartup.spacing
             width: parent.width - x
             visible: !canCheckUpdates
@@ -171,6 +180,8 @@ Item {
             id: hotkeyProblem
 
             objectName: "hotkeyProblem"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.leftMargin: 24
