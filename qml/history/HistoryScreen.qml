@@ -148,6 +148,7 @@ Item {
         anchors.bottom: parent.bottom
         clip: true
         focus: true
+        activeFocusOnTab: count > 0
         keyNavigationEnabled: true
         boundsBehavior: Flickable.StopAtBounds
         model: fragment.model
@@ -160,6 +161,7 @@ Item {
 
         ScrollBar.vertical: ScrollBar {
             objectName: "historyScrollBar"
+            Accessible.name: qsTr("Scroll the links")
             policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }
 

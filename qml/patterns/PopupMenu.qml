@@ -26,7 +26,9 @@ ShadowedWindow {
     shadowHorizontalOffset: 5
     shadowBlurRadius: 8
     shadowColor: Qt.rgba(60 / 255, 131 / 255, 1, 0.4)
-    flags: recommendedFlags | Qt.Popup | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    // A tooltip's type, not a popup's: the window manager leaves it alone just the same, and Qt's
+    // accessibility lists it among the application's windows, where it leaves popups out.
+    flags: recommendedFlags | Qt.ToolTip | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     content: wndContent
     // The main window covers itself while a menu is open, so a press there only closes the menu.
     onVisibleChanged: {

@@ -148,6 +148,7 @@ Item {
                     objectName: "kindBox"
                     Accessible.name: qsTr("Service")
                     Accessible.description: displayText
+                    Accessible.onPressAction: popup.open()
                     width: parent.width
                     height: 30
                     model: fragment.services
@@ -164,6 +165,18 @@ Item {
                     }
                     Keys.onReturnPressed: popup.open()
                     Keys.onEnterPressed: popup.open()
+
+                    // The style's entry, which a screen reader can also choose.
+                    delegate: ItemDelegate {
+                        width: kindBox.width
+                        text: modelData.name
+                        font: kindBox.font
+                        highlighted: kindBox.highlightedIndex === index
+                        Accessible.onPressAction: {
+                            kindBox.popup.close()
+                            kindBox.activated(index)
+                        }
+                    }
 
                     background: Rectangle {
                         radius: 3
@@ -224,6 +237,7 @@ Item {
                     objectName: "hostBox"
                     Accessible.name: qsTr("Server")
                     Accessible.description: displayText
+                    Accessible.onPressAction: popup.open()
                     width: parent.width
                     height: 30
                     model: hosts
@@ -241,6 +255,18 @@ Item {
                     }
                     Keys.onReturnPressed: popup.open()
                     Keys.onEnterPressed: popup.open()
+
+                    // The style's entry, which a screen reader can also choose.
+                    delegate: ItemDelegate {
+                        width: hostBox.width
+                        text: modelData.name
+                        font: hostBox.font
+                        highlighted: hostBox.highlightedIndex === index
+                        Accessible.onPressAction: {
+                            hostBox.popup.close()
+                            hostBox.activated(index)
+                        }
+                    }
 
                     background: Rectangle {
                         radius: 3
