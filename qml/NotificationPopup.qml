@@ -73,7 +73,9 @@ ShadowedWindow {
         id: wndContent
         objectName: "wndContent"
 
-        // A screen reader says the card as it shows: its heading, then its words and link.
+        // A screen reader says the card as it shows: its heading, then its words and link. The
+        // alert shows and hides with the card, which is what a screen reader hears of it.
+        visible: notificationWnd.visible
         Accessible.role: Accessible.AlertMessage
         Accessible.name: notificationWnd.heading
         Accessible.description: notificationWnd.link.length > 0 ? notificationWnd.message + " " + notificationWnd.link : notificationWnd.message

@@ -154,6 +154,12 @@ Item {
         model: fragment.model
         // The row the keyboard moves to stays in sight.
         onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
+        // Rows read after the list was made leave it without a current row: Tab would then reach
+        // the list, not a row a screen reader can name.
+        onCountChanged: {
+            if (currentIndex < 0 && count > 0)
+                currentIndex = 0
+        }
         Keys.onReturnPressed: {
             if (currentItem)
                 currentItem.openMenu(currentItem.handle)

@@ -194,9 +194,12 @@ def listen(role, text):
     heard = []
 
     def on_event(event):
-        if says(event.source, role, text):
-            heard.append("%s %s: %s" % (event.type, event.source.name, event.source.description))
-            loop.quit()
+        # The alert itself, or the window it shows in.
+        for _, accessible in walk(event.source):
+            if says(accessible, role, text):
+                heard.append("%s %s: %s" % (event.type, accessible.name, accessible.description))
+                loop.quit()
+                return
 
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed:showing",
                                            "object:property-change:accessible-name",

@@ -359,7 +359,7 @@ void TestAccessibility::cardReachesTheTree()
                    {qEnvironmentVariable("CORVALA_SCREEN_READER"),
                     QStringLiteral("listen"),
                     QStringLiteral("alert"),
-                    QStringLiteral("example.com/announced")});
+                    QStringLiteral("Your link has been shortened successfully")});
     QTRY_VERIFY_WITH_TIMEOUT(listener.canReadLine() || listener.state() == QProcess::NotRunning, 30000);
     QCOMPARE(listener.readLine(), QByteArray("ready\n"));
 
@@ -369,7 +369,7 @@ void TestAccessibility::cardReachesTheTree()
     QVERIFY2(listener.exitCode() == 0, listener.readAllStandardError().constData());
     QString card;
     QVERIFY(reader({QStringLiteral("wait"), QStringLiteral("alert"), shortLink}, &card));
-    QVERIFY2(card.contains(QLatin1String("example.com/announced")), qPrintable(card));
+    QVERIFY2(card.startsWith(QLatin1String("Corvala\nYour link has been shortened successfully")), qPrintable(card));
 }
 
 // Tab stops raise a focus event on a named object each, in the order of the screen: top to
