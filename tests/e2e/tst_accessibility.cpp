@@ -89,6 +89,11 @@ private:
     bool startDesktop(const QByteArray& extraSettings = QByteArray(), bool pinned = true);
     // Runs the driver with `arguments`; its standard output, or a failure with its words.
     bool reader(const QStringList& arguments, QString* output = nullptr);
+    // The driver listening for an announcement by an object of `role` that says `text`; null
+    // unless it listens.
+    std::unique_ptr<QProcess> listen(const QString& role, const QString& text);
+    // True once the listener heard it.
+    static bool heard(QProcess& listener);
     bool settingsContain(const QByteArray& text) const;
     // The pattern list as the application stored it.
     QStringList patterns() const;
@@ -161,6 +166,29 @@ bool TestAccessibility::reader(const QStringList& arguments, QString* output)
     if (driver.exitStatus() != QProcess::NormalExit || driver.exitCode() != 0) {
         qWarning().noquote() << "The screen reader's" << arguments.join(QLatin1Char(' ')) << "failed:\n"
                              << QString::fromUtf8(driver.readAllStandardError()) << out;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<QProcess> TestAccessibility::listen(const QString& role, const QString& text)
+{
+    auto listener = std::make_unique<QProcess>();
+    listener->setProcessEnvironment(m_session->environment());
+    listener->start(QStringLiteral("/usr/bin/python3"),
+                    {qEnvironmentVariable("CORVALA_SCREEN_READER"), QStringLiteral("listen"), role, text});
+    if (!QTest::qWaitFor([&] { return listener->canReadLine() || listener->state() == QProcess::NotRunning; }, 30000)
+        || listener->readLine() != "ready\n") {
+        qWarning() << "The listener did not start:" << listener->readAllStandardError();
+        return nullptr;
+    }
+    return listener;
+}
+
+bool TestAccessibility::heard(QProcess& listener)
+{
+    if (!listener.waitForFinished(60000) || listener.exitCode() != 0) {
+        qWarning() << "Not heard:" << listener.readAllStandardError();
         return false;
     }
     return true;
@@ -285,6 +313,11 @@ void TestAccessibility::screenReaderPath()
     QCOMPARE(patterns(), before);
 
     QVERIFY(reader({QStringLiteral("press"), QStringLiteral("Add website")}));
+    // What is wrong with the address is said as it shows.
+    auto problem = listen(QStringLiteral("alert"), QStringLiteral("An address has no spaces"));
+    QVERIFY(problem);
+    QVERIFY(reader({QStringLiteral("type"), QStringLiteral("Address"), QStringLiteral("example net")}));
+    QVERIFY(heard(*problem));
     QVERIFY(reader({QStringLiteral("type"), QStringLiteral("Address"), QStringLiteral("example.net")}));
     QVERIFY(reader({QStringLiteral("press"), QStringLiteral("Add")}));
     QTRY_COMPARE_WITH_TIMEOUT(patterns(), before + QStringList{QStringLiteral("example.net")}, 10000);
@@ -317,7 +350,11 @@ void TestAccessibility::screenReaderPath()
     QVERIFY(reader({QStringLiteral("dump")}, &tree));
     QEXPECT_FAIL("", "Qt Quick's password fields give their text to the accessibility bus", Continue);
     QVERIFY2(!tree.contains(QLatin1String(DesktopSession::Token)), "the key is in the accessibility tree");
+    // The test's result is said as it comes, and stays in the tree to be read again.
+    auto announced = listen(QStringLiteral("alert"), QStringLiteral("https://"));
+    QVERIFY(announced);
     QVERIFY(reader({QStringLiteral("press"), QStringLiteral("Test")}));
+    QVERIFY(heard(*announced));
     QString result;
     QVERIFY(reader({QStringLiteral("wait"), QStringLiteral("alert"), QStringLiteral("https://")}, &result));
     QVERIFY2(result.contains(QLatin1String("s.test")) || result.contains(QLatin1String("127.0.0.1")),
@@ -353,20 +390,12 @@ void TestAccessibility::screenReaderPath()
 void TestAccessibility::cardReachesTheTree()
 {
     QVERIFY(startDesktop());
-    QProcess listener;
-    listener.setProcessEnvironment(m_session->environment());
-    listener.start(QStringLiteral("/usr/bin/python3"),
-                   {qEnvironmentVariable("CORVALA_SCREEN_READER"),
-                    QStringLiteral("listen"),
-                    QStringLiteral("alert"),
-                    QStringLiteral("Your link has been shortened successfully")});
-    QTRY_VERIFY_WITH_TIMEOUT(listener.canReadLine() || listener.state() == QProcess::NotRunning, 30000);
-    QCOMPARE(listener.readLine(), QByteArray("ready\n"));
+    auto listener = listen(QStringLiteral("alert"), QStringLiteral("Your link has been shortened successfully"));
+    QVERIFY(listener);
 
     const QString shortLink = shortenOne(QStringLiteral("https://example.com/announced"));
     QVERIFY(!shortLink.isEmpty());
-    QVERIFY(listener.waitForFinished(60000));
-    QVERIFY2(listener.exitCode() == 0, listener.readAllStandardError().constData());
+    QVERIFY(heard(*listener));
     QString card;
     QVERIFY(reader({QStringLiteral("wait"), QStringLiteral("alert"), shortLink}, &card));
     QVERIFY2(card.startsWith(QLatin1String("Corvala\nYour link has been shortened successfully")), qPrintable(card));
