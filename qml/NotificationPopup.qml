@@ -64,9 +64,10 @@ ShadowedWindow {
     // On X11 a popup maps as an override-redirect window, which window managers leave out of their
     // stacking: there the stays-on-top hint changes nothing, but Qt writes it at every show and
     // reads it back from the server.
-    // A tooltip's type rather than a popup's, as the row menus: Qt's accessibility leaves popups out
-    // of the application's windows, and a screen reader would never learn of the card.
-    flags: recommendedFlags | Qt.ToolTip | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus | (Qt.platform.pluginName === "xcb" ? 0 : Qt.WindowStaysOnTopHint)
+    // A tool window the window manager is told to leave alone, not a popup, as the row menus: Qt's
+    // accessibility leaves popups out of the application's windows, and a screen reader would
+    // never learn of the card.
+    flags: recommendedFlags | Qt.Tool | Qt.BypassWindowManagerHint | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus | (Qt.platform.pluginName === "xcb" ? 0 : Qt.WindowStaysOnTopHint)
     content: wndContent
 
     Item {
