@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Corvala developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.12
+import "../components"
 import "../theme"
 
 // One shortening: the short link, the long one elided in the middle, when, and a menu handle.
@@ -98,6 +99,12 @@ Rectangle {
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: row.openMenu(menuHandle)
+        }
+
+        HoverToolTip {
+            objectName: "toolTip"
+            text: qsTr("Copy, open, show as QR code or delete")
+            shown: handleArea.containsMouse
         }
     }
 
