@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 Corvala developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Reads and drives Corvala through the accessibility bus alone, as a screen reader does.
+"""Reads and drives Corvala through the accessibility bus, as a screen reader does.
 
 Each command acts on the application named Corvala on the session's AT-SPI bus and exits with 0
-when it did what it says, else with 1 and a sentence on standard error:
+when it did what it says, else with 1 and a sentence on standard error. A NAME is an object's name,
+or "@ROLE" for the first shown object of a role ("@password text"):
 
   dump                        prints the tree of every window shown
   audit                       fails on a control shown and enabled without a role or a name, or a
@@ -86,8 +87,7 @@ def describe(accessible):
     state = accessible.getState()
     marks = [name for name, value in (("focusable", pyatspi.STATE_FOCUSABLE),
                                        ("focused", pyatspi.STATE_FOCUSED),
-                                       ("checked", pyatspi.STATE_CHECKED),
-                                       ("disabled", None)) if value is not None and state.contains(value)]
+                                       ("checked", pyatspi.STATE_CHECKED)) if state.contains(value)]
     if not state.contains(pyatspi.STATE_ENABLED) and not state.contains(pyatspi.STATE_SENSITIVE):
         marks.append("disabled")
     text = "%s \"%s\"" % (accessible.getRoleName(), accessible.name)
@@ -185,7 +185,7 @@ def wait(role, text):
                 print(accessible.description)
                 return
         time.sleep(0.1)
-    fail("No %s says \"%s\"; the tree:\n%s" % (pyatspi.Role(role).value_nick if hasattr(pyatspi.Role(role), "value_nick") else role, text, "\n".join(dump_lines())))
+    fail("No %s says \"%s\"; the tree:\n%s" % (role, text, "\n".join(dump_lines())))
 
 
 def listen(role, text):
