@@ -16,6 +16,11 @@ ActionBar {
     signal back
 
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Back")
+    Accessible.description: titleText.text
+    Accessible.focusable: true
+    Accessible.onPressAction: bar.back()
     Keys.onReturnPressed: bar.back()
     Keys.onEnterPressed: bar.back()
     Keys.onSpacePressed: bar.back()

@@ -31,19 +31,20 @@ Rectangle {
         onClicked: bar.donate()
     }
 
+    // Declared left to right, the order Tab follows; each is placed from the right edge.
     UniButton {
-        id: exitButton
+        id: historyButton
 
-        objectName: "exitButton"
-        anchors.right: parent.right
+        objectName: "historyButton"
+        anchors.right: settingsButton.left
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        toolTip: qsTr("Quit Corvala")
-        image: "qrc:/icon/i-exit.png"
-        hoveredImage: "qrc:/icon/i-exit_active.png"
+        toolTip: qsTr("History")
+        image: "qrc:/icon/i-history.png"
+        hoveredImage: "qrc:/icon/i-history_active.png"
         contentWidth: 24
         contentHeight: 24
-        onClicked: bar.exitApplication()
+        onClicked: bar.openHistory()
     }
 
     UniButton {
@@ -62,17 +63,17 @@ Rectangle {
     }
 
     UniButton {
-        id: historyButton
+        id: exitButton
 
-        objectName: "historyButton"
-        anchors.right: settingsButton.left
+        objectName: "exitButton"
+        anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        toolTip: qsTr("History")
-        image: "qrc:/icon/i-history.png"
-        hoveredImage: "qrc:/icon/i-history_active.png"
+        toolTip: qsTr("Quit Corvala")
+        image: "qrc:/icon/i-exit.png"
+        hoveredImage: "qrc:/icon/i-exit_active.png"
         contentWidth: 24
         contentHeight: 24
-        onClicked: bar.openHistory()
+        onClicked: bar.exitApplication()
     }
 }

@@ -8,6 +8,7 @@ import "theme"
 BasicButton {
     id: button
 
+    Accessible.name: label.text
     implicitWidth: row.width
     implicitHeight: row.height
     state: hovered ? "active" : ""

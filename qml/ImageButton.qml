@@ -24,6 +24,13 @@ Item {
     implicitWidth: img.implicitWidth
     implicitHeight: img.implicitHeight
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: button.toolTip
+    Accessible.focusable: true
+    Accessible.onPressAction: {
+        if (button.enabled)
+            button.clicked()
+    }
     Keys.onReturnPressed: clicked()
     Keys.onSpacePressed: clicked()
 

@@ -13,6 +13,12 @@ Rectangle {
 
     signal clicked
 
+    Accessible.role: Accessible.Button
+    Accessible.name: label.text
+    Accessible.onPressAction: {
+        if (button.enabled)
+            button.clicked()
+    }
     implicitHeight: 30
     implicitWidth: Math.ceil(label.width) + 2 * 18
     radius: 40

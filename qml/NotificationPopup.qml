@@ -82,7 +82,10 @@ ShadowedWindow {
     // On X11 a popup maps as an override-redirect window, which window managers leave out of their
     // stacking: there the stays-on-top hint changes nothing, but Qt writes it at every show and
     // reads it back from the server.
-    flags: recommendedFlags | Qt.Popup | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus | (Qt.platform.pluginName === "xcb" ? 0 : Qt.WindowStaysOnTopHint)
+    // A tool window the window manager is told to leave alone, not a popup, as the row menus: Qt's
+    // accessibility leaves popups out of the application's windows, and a screen reader would
+    // never learn of the card.
+    flags: recommendedFlags | Qt.Tool | Qt.BypassWindowManagerHint | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus | (Qt.platform.pluginName === "xcb" ? 0 : Qt.WindowStaysOnTopHint)
     content: wndContent
 
     Connections {
@@ -96,6 +99,13 @@ ShadowedWindow {
     Item {
         id: wndContent
         objectName: "wndContent"
+
+        // A screen reader says the card as it shows: its heading, then its words and link. The
+        // alert shows and hides with the card, which is what a screen reader hears of it.
+        visible: notificationWnd.visible
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: notificationWnd.heading
+        Accessible.description: notificationWnd.link.length > 0 ? notificationWnd.message + " " + notificationWnd.link : notificationWnd.message
 
         implicitWidth: 328
         HoverHandler {
@@ -208,6 +218,8 @@ ShadowedWindow {
             id: title
 
             objectName: "title"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
 
             anchors.left: logo.right
             anchors.leftMargin: 16
@@ -226,6 +238,8 @@ ShadowedWindow {
             id: messageItem
 
             objectName: "messageItem"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.left: title.left
             anchors.right: parent.right
             anchors.rightMargin: 24
@@ -250,6 +264,8 @@ ShadowedWindow {
             id: linkItem
 
             objectName: "linkItem"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.left: messageItem.left
             anchors.right: messageItem.right
             anchors.top: messageItem.bottom

@@ -9,6 +9,8 @@ Item {
     id: control
 
     property bool checked: false
+    // The state in words, for the tooltip and a screen reader: the colours alone do not say it.
+    readonly property string stateText: checked ? qsTr("Shortening is on") : qsTr("Shortening is off")
 
     // Only a change by the user, after `checked` has its new value; a change from the setting
     // moves the switch without it.
@@ -24,8 +26,13 @@ Item {
     // Tab reaches it; a click leaves the keyboard where it was.
     activeFocusOnTab: true
     Accessible.role: Accessible.CheckBox
+    Accessible.name: qsTr("Shortening")
+    Accessible.description: control.stateText
     Accessible.checkable: true
     Accessible.checked: control.checked
+    Accessible.focusable: true
+    Accessible.onToggleAction: control.toggle()
+    Accessible.onPressAction: control.toggle()
     Keys.onSpacePressed: control.toggle()
     // Enter confirms as Space does.
     Keys.onReturnPressed: control.toggle()
@@ -55,9 +62,18 @@ Item {
     }
 
     MouseArea {
+        id: switchArea
+
         anchors.fill: parent
+        hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: control.toggle()
+    }
+
+    HoverToolTip {
+        objectName: "toolTip"
+        text: control.stateText
+        shown: switchArea.containsMouse
     }
 
     FocusRing {

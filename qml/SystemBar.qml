@@ -41,6 +41,7 @@ Item {
 
             objectName: "closeButton"
             toolTip: qsTr("Close the window")
+            Accessible.name: qsTr("Close window")
             icon: "qrc:/icon/win-close.png"
             onClicked: bar.close()
         }

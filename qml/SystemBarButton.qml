@@ -16,6 +16,13 @@ Rectangle {
     signal clicked
 
     activeFocusOnTab: button.enabled && visible
+    Accessible.role: Accessible.Button
+    Accessible.name: button.toolTip
+    Accessible.focusable: button.enabled
+    Accessible.onPressAction: {
+        if (button.enabled)
+            button.clicked()
+    }
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
     Keys.onSpacePressed: button.clicked()

@@ -55,13 +55,18 @@ ShadowedWindow {
         menuHost.close()
     }
 
-    // Escape undoes the innermost thing open: the pattern editor, then a row menu, then the window.
+    // Escape undoes the innermost thing open: the pattern editor, then a row menu, then what the
+    // History screen shows above its list (a row's menu, the QR code, the question before clearing),
+    // then the window.
     function undoInnermost() {
         var patterns = patternsScreen.item
+        var history = historyScreen.item
         if (patterns && patternsScreen.visible && patterns.editing)
             patterns.cancelEditing()
         else if (appWnd.popupWnd)
             appWnd.closePopup()
+        else if (history && historyScreen.visible && history.closeInnermost())
+            return
         else
             appWnd.close()
     }

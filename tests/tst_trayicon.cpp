@@ -310,10 +310,12 @@ void TestTrayIcon::followsShortenings()
     QSignalSpy errors(&monitor, &LinkMonitor::error);
     QElapsedTimer sinceSent;
     qint64 workingAfter = -1;
+    QString workingToolTip;
     connect(&monitor, &LinkMonitor::requestStarted, &tray, [&sinceSent] { sinceSent.start(); });
     connect(&tray, &TrayIcon::stateChanged, &tray, [&](TrayIcon::State state) {
         if (state == TrayIcon::State::Working) {
             workingAfter = sinceSent.elapsed();
+            workingToolTip = tray.toolTip();
         }
     });
     QGuiApplication::clipboard()->setText(link);
@@ -330,6 +332,8 @@ void TestTrayIcon::followsShortenings()
         // Not before its half second (a coarse timer may end 5 % early): the stand-in took a
         // second and a half.
         QVERIFY2(workingAfter >= TrayIcon::WorkingDelayMs * 95 / 100, qPrintable(QString::number(workingAfter)));
+        // The amber mark is in words too.
+        QCOMPARE(workingToolTip, QStringLiteral("Corvala — shortening a link…"));
     }
     // Nothing keeps running once the request is over.
     QVERIFY(!workingTimer->isActive());

@@ -25,6 +25,13 @@ Item {
     signal clicked
 
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: button.toolTip
+    Accessible.focusable: true
+    Accessible.onPressAction: {
+        if (button.enabled)
+            button.clicked()
+    }
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
     Keys.onSpacePressed: button.clicked()

@@ -8,6 +8,8 @@ Item {
     property string text
 
     ToolTip.text: text
-    ToolTip.visible: true
+    // The loader hands the text over only once the item is made: shown at once, the shared tooltip
+    // would open with the empty text it had then.
+    ToolTip.visible: text.length > 0
     ToolTip.delay: 600
 }

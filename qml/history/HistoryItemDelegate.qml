@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Corvala developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.12
+import "../components"
 import "../theme"
 
 // One shortening: the short link, the long one elided in the middle, when, and a menu handle.
@@ -15,6 +16,11 @@ Rectangle {
     signal openMenu(var handle)
 
     implicitHeight: 54
+    Accessible.role: Accessible.ListItem
+    Accessible.name: qsTr("%1, shortened to %2, %3").arg(longUrl).arg(shortUrl).arg(timeText.text)
+    Accessible.selected: row.ListView.isCurrentItem
+    Accessible.focusable: true
+    Accessible.onPressAction: row.openMenu(menuHandle)
     color: current || hoverArea.containsMouse ? "#14295cb5" : "transparent"
 
     MouseArea {
@@ -85,6 +91,10 @@ Rectangle {
         smooth: false
         source: handleArea.containsMouse ? "qrc:/icon/i-drop-menu-hover.png" : "qrc:/icon/i-drop-menu.png"
 
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Menu for %1").arg(shortUrl)
+        Accessible.onPressAction: row.openMenu(menuHandle)
+
         MouseArea {
             id: handleArea
 
@@ -92,6 +102,12 @@ Rectangle {
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: row.openMenu(menuHandle)
+        }
+
+        HoverToolTip {
+            objectName: "toolTip"
+            text: qsTr("Copy, open, show as QR code or delete")
+            shown: handleArea.containsMouse
         }
     }
 

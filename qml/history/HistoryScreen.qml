@@ -3,6 +3,7 @@
 import QtQuick 2.12
 import QtQuick.Controls 2.12
 import QtQuick.Window 2.2
+import "../components"
 import "../components/FileOutcome.js" as FileOutcome
 import "../patterns" as Patterns
 import "../theme"
@@ -30,6 +31,16 @@ Item {
         rowMenu.x = Math.max(0, p.x + handle.width - rowMenu.width)
         rowMenu.y = Math.min(p.y, fragment.height - rowMenu.height)
         rowMenu.visible = true
+        // The keyboard goes into the menu, as into any menu.
+        copyShort.forceActiveFocus()
+    }
+
+    // Escape closes what is open above the list first; false when nothing was.
+    function closeInnermost() {
+        if (!rowMenu.visible && !qrOverlay.visible && !clearConfirmation.visible)
+            return false
+        closeOverlays()
+        return true
     }
 
     function copyFromMenu(text) {
@@ -104,7 +115,10 @@ Item {
         anchors.right: parent.right
         canClear: fragment.model !== null && !fragment.model.empty
         onBack: fragment.back()
-        onClearHistory: clearConfirmation.visible = true
+        onClearHistory: {
+            clearConfirmation.visible = true
+            cancelButton.forceActiveFocus()
+        }
     }
 
     TextField {
@@ -118,6 +132,7 @@ Item {
         anchors.rightMargin: 24
         height: 32
         placeholderText: qsTr("Search links")
+        Accessible.name: placeholderText
         selectByMouse: true
         color: "#394c6d"
         font.family: Theme.fontFamily
@@ -140,6 +155,8 @@ Item {
         id: list
 
         objectName: "historyList"
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Shortened links")
         anchors.top: searchField.bottom
         anchors.topMargin: 8
         anchors.left: parent.left
@@ -147,11 +164,18 @@ Item {
         anchors.bottom: parent.bottom
         clip: true
         focus: true
+        activeFocusOnTab: count > 0
         keyNavigationEnabled: true
         boundsBehavior: Flickable.StopAtBounds
         model: fragment.model
         // The row the keyboard moves to stays in sight.
         onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
+        // Rows read after the list was made leave it without a current row: Tab would then reach
+        // the list, not a row a screen reader can name.
+        onCountChanged: {
+            if (currentIndex < 0 && count > 0)
+                currentIndex = 0
+        }
         Keys.onReturnPressed: {
             if (currentItem)
                 currentItem.openMenu(currentItem.handle)
@@ -159,6 +183,7 @@ Item {
 
         ScrollBar.vertical: ScrollBar {
             objectName: "historyScrollBar"
+            Accessible.name: qsTr("Scroll the links")
             policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }
 
@@ -211,10 +236,26 @@ Item {
         color: "#3c83ff"
         width: Math.ceil(entries.width)
         height: Math.ceil(entries.height) + 2 * 10
+        Accessible.role: Accessible.PopupMenu
+        Accessible.name: qsTr("Menu")
         Keys.onEscapePressed: fragment.closeOverlays()
+        // The arrows move through the entries, wrapping round.
+        Keys.onUpPressed: entries.moveFocus(-1)
+        Keys.onDownPressed: entries.moveFocus(1)
 
         Column {
             id: entries
+
+            function moveFocus(step) {
+                var count = entries.children.length
+                for (var i = 0; i < count; ++i) {
+                    if (entries.children[i].activeFocus) {
+                        entries.children[(i + step + count) % count].forceActiveFocus()
+                        return
+                    }
+                }
+                entries.children[0].forceActiveFocus()
+            }
 
             anchors.centerIn: parent
             width: Math.max(copyShort.implicitWidth, copyLong.implicitWidth, openShort.implicitWidth, showQr.implicitWidth, deleteRow.implicitWidth)
@@ -222,6 +263,7 @@ Item {
             Patterns.PopupMenuItem {
                 id: copyShort
 
+                current: activeFocus
                 objectName: "copyShortItem"
                 width: entries.width
                 label: qsTr("Copy short link")
@@ -233,6 +275,7 @@ Item {
             Patterns.PopupMenuItem {
                 id: copyLong
 
+                current: activeFocus
                 objectName: "copyLongItem"
                 width: entries.width
                 label: qsTr("Copy original link")
@@ -244,6 +287,7 @@ Item {
             Patterns.PopupMenuItem {
                 id: openShort
 
+                current: activeFocus
                 objectName: "openShortItem"
                 width: entries.width
                 label: qsTr("Open short link")
@@ -256,18 +300,21 @@ Item {
             Patterns.PopupMenuItem {
                 id: showQr
 
+                current: activeFocus
                 objectName: "showQrItem"
                 width: entries.width
                 label: qsTr("Show QR code")
                 onClicked: {
                     rowMenu.visible = false
                     qrOverlay.visible = true
+                    qrOverlay.forceActiveFocus()
                 }
             }
 
             Patterns.PopupMenuItem {
                 id: deleteRow
 
+                current: activeFocus
                 objectName: "deleteItem"
                 width: entries.width
                 label: qsTr("Delete")
@@ -284,6 +331,9 @@ Item {
         id: qrOverlay
 
         objectName: "qrOverlay"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: qsTr("QR code")
+        Accessible.focusable: true
         z: 3
         visible: false
         anchors.centerIn: parent
@@ -298,6 +348,8 @@ Item {
             id: qrImage
 
             objectName: "qrImage"
+            Accessible.role: Accessible.Graphic
+            Accessible.name: qsTr("QR code of %1").arg(fragment.menuShortUrl)
             x: 16
             y: 16
             width: 180
@@ -367,6 +419,9 @@ Item {
         id: clearConfirmation
 
         objectName: "clearConfirmation"
+        Accessible.role: Accessible.Dialog
+        Accessible.name: qsTr("Clear history")
+        Accessible.description: question.text
         z: 3
         visible: false
         anchors.centerIn: parent
@@ -380,6 +435,8 @@ Item {
         Text {
             id: question
 
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             x: 16
             y: 16
             width: parent.width - 2 * 16
@@ -394,6 +451,14 @@ Item {
             id: cancelButton
 
             objectName: "cancelClearButton"
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.focusable: true
+            Accessible.onPressAction: fragment.closeOverlays()
+            Keys.onReturnPressed: fragment.closeOverlays()
+            Keys.onEnterPressed: fragment.closeOverlays()
+            Keys.onSpacePressed: fragment.closeOverlays()
             anchors.right: confirmButton.left
             anchors.rightMargin: 24
             anchors.baseline: confirmButton.baseline
@@ -408,12 +473,31 @@ Item {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: fragment.closeOverlays()
             }
+
+            FocusRing {
+                anchors.margins: -4
+                visible: cancelButton.activeFocus
+            }
         }
 
         Text {
             id: confirmButton
 
             objectName: "confirmClearButton"
+
+            function confirm() {
+                fragment.model.clear()
+                fragment.closeOverlays()
+            }
+
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.focusable: true
+            Accessible.onPressAction: confirm()
+            Keys.onReturnPressed: confirm()
+            Keys.onEnterPressed: confirm()
+            Keys.onSpacePressed: confirm()
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.bottom: parent.bottom
@@ -428,10 +512,12 @@ Item {
                 anchors.fill: parent
                 anchors.margins: -8
                 cursorShape: Qt.PointingHandCursor
-                onClicked: {
-                    fragment.model.clear()
-                    fragment.closeOverlays()
-                }
+                onClicked: confirmButton.confirm()
+            }
+
+            FocusRing {
+                anchors.margins: -4
+                visible: confirmButton.activeFocus
             }
         }
     }

@@ -61,6 +61,10 @@ Base.ActionBar {
         anchors.fill: parent
         visible: !bar.isEditorVisible
         activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Add website")
+        Accessible.focusable: true
+        Accessible.onPressAction: bar.openForNew()
         Keys.onReturnPressed: bar.openForNew()
         Keys.onEnterPressed: bar.openForNew()
         Keys.onSpacePressed: bar.openForNew()

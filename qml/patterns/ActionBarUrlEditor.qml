@@ -117,6 +117,11 @@ Item {
         property color placeholderTextColor: "#56627a"
 
         objectName: "input"
+        Accessible.role: Accessible.EditableText
+        Accessible.name: input.placeholderText
+        Accessible.description: editor.problem
+        Accessible.editable: true
+        Accessible.focusable: true
         anchors.left: cancelButton.right
         anchors.leftMargin: 5
         anchors.right: saveButton.left
@@ -164,6 +169,9 @@ Item {
         id: problemText
 
         objectName: "problemText"
+        // Said as it appears or changes, not only when read from the field.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
         anchors.left: input.left
         anchors.leftMargin: input.leftPadding
         anchors.right: editor.choosesService ? serviceChoice.left : saveButton.right

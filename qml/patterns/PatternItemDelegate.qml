@@ -56,6 +56,11 @@ Rectangle {
     }
 
     implicitHeight: 40
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.pattern
+    Accessible.selected: row.ListView.isCurrentItem
+    Accessible.focusable: true
+    Accessible.onPressAction: row.editMe(row.pattern)
     color: hoverInterceptor.containsMouse || itemMenuMouseArea.containsMouse ? "#14295cb5" : "transparent"
 
     // The keyboard's place in the list.
@@ -132,6 +137,9 @@ Rectangle {
         id: itemMenuMouseArea
 
         objectName: "itemMenuMouseArea"
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Menu for %1").arg(row.pattern)
+        Accessible.onPressAction: row.openMenu(true)
         x: itemMenu.x
         y: itemMenu.y
         width: itemMenu.width

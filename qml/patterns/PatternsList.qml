@@ -13,10 +13,16 @@ Item {
     signal editPattern(var pattern)
     signal deletePattern(var pattern)
 
-    // False when the rows cannot take the focus (none, or the list is off).
-    function focusRows() {
+    // False when the rows cannot take the focus (none, or the list is off). With a pattern, the
+    // keyboard goes to its row, or to the row nearest to `index` when it is gone.
+    function focusRows(pattern, index) {
         if (!clipsListView.visible || !clipsListView.enabled)
             return false
+        var at = pattern !== undefined ? list.patterns.indexOf(pattern) : -1
+        if (at < 0 && index !== undefined && index >= 0)
+            at = Math.min(index, clipsListView.count - 1)
+        if (at >= 0)
+            clipsListView.currentIndex = at
         clipsListView.forceActiveFocus()
         return true
     }
@@ -25,6 +31,8 @@ Item {
         id: clipsListView
 
         objectName: "clipsListView"
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Websites")
         anchors.fill: parent
         clip: true
         model: list.patterns

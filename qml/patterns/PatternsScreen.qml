@@ -14,17 +14,21 @@ Item {
     property MenuHost menuHost: null
     // Whether the window is active: losing or regaining the activation abandons an edit.
     property bool windowActive: true
+    // The row being edited, where the keyboard goes back when the edit ends.
+    property string editedPattern: ""
 
     function cancelEditing() {
         actionBar.closeEditor()
-        focusAfterEdit()
+        focusAfterEdit(editedPattern)
     }
 
-    // The keyboard goes back to the rows once the editor closes; without rows, to "Add website".
-    function focusAfterEdit() {
+    // The keyboard goes back to the rows once the editor closes, to the row of `pattern` (or the
+    // one now at `index`); without rows, to "Add website".
+    function focusAfterEdit(pattern, index) {
+        editedPattern = ""
         if (!fragment.visible)
             return
-        if (!patternsList.focusRows())
+        if (!patternsList.focusRows(pattern, index))
             actionBar.focusAddButton()
     }
 
@@ -36,16 +40,17 @@ Item {
         undoBar.pattern = pattern
         undoBar.index = index
         undoTimer.restart()
-        focusAfterEdit()
+        focusAfterEdit(undefined, index)
     }
 
     function undoDelete() {
         if (undoBar.pattern.length === 0)
             return
-        Settings.insertPattern(undoBar.index, undoBar.pattern)
+        var pattern = undoBar.pattern
+        Settings.insertPattern(undoBar.index, pattern)
         undoBar.pattern = ""
         undoTimer.stop()
-        focusAfterEdit()
+        focusAfterEdit(pattern)
     }
 
     objectName: "patternsScreen"
@@ -62,13 +67,13 @@ Item {
         windowActive: fragment.windowActive
         onAddPattern: {
             Settings.addPattern(pattern)
-            fragment.focusAfterEdit()
+            fragment.focusAfterEdit(pattern)
         }
         onReplacePattern: {
             Settings.replacePattern(prev, pattern)
-            fragment.focusAfterEdit()
+            fragment.focusAfterEdit(pattern)
         }
-        onCancelled: fragment.focusAfterEdit()
+        onCancelled: fragment.focusAfterEdit(fragment.editedPattern)
     }
 
     PatternsList {
@@ -83,7 +88,10 @@ Item {
         patterns: Settings.patternStrings
         menuHost: fragment.menuHost
         enabled: !actionBar.isEditorVisible && Settings.shorteningEnabled
-        onEditPattern: actionBar.openForEdit(pattern)
+        onEditPattern: {
+            fragment.editedPattern = pattern
+            actionBar.openForEdit(pattern)
+        }
         onDeletePattern: fragment.deletePattern(pattern)
     }
 

@@ -26,7 +26,10 @@ ShadowedWindow {
     shadowHorizontalOffset: 5
     shadowBlurRadius: 8
     shadowColor: Qt.rgba(60 / 255, 131 / 255, 1, 0.4)
-    flags: recommendedFlags | Qt.Popup | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    // A tool window the window manager is told to leave alone, not a popup: it stays out of its
+    // way just the same, and Qt's accessibility lists it among the application's windows, where it
+    // leaves popups out.
+    flags: recommendedFlags | Qt.Tool | Qt.BypassWindowManagerHint | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     content: wndContent
     // The main window covers itself while a menu is open, so a press there only closes the menu.
     onVisibleChanged: {
@@ -69,6 +72,8 @@ ShadowedWindow {
             menuWnd.deleteItem()
         }
 
+        Accessible.role: Accessible.PopupMenu
+        Accessible.name: qsTr("Menu")
         implicitWidth: items.width
         implicitHeight: Math.ceil(items.height) + 2 * menuWnd.contentVPadding
 

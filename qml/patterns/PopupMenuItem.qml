@@ -21,6 +21,14 @@ Rectangle {
 
     signal clicked
 
+    Accessible.role: Accessible.MenuItem
+    Accessible.name: entry.label
+    Accessible.selected: entry.current
+    Accessible.focusable: true
+    Accessible.onPressAction: entry.clicked()
+    Keys.onReturnPressed: entry.clicked()
+    Keys.onEnterPressed: entry.clicked()
+    Keys.onSpacePressed: entry.clicked()
     implicitWidth: paddingLeft + image.width + spacing + Math.ceil(text.width) + paddingRight
     implicitHeight: paddingTop + image.height + paddingBottom
     color: hovered || current ? Qt.rgba(0, 0, 0, 0.1) : "transparent"

@@ -12,6 +12,7 @@ BasicButton {
     property int horizontalMargin: 10
     property real hoverFactor: 0
 
+    Accessible.name: button.text
     opacity: enabled ? 1 : 0.4
     state: hovered ? "hovered" : ""
     states: State {

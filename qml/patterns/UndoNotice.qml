@@ -14,6 +14,8 @@ Item {
 
     Text {
         objectName: "undoText"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         anchors.left: parent.left
         anchors.leftMargin: 24
         anchors.right: undoButton.left

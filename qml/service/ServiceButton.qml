@@ -20,6 +20,13 @@ Rectangle {
     color: lit ? "#3c83ff" : "transparent"
     opacity: enabled ? 1 : 0.4
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: label.text
+    Accessible.focusable: true
+    Accessible.onPressAction: {
+        if (button.enabled)
+            button.clicked()
+    }
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
     Keys.onSpacePressed: button.clicked()

@@ -22,6 +22,8 @@ Column {
     property bool revealed: false
     property string problem: ""
     property string note: ""
+    // What a screen reader calls the field; its caption unless told otherwise.
+    property string accessibleName: caption
 
     // The user has finished editing: Enter, Return or the focus leaving.
     signal edited
@@ -42,6 +44,8 @@ Column {
         id: input
 
         objectName: "input"
+        Accessible.name: field.accessibleName
+        Accessible.description: field.problem.length > 0 ? field.problem : field.note
         width: parent.width
         height: 30
         leftPadding: 8
@@ -90,6 +94,8 @@ Column {
 
     Text {
         objectName: "pinnedNote"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
 
         visible: field.pinned
         width: parent.width
@@ -102,6 +108,9 @@ Column {
 
     Text {
         objectName: "problem"
+        // Said as it appears or changes, not only when read from the field.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
 
         visible: text.length > 0
         width: parent.width
@@ -114,6 +123,8 @@ Column {
 
     Text {
         objectName: "note"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
 
         visible: text.length > 0
         width: parent.width

@@ -146,6 +146,9 @@ Item {
                     id: kindBox
 
                     objectName: "kindBox"
+                    Accessible.name: qsTr("Service")
+                    Accessible.description: displayText
+                    Accessible.onPressAction: popup.open()
                     width: parent.width
                     height: 30
                     model: fragment.services
@@ -162,6 +165,18 @@ Item {
                     }
                     Keys.onReturnPressed: popup.open()
                     Keys.onEnterPressed: popup.open()
+
+                    // The style's entry, which a screen reader can also choose.
+                    delegate: ItemDelegate {
+                        width: kindBox.width
+                        text: modelData.name
+                        font: kindBox.font
+                        highlighted: kindBox.highlightedIndex === index
+                        Accessible.onPressAction: {
+                            kindBox.popup.close()
+                            kindBox.activated(index)
+                        }
+                    }
 
                     background: Rectangle {
                         radius: 3
@@ -181,6 +196,8 @@ Item {
 
                 Text {
                     objectName: "kindPinnedNote"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
 
                     visible: fragment.setup.kindPinned
                     text: qsTr("Set by the system administrator")
@@ -218,6 +235,9 @@ Item {
                     }
 
                     objectName: "hostBox"
+                    Accessible.name: qsTr("Server")
+                    Accessible.description: displayText
+                    Accessible.onPressAction: popup.open()
                     width: parent.width
                     height: 30
                     model: hosts
@@ -235,6 +255,18 @@ Item {
                     }
                     Keys.onReturnPressed: popup.open()
                     Keys.onEnterPressed: popup.open()
+
+                    // The style's entry, which a screen reader can also choose.
+                    delegate: ItemDelegate {
+                        width: hostBox.width
+                        text: modelData.name
+                        font: hostBox.font
+                        highlighted: hostBox.highlightedIndex === index
+                        Accessible.onPressAction: {
+                            hostBox.popup.close()
+                            hostBox.activated(index)
+                        }
+                    }
 
                     background: Rectangle {
                         radius: 3
@@ -263,6 +295,7 @@ Item {
                 width: parent.width
                 visible: fragment.current.selfHosted
                 caption: qsTr("Server")
+                accessibleName: qsTr("Server address")
                 placeholderText: "https://s.example.org"
                 value: fragment.setup.url
                 pinned: fragment.setup.urlPinned
@@ -287,6 +320,7 @@ Item {
                 width: parent.width
                 visible: fragment.current.needsKey
                 caption: qsTr("API key or token")
+                accessibleName: qsTr("API key")
                 masked: true
                 value: fragment.setup.key
                 pinned: fragment.setup.keyPinned
@@ -316,6 +350,7 @@ Item {
                 width: parent.width
                 visible: fragment.current.hasDomain
                 caption: qsTr("Custom domain (optional)")
+                accessibleName: qsTr("Custom domain")
                 placeholderText: "bit.ly"
                 value: fragment.setup.domain
                 pinned: fragment.setup.domainPinned
@@ -331,6 +366,7 @@ Item {
 
                 objectName: "testButton"
                 text: qsTr("Test")
+                Accessible.description: testResult.text
                 enabled: !fragment.setup.testing
                 onClicked: fragment.runTest()
                 // It gets the focus back when a test ends: the result it brought stays in sight.
@@ -344,6 +380,9 @@ Item {
                 id: testResult
 
                 objectName: "testResult"
+                // Said as it changes: the result of a test shows away from the focus.
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
                 width: parent.width
                 visible: text.length > 0
                 readOnly: true

@@ -40,6 +40,11 @@ Item {
             width: content.width
             height: serviceLabel.height + serviceSummary.height + 2
             activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: serviceLabel.text
+            Accessible.description: serviceSummary.text
+            Accessible.focusable: true
+            Accessible.onPressAction: list.openService()
             Keys.onReturnPressed: list.openService()
             Keys.onEnterPressed: list.openService()
             Keys.onSpacePressed: list.openService()
@@ -101,6 +106,8 @@ Item {
         // Where the desktop hides copies made in Wayland applications, it says so above the options.
         Text {
             objectName: "clipboardLimitation"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.left: parent.left
             anchors.right: parent.right
             visible: text.length > 0
@@ -184,6 +191,8 @@ Item {
 
         Text {
             objectName: "noUpdateSourceNote"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             x: updateOnStartup.indicator.width + updateOnStartup.spacing
             width: parent.width - x
             visible: offersUpdateCheck && !canCheckUpdates
@@ -212,6 +221,8 @@ Item {
             id: hotkeyProblem
 
             objectName: "hotkeyProblem"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.leftMargin: 24

@@ -275,7 +275,10 @@ void TrayIcon::showState()
         setIcon(base);
     }
     const QString name = QCoreApplication::applicationName();
-    if (!m_errorToolTip.isEmpty()) {
+    // The tooltip says what each mark says: the colour alone tells nobody who cannot see it.
+    if (m_working) {
+        setToolTip(tr("%1 — shortening a link…").arg(name));
+    } else if (!m_errorToolTip.isEmpty()) {
         setToolTip(m_errorToolTip);
     } else {
         setToolTip(on                            ? tr("%1 — shortening is on").arg(name)

@@ -418,6 +418,50 @@ Item {
             verify(!wnd.visible)
         }
 
+        // In History, Escape closes a row's menu, the QR code or the question before clearing,
+        // and the window only once none is open.
+        function test_escapeInHistoryClosesWhatIsOpenFirst_data() {
+            return [
+                { tag: "row menu", overlay: "rowMenu" },
+                { tag: "QR code", overlay: "qrOverlay" },
+                { tag: "clear question", overlay: "clearConfirmation" }
+            ]
+        }
+
+        function test_escapeInHistoryClosesWhatIsOpenFirst(data) {
+            wnd.currentScreen = "history"
+            showActive()
+            part("historyScreen").menuShortUrl = "https://s.test/a"
+            var overlay = part(data.overlay)
+            overlay.visible = true
+            keyClick(Qt.Key_Escape)
+            verify(!overlay.visible)
+            verify(wnd.visible)
+            compare(wnd.currentScreen, "history")
+            keyClick(Qt.Key_Escape)
+            verify(!wnd.visible)
+        }
+
+        // A tooltip shows the words it was given, the first time too.
+        function test_toolTipNeverEmpty_data() {
+            return [
+                { tag: "history", button: "historyButton", text: "History" },
+                { tag: "switch", button: "onOffSwitch", text: "Shortening is on" }
+            ]
+        }
+
+        function test_toolTipNeverEmpty(data) {
+            showActive()
+            var button = part(data.button)
+            var tip = findChild(button, "toolTip")
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryVerify(function () {
+                return tip.item && tip.item.ToolTip.toolTip.visible
+            })
+            // What shows is the shared tooltip's text, not the item's own record of it.
+            compare(tip.item.ToolTip.toolTip.text, data.text)
+        }
+
         function test_listKeys_data() {
             return [
                 { tag: "down", key: Qt.Key_Down, from: 0, to: 1 },

@@ -400,10 +400,14 @@ Item {
         // "Add website" when there is no row to go to).
         function test_focusAfterEdit_data() {
             return [
-                { tag: "added", existing: ["first.com"], editRow: -1, text: "new.com", patterns: ["first.com", "new.com"], focus: "clipsListView" },
-                { tag: "saved", existing: ["first.com"], editRow: 0, text: "edited.com", patterns: ["edited.com"], focus: "clipsListView" },
-                { tag: "cancelled", existing: ["first.com"], editRow: 0, text: "", patterns: ["first.com"], focus: "clipsListView" },
-                { tag: "no rows", existing: [], editRow: -1, text: "", patterns: [], focus: "addButtonNormal" }
+                { tag: "added", existing: ["first.com"], editRow: -1, text: "new.com", patterns: ["first.com", "new.com"], focus: "clipsListView", row: 1 },
+                { tag: "saved", existing: ["first.com"], editRow: 0, text: "edited.com", patterns: ["edited.com"], focus: "clipsListView", row: 0 },
+                { tag: "cancelled", existing: ["first.com"], editRow: 0, text: "", patterns: ["first.com"], focus: "clipsListView", row: 0 },
+                // The keyboard goes back to the row it left, not to the top of the list.
+                { tag: "saved below", existing: ["first.com", "second.com", "third.com"], editRow: 2, text: "edited.com", patterns: ["first.com", "second.com", "edited.com"], focus: "clipsListView", row: 2 },
+                { tag: "cancelled below", existing: ["first.com", "second.com", "third.com"], editRow: 1, text: "", patterns: ["first.com", "second.com", "third.com"], focus: "clipsListView", row: 1 },
+                { tag: "added below", existing: ["first.com", "second.com"], editRow: -1, text: "new.com", patterns: ["first.com", "second.com", "new.com"], focus: "clipsListView", row: 2 },
+                { tag: "no rows", existing: [], editRow: -1, text: "", patterns: [], focus: "addButtonNormal", row: -1 }
             ]
         }
 
@@ -432,6 +436,8 @@ Item {
             verify(!part("actionBar").isEditorVisible)
             compare(Settings.patternStrings, data.patterns)
             verify(part(data.focus).activeFocus)
+            if (data.row >= 0)
+                compare(list.currentIndex, data.row)
         }
 
         function test_cancelEmptiesAndCloses() {
