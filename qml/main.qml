@@ -95,6 +95,7 @@ ShadowedWindow {
         showFromTray(trayIconRect)
     }
 
+    // Asked for from the tray menu, the command line, or the desktop entry's action.
     function showSettingsScreen(trayIconRect) {
         appWnd.currentScreen = "settings"
         showFromTray(trayIconRect)
@@ -111,12 +112,6 @@ ShadowedWindow {
         appWnd.currentScreen = "history"
         showFromTray(trayIconRect)
         openHistory()
-    }
-
-    // Asked for from the command line, or the desktop entry's action.
-    function showSettingsScreen(trayIconRect) {
-        appWnd.currentScreen = "settings"
-        showFromTray(trayIconRect)
     }
 
     title: "Corvala"

@@ -22,9 +22,17 @@ DesktopNotifications::Message desktopMessage(const Notification& notification, b
     message.body = notification.message;
     message.link = notification.link;
     // An error stays until it is seen; a link shortened is news of the moment.
-    message.urgency = notification.error ? DesktopNotifications::Urgency::Critical
-        : !notification.link.isEmpty()   ? DesktopNotifications::Urgency::Low
-                                         : DesktopNotifications::Urgency::Normal;
+    switch (notification.kind) {
+    case Notification::Kind::Error:
+        message.urgency = DesktopNotifications::Urgency::Critical;
+        break;
+    case Notification::Kind::Success:
+        message.urgency = DesktopNotifications::Urgency::Low;
+        break;
+    case Notification::Kind::Information:
+        message.urgency = DesktopNotifications::Urgency::Normal;
+        break;
+    }
     if (!notification.action) {
         return message;
     }
@@ -110,7 +118,7 @@ void NotificationRouter::toCards(const Notification& notification)
         return;
     }
     // The tray icon tells of the error meanwhile; a success would be old news afterwards.
-    if (!notification.error) {
+    if (notification.kind != Notification::Kind::Error) {
         qInfo() << "Card left out while the desktop is quiet";
         return;
     }
