@@ -298,16 +298,17 @@ void TestServiceSetup::servicesSetUpForPatterns()
     QCOMPARE(configured.size(), 2);
     QCOMPARE(configured.at(0).toMap().value(QStringLiteral("id")).toString(), work);
     QVERIFY(configured.at(0).toMap().value(QStringLiteral("isDefault")).toBool());
-    QCOMPARE(configured.at(1).toMap().value(QStringLiteral("id")).toString(), QStringLiteral("bitly"));
+    const QString bitly = configured.at(1).toMap().value(QStringLiteral("id")).toString();
+    QCOMPARE(bitly, ServiceSetup::serviceId({QStringLiteral("bitly"), DefaultUrl, QString(), QString()}));
     QHash<QString, ServiceChoice> choices = setup->choicesById();
-    QCOMPARE(choices.value(QStringLiteral("bitly")).key, QStringLiteral("bitly-key"));
+    QCOMPARE(choices.value(bitly).key, QStringLiteral("bitly-key"));
     QCOMPARE(choices.value(work).key, QStringLiteral("work-key"));
     QCOMPARE(choices.value(work).url, QStringLiteral("https://s.corp.example"));
     QVERIFY(!ini().contains("bitly-key"));
     QVERIFY(!ini().contains("work-key"));
 
     // Bitly in use again; Shlink stays for the patterns, as the next start finds it.
-    setup->makeDefault(QStringLiteral("bitly"));
+    setup->makeDefault(bitly);
     QTRY_VERIFY(setup->isReady());
     QCOMPARE(setup->kind(), QStringLiteral("bitly"));
     QCOMPARE(setup->key(), QStringLiteral("bitly-key"));
