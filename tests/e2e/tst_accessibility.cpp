@@ -150,9 +150,9 @@ bool TestAccessibility::reader(const QStringList& arguments, QString* output)
 {
     QProcess driver;
     driver.setProcessEnvironment(m_session->environment());
+    // "-B": no compiled copy of the driver is left in the source tree.
     driver.start(QStringLiteral("/usr/bin/python3"),
                  QStringList{QStringLiteral("-B"), qEnvironmentVariable("CORVALA_SCREEN_READER")} + arguments);
-    // "-B": no compiled copy of the driver is left in the source tree.
     if (!driver.waitForFinished(120000)) {
         driver.kill();
         driver.waitForFinished();
