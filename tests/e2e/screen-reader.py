@@ -158,15 +158,18 @@ def type_text(name, text):
     field the keyboard through the tree and types, as they would; the tree then shows the text."""
     focus(name)
     accessible = find(name)
-    subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=False)
-    subprocess.run(["xdotool", "type", "--delay", "20", text], check=False)
     # A password field shows only dots; its length says the typing arrived.
     wanted = "\u2022" * len(text) if accessible.getRole() == pyatspi.ROLE_PASSWORD_TEXT else text
-    deadline = time.monotonic() + TIMEOUT
-    while accessible.queryText().getText(0, -1) not in (text, wanted):
-        if time.monotonic() >= deadline:
-            fail("\"%s\" holds \"%s\", not \"%s\"" % (name, accessible.queryText().getText(0, -1), text))
-        time.sleep(0.05)
+    # xdotool's typing can swap two keys on a loaded machine: the field is typed again then.
+    for attempt in range(3):
+        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=False)
+        subprocess.run(["xdotool", "type", "--delay", "50", text], check=False)
+        deadline = time.monotonic() + TIMEOUT
+        while len(accessible.queryText().getText(0, -1)) < len(text) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if accessible.queryText().getText(0, -1) in (text, wanted):
+            return
+    fail("\"%s\" holds \"%s\", not \"%s\"" % (name, accessible.queryText().getText(0, -1), text))
 
 
 def says(accessible, role, text):

@@ -150,9 +150,9 @@ bool TestAccessibility::reader(const QStringList& arguments, QString* output)
 {
     QProcess driver;
     driver.setProcessEnvironment(m_session->environment());
+    // "-B": no compiled copy of the driver is left in the source tree.
     driver.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{qEnvironmentVariable("CORVALA_SCREEN_READER")} + arguments);
-    // The test's own events keep flowing while the driver waits: nothing here answers it, though.
+                 QStringList{QStringLiteral("-B"), qEnvironmentVariable("CORVALA_SCREEN_READER")} + arguments);
     if (!driver.waitForFinished(120000)) {
         driver.kill();
         driver.waitForFinished();
@@ -175,8 +175,9 @@ std::unique_ptr<QProcess> TestAccessibility::listen(const QString& role, const Q
 {
     auto listener = std::make_unique<QProcess>();
     listener->setProcessEnvironment(m_session->environment());
-    listener->start(QStringLiteral("/usr/bin/python3"),
-                    {qEnvironmentVariable("CORVALA_SCREEN_READER"), QStringLiteral("listen"), role, text});
+    listener->start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-B"), qEnvironmentVariable("CORVALA_SCREEN_READER"), QStringLiteral("listen"), role, text});
     if (!QTest::qWaitFor([&] { return listener->canReadLine() || listener->state() == QProcess::NotRunning; }, 30000)
         || listener->readLine() != "ready\n") {
         qWarning() << "The listener did not start:" << listener->readAllStandardError();
