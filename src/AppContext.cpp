@@ -469,13 +469,6 @@ void AppContext::followTray()
     QTimer::singleShot(0, this, &AppContext::showWindow);
 }
 
-void AppContext::showSettingsScreen()
-{
-    if (QQuickWindow* window = mainWindow()) {
-        QMetaObject::invokeMethod(window, "showSettingsScreen", Q_ARG(QVariant, QVariant(m_trayIcon->geometry())));
-    }
-}
-
 void AppContext::takeRequest(InstanceChannel::Request request, std::function<void(InstanceChannel::Outcome)> answer)
 {
     using Outcome = InstanceChannel::Outcome;

@@ -94,8 +94,8 @@ void TestFileActions::historyCsv()
 {
     const QDateTime time(QDate(2026, 12, 18), QTime(9, 30, 5), Qt::UTC);
     const QByteArray csv = FileActions::historyCsv(
-        {{1, time, QStringLiteral("https://example.com/long"), QStringLiteral("https://bit.ly/a"), "bitly", "bit.ly"},
-         {2, time, QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("https://bit.ly/b"), "bitly", "bit.ly"}});
+        {{1, time, QStringLiteral("https://example.com/long"), QStringLiteral("https://bit.ly/a"), "bitly", "bit.ly", QString()},
+         {2, time, QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("https://bit.ly/b"), "bitly", "bit.ly", QString()}});
     QCOMPARE(
         csv,
         QByteArray("\"time\",\"long link\",\"short link\",\"service\",\"server\"\r\n"
@@ -167,7 +167,8 @@ void TestFileActions::qrCode()
                          QStringLiteral("https://example.com/q"),
                          QStringLiteral("https://bit.ly/q"),
                          "bitly",
-                         "bit.ly"}));
+                         "bit.ly",
+                         QString()}));
     FileActions actions(&settings, &history, chooser(), nullptr);
     QVERIFY(actions.copyQrCode(QStringLiteral("https://bit.ly/q")));
     const QImage copied = QGuiApplication::clipboard()->image();
