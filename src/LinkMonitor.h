@@ -8,8 +8,8 @@
 #include "Shortener.h"
 #include "ShorteningError.h"
 
-#include <QHash>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QNetworkInterface>

@@ -93,9 +93,20 @@ void TestFileActions::csvField()
 void TestFileActions::historyCsv()
 {
     const QDateTime time(QDate(2026, 12, 18), QTime(9, 30, 5), Qt::UTC);
-    const QByteArray csv = FileActions::historyCsv(
-        {{1, time, QStringLiteral("https://example.com/long"), QStringLiteral("https://bit.ly/a"), "bitly", "bit.ly", QString()},
-         {2, time, QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("https://bit.ly/b"), "bitly", "bit.ly", QString()}});
+    const QByteArray csv = FileActions::historyCsv({{1,
+                                                     time,
+                                                     QStringLiteral("https://example.com/long"),
+                                                     QStringLiteral("https://bit.ly/a"),
+                                                     "bitly",
+                                                     "bit.ly",
+                                                     QString()},
+                                                    {2,
+                                                     time,
+                                                     QStringLiteral("=cmd|' /C calc'!A0"),
+                                                     QStringLiteral("https://bit.ly/b"),
+                                                     "bitly",
+                                                     "bit.ly",
+                                                     QString()}});
     QCOMPARE(
         csv,
         QByteArray("\"time\",\"long link\",\"short link\",\"service\",\"server\"\r\n"
