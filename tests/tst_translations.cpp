@@ -19,10 +19,18 @@ void TestTranslations::followsTheUsersLanguage_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("loaded");
     QTest::addColumn<QString>("quit");
-    QTest::newRow("German") << "de-DE" << "de" << "Beenden";
-    QTest::newRow("Austrian German finds German") << "de-AT" << "de" << "Beenden";
-    QTest::newRow("English keeps the source texts") << "en-GB" << "" << "Quit";
-    QTest::newRow("a language without a translation") << "fr-FR" << "" << "Quit";
+    QTest::newRow("German") << "de-DE"
+                            << "de"
+                            << "Beenden";
+    QTest::newRow("Austrian German finds German") << "de-AT"
+                                                  << "de"
+                                                  << "Beenden";
+    QTest::newRow("English keeps the source texts") << "en-GB"
+                                                    << ""
+                                                    << "Quit";
+    QTest::newRow("a language without a translation") << "fr-FR"
+                                                      << ""
+                                                      << "Quit";
 }
 
 // The German file is compiled into the resources; a regional variant finds its language's file.
