@@ -4,7 +4,8 @@
 <context>
     <name>ActionBar</name>
     <message>
-        <location filename="../qml/patterns/ActionBar.qml" line="+89"/>
+        <location filename="../qml/patterns/ActionBar.qml" line="+65"/>
+        <location line="+28"/>
         <source>Add website</source>
         <translation type="unfinished"></translation>
     </message>
@@ -12,13 +13,23 @@
 <context>
     <name>ActionBarUrlEditor</name>
     <message>
-        <location filename="../qml/patterns/ActionBarUrlEditor.qml" line="+40"/>
-        <location line="+10"/>
+        <location filename="../qml/patterns/ActionBarUrlEditor.qml" line="+28"/>
+        <source>default service</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <location line="+12"/>
         <source>Type a site such as example.com</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-8"/>
+        <location line="-10"/>
+        <source>Type the site to exclude after the !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>A pattern has at most %1 characters</source>
         <translation type="unfinished"></translation>
     </message>
@@ -53,7 +64,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+68"/>
+        <source>Links matching this are never shortened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>via %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+26"/>
         <source>Add</source>
         <translation type="unfinished"></translation>
     </message>
@@ -66,12 +87,12 @@
 <context>
     <name>AppContext</name>
     <message>
-        <location filename="../src/AppContext.cpp" line="+146"/>
+        <location filename="../src/AppContext.cpp" line="+198"/>
         <source>Update failed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+140"/>
+        <location line="+195"/>
         <source>On this desktop Corvala sees only copies made in X11 applications</source>
         <translation type="unfinished"></translation>
     </message>
@@ -84,25 +105,33 @@
 <context>
     <name>AppNotificationSender</name>
     <message>
-        <location filename="../src/AppNotificationSender.cpp" line="+54"/>
+        <location filename="../src/AppNotificationSender.cpp" line="+67"/>
         <source>%1 (%2 times)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackBar</name>
+    <message>
+        <location filename="../qml/BackBar.qml" line="+20"/>
+        <source>Back</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>BottomBar</name>
     <message>
-        <location filename="../qml/BottomBar.qml" line="+41"/>
+        <location filename="../qml/BottomBar.qml" line="+72"/>
         <source>Quit Corvala</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="-15"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="-15"/>
         <source>History</source>
         <translation type="unfinished"></translation>
     </message>
@@ -126,11 +155,27 @@
     </message>
     <message>
         <location line="+0"/>
+        <location line="+14"/>
         <source>Undo</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-11"/>
+        <source>To undo, choose “Restore original link” in Corvala&apos;s tray menu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Tracking removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The link on the clipboard no longer carries tracking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>Update found</source>
         <translation type="unfinished"></translation>
     </message>
@@ -170,18 +215,54 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+24"/>
-        <location line="+21"/>
+        <location line="+30"/>
+        <source>Restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The original link is back on the clipboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Nothing to restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>No link has been shortened yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Nothing to shorten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+23"/>
         <source>Choose service</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-17"/>
+        <location line="-21"/>
+        <location line="+23"/>
+        <source>Open Corvala&apos;s window to choose the service.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-20"/>
         <source>Check key</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+2"/>
+        <source>Open Corvala&apos;s window to check the service&apos;s key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>Welcome to Corvala</source>
         <translation type="unfinished"></translation>
     </message>
@@ -191,7 +272,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Settings not saved</source>
         <translation type="unfinished"></translation>
     </message>
@@ -202,9 +283,37 @@
     </message>
 </context>
 <context>
+    <name>CleaningSettings</name>
+    <message>
+        <location filename="../qml/settings/CleaningSettings.qml" line="+22"/>
+        <source>Remove tracking from links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Also remove these parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>e.g. ref, mkt_*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Names separated by commas; a name ending in * removes every name it starts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Also clean links that are not shortened</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DisplayProbe</name>
     <message>
-        <location filename="../src/platform/x11/DisplayProbe.cpp" line="+32"/>
+        <location filename="../src/platform/x11/DisplayProbe.cpp" line="+51"/>
         <source>no display is set</source>
         <translation type="unfinished"></translation>
     </message>
@@ -217,8 +326,119 @@
 <context>
     <name>DonateButton</name>
     <message>
-        <location filename="../qml/DonateButton.qml" line="+43"/>
+        <location filename="../qml/DonateButton.qml" line="+44"/>
         <source>Donate</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileActions</name>
+    <message>
+        <location filename="../src/ui/FileActions.cpp" line="+74"/>
+        <source>Save QR code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>qr-code.png</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>PNG images (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The image could not be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Export websites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>corvala-websites.txt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Text files (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Import websites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The file is larger than a list of websites can be.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>There is no history.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Export history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>corvala-history.csv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>CSV files (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileTransferRows</name>
+    <message>
+        <location filename="../qml/settings/FileTransferRows.qml" line="+23"/>
+        <source>Websites added from %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Websites saved to %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>History saved to %1: %2 links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Import websites…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export websites…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export history as CSV…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -233,12 +453,12 @@
 <context>
     <name>HistoryActionBar</name>
     <message>
-        <location filename="../qml/history/HistoryActionBar.qml" line="+15"/>
+        <location filename="../qml/history/HistoryActionBar.qml" line="+16"/>
         <source>History</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+19"/>
         <source>Clear history</source>
         <translation type="unfinished"></translation>
     </message>
@@ -246,15 +466,30 @@
 <context>
     <name>HistoryItemDelegate</name>
     <message>
-        <location filename="../qml/history/HistoryItemDelegate.qml" line="+51"/>
+        <location filename="../qml/history/HistoryItemDelegate.qml" line="+20"/>
+        <source>%1, shortened to %2, %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+40"/>
         <source>Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Menu for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Copy, open, show as QR code or delete</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>HistoryModel</name>
     <message>
-        <location filename="../src/history/HistoryModel.cpp" line="+110"/>
+        <location filename="../src/history/HistoryModel.cpp" line="+111"/>
         <source>just now</source>
         <translation type="unfinished"></translation>
     </message>
@@ -272,12 +507,37 @@
 <context>
     <name>HistoryScreen</name>
     <message>
-        <location filename="../qml/history/HistoryScreen.qml" line="+104"/>
+        <location filename="../qml/history/HistoryScreen.qml" line="+67"/>
+        <source>QR code copied as an image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The QR code could not be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>QR code saved as %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+64"/>
         <source>Search links</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+25"/>
+        <source>Shortened links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Scroll the links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>No shortened link contains these words.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -287,42 +547,72 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+30"/>
+        <source>Menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+29"/>
         <source>Copy short link</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Copy original link</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Open short link</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
         <source>Show QR code</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+15"/>
+        <source>QR code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>QR code of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>Copy image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save as PNG…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Clear history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
         <source>Clear the whole history? The short links keep working.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+22"/>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+40"/>
         <source>Clear</source>
         <translation type="unfinished"></translation>
     </message>
@@ -341,37 +631,128 @@
     </message>
 </context>
 <context>
+    <name>KeyHint</name>
+    <message>
+        <location filename="../qml/service/KeyHint.qml" line="+21"/>
+        <source>Make a token in Bitly&apos;s settings, under API</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Make a key on your server with shlink api-key:generate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Find the signature token in your admin area, under Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Make a key in Kutt&apos;s settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LinkMonitor</name>
     <message>
-        <location filename="../src/LinkMonitor.cpp" line="+158"/>
+        <location filename="../src/LinkMonitor.cpp" line="+227"/>
         <source>There is no link on the clipboard to shorten.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+128"/>
+        <source>The link on the clipboard is excluded by the pattern %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+28"/>
         <source>The link on the clipboard is short already.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
-        <location line="+19"/>
-        <source>Queries per day limit reached, shortening aborted.</source>
+        <location line="+26"/>
+        <source>Offline: the link was not shortened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+200"/>
+        <source>The limit of %1 requests a day is reached; the next one can be sent at %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>NotificationPopup</name>
     <message>
-        <location filename="../qml/NotificationPopup.qml" line="+248"/>
+        <location filename="../qml/NotificationPopup.qml" line="+290"/>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OnOffSwitch</name>
+    <message>
+        <location filename="../qml/OnOffSwitch.qml" line="+13"/>
+        <source>Shortening is on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Shortening is off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Shortening</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OtherServices</name>
+    <message>
+        <location filename="../qml/service/OtherServices.qml" line="+17"/>
+        <source>Also set up, for patterns that name them:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Patterns can use other services: add one to set it up.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Add another service</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>PatternItemDelegate</name>
     <message>
-        <location filename="../qml/patterns/PatternItemDelegate.qml" line="+138"/>
+        <location filename="../qml/patterns/PatternItemDelegate.qml" line="+141"/>
+        <source>Menu for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>Edit or delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PatternsList</name>
+    <message>
+        <location filename="../qml/patterns/PatternsList.qml" line="+35"/>
+        <source>Websites</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -379,15 +760,20 @@
     <name>Placeholder</name>
     <message>
         <location filename="../qml/patterns/Placeholder.qml" line="+39"/>
-        <source>Please add the website, which links you want to shorten.</source>
+        <source>Please add the website whose links you want to shorten.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>PopupMenu</name>
     <message>
-        <location filename="../qml/patterns/PopupMenu.qml" line="+87"/>
-        <source>Edit link</source>
+        <location filename="../qml/patterns/PopupMenu.qml" line="+76"/>
+        <source>Menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Edit website</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -427,7 +813,7 @@
 <context>
     <name>QApplication</name>
     <message>
-        <location filename="../src/services/ShortenerService.cpp" line="+462"/>
+        <location filename="../src/services/ShortenerService.cpp" line="+466"/>
         <source>Unknown shortener service response format.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -435,7 +821,7 @@
 <context>
     <name>ServiceField</name>
     <message>
-        <location filename="../qml/service/ServiceField.qml" line="+86"/>
+        <location filename="../qml/service/ServiceField.qml" line="+90"/>
         <source>Hide</source>
         <translation type="unfinished"></translation>
     </message>
@@ -445,7 +831,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+12"/>
         <source>Set by the system administrator</source>
         <translation type="unfinished"></translation>
     </message>
@@ -455,23 +841,35 @@
     <message>
         <location filename="../qml/service/ServiceScreen.qml" line="+69"/>
         <location line="+70"/>
+        <location line="+10"/>
         <source>Service</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+54"/>
         <source>Set by the system administrator</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+15"/>
-        <location line="+61"/>
+        <location line="+20"/>
+        <location line="+59"/>
         <source>Server</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+1"/>
+        <source>Server address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>API key or token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>API key</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -480,8 +878,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+24"/>
         <source>Custom domain (optional)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Custom domain</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -490,7 +893,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+23"/>
         <source>Testing…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -498,7 +901,7 @@
 <context>
     <name>ServiceSetup</name>
     <message>
-        <location filename="../src/ui/ServiceSetup.cpp" line="+238"/>
+        <location filename="../src/ui/ServiceSetup.cpp" line="+377"/>
         <source>Corvala: %1 key</source>
         <translation type="unfinished"></translation>
     </message>
@@ -507,11 +910,41 @@
         <source>Corvala: %1 key for %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location line="+98"/>
+        <source>Enter the address of your server above.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Enter the API key or token above.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>The shortening service refused the access key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The access key contains a line break. Enter it again above.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Works: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../src/Settings.cpp" line="+269"/>
+        <location filename="../src/Settings.cpp" line="+278"/>
         <source>the folder %1 cannot be created</source>
         <translation type="unfinished"></translation>
     </message>
@@ -540,12 +973,12 @@
 <context>
     <name>SettingsList</name>
     <message>
-        <location filename="../qml/settings/SettingsList.qml" line="+48"/>
+        <location filename="../qml/settings/SettingsList.qml" line="+57"/>
         <source>Shortening service</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+70"/>
         <source>Start on login</source>
         <translation type="unfinished"></translation>
     </message>
@@ -555,12 +988,27 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+19"/>
+        <source>The desktop&apos;s notifications (none answer here: cards show instead)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The desktop&apos;s notifications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Corvala&apos;s cards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>Check for updates on startup</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+14"/>
         <source>This build has no update source.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -570,15 +1018,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+25"/>
-        <source>Disable subdomains matching</source>
+        <location line="+28"/>
+        <source>Also shorten links on subdomains</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>SettingsScreen</name>
     <message>
-        <location filename="../qml/settings/SettingsScreen.qml" line="+20"/>
+        <location filename="../qml/settings/SettingsScreen.qml" line="+22"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
@@ -586,7 +1034,7 @@
 <context>
     <name>ShortenerService</name>
     <message>
-        <location filename="../src/services/ShortenerService.cpp" line="-282"/>
+        <location filename="../src/services/ShortenerService.cpp" line="-286"/>
         <source>Enter the address of the server.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -703,6 +1151,16 @@
     </message>
     <message>
         <location line="+2"/>
+        <source>The proxy %1 refused the user name and password set in its address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The proxy %1 did not answer in time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>The connection to the shortening service at %1 failed: %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -773,28 +1231,104 @@
     </message>
 </context>
 <context>
+    <name>ShorteningStatus</name>
+    <message>
+        <location filename="../src/ui/ShorteningStatus.cpp" line="+27"/>
+        <source>%1 of %2 requests left today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No requests left today; the next can be sent at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StatusBanner</name>
+    <message>
+        <location filename="../qml/StatusBanner.qml" line="+49"/>
+        <source>No shortening service yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Shortening is paused until %1: copied links stay as they are</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Shortening is off: copied links stay as they are</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Choose service</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Turn on</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SystemBar</name>
     <message>
         <location filename="../qml/SystemBar.qml" line="+43"/>
         <source>Close the window</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location line="+1"/>
+        <source>Close window</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TrayIcon</name>
     <message>
-        <location filename="../src/tray/TrayIcon.cpp" line="+215"/>
+        <location filename="../src/tray/TrayIcon.cpp" line="+177"/>
+        <source>GNOME shows tray icons only with the AppIndicator extension: install “gnome-shell-extension-appindicator” and turn it on in the Extensions app. Corvala&apos;s icon shows as soon as it is on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Plasma shows tray icons in its System Tray widget: add it to a panel. Corvala&apos;s icon shows as soon as it is there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Xfce shows tray icons in the Status Tray plugin: add it to a panel (Panel Preferences, Items). Corvala&apos;s icon shows as soon as it is there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>This desktop shows no tray. Add a system tray (notification area) to a panel; Corvala&apos;s icon shows as soon as there is one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+47"/>
         <source>%1 — %2: %3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+44"/>
+        <source>%1 — shortening a link…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>%1 — shortening is on</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>%1 — shortening is off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 — shortening is paused until %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -822,6 +1356,26 @@
     </message>
     <message>
         <location line="+3"/>
+        <source>Pause for 1 hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Recent short links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
@@ -829,7 +1383,7 @@
 <context>
     <name>UndoNotice</name>
     <message>
-        <location filename="../qml/patterns/UndoNotice.qml" line="+22"/>
+        <location filename="../qml/patterns/UndoNotice.qml" line="+24"/>
         <source>Deleted %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -874,6 +1428,14 @@
     <message>
         <location line="-1"/>
         <source>Another application already uses Ctrl+Alt+V.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <location filename="../qml/main.qml" line="+45"/>
+        <source>No web browser could be started to open %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
