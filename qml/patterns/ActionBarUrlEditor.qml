@@ -183,7 +183,7 @@ Item {
         // A problem, or what an exclusion does.
         text: excludes ? qsTr("Links matching this are never shortened") : editor.problem
         elide: Text.ElideRight
-        color: excludes ? "#56627a" : "#b3261e"
+        color: excludes ? Theme.hintText : Theme.danger
         font.family: Theme.fontFamily
         font.pixelSize: 11
     }
@@ -204,7 +204,7 @@ Item {
         font.family: Theme.fontFamily
         font.pixelSize: 11
         font.underline: activeFocus || serviceMouse.containsMouse
-        color: "#384c6f"
+        color: Theme.labelText
         Keys.onSpacePressed: editor.nextService()
         Keys.onReturnPressed: editor.nextService()
         Keys.onEnterPressed: editor.nextService()

@@ -19,7 +19,7 @@ Column {
         wrapMode: Text.WordWrap
         font.family: Theme.fontFamily
         font.pixelSize: 12
-        color: "#384c6f"
+        color: Theme.labelText
     }
 
     Repeater {
@@ -42,7 +42,7 @@ Column {
                 elide: Text.ElideRight
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
-                color: "#575765"
+                color: Theme.fieldText
             }
 
             ServiceButton {

@@ -43,8 +43,8 @@ Item {
             width: parent.width
             text: qsTr("Also remove these parameters")
             font.family: Theme.fontFamily
-            font.pixelSize: 12
-            color: "#384c6f"
+            font.pixelSize: Theme.hintFontSize
+            color: Theme.labelText
         }
 
         Rectangle {
@@ -55,25 +55,28 @@ Item {
             width: parent.width
             height: input.implicitHeight
             radius: 3
-            color: "#ffffff"
+            color: Theme.fieldBackground
             border.width: input.activeFocus ? 2 : 1
-            border.color: input.activeFocus ? "#3c83ff" : "#c5cad8"
+            border.color: input.activeFocus ? Theme.accent : Theme.fieldBorder
 
             TextInput {
                 id: input
 
                 objectName: "cleanExtraParameters"
+                Accessible.role: Accessible.EditableText
+                Accessible.name: caption.text
+                Accessible.description: note.text
                 anchors.left: parent.left
                 anchors.right: parent.right
                 padding: 6
                 clip: true
                 activeFocusOnTab: true
                 selectByMouse: true
-                selectionColor: "#0066ff"
-                selectedTextColor: "#ffffff"
+                selectionColor: Theme.selection
+                selectedTextColor: Theme.selectedText
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
-                color: "#575765"
+                font.pixelSize: Theme.fieldFontSize
+                color: Theme.fieldText
                 text: Settings.cleanExtraParameters
                 onEditingFinished: Settings.cleanExtraParameters = text
 
@@ -83,7 +86,7 @@ Item {
                     visible: input.length === 0 && input.preeditText.length === 0
                     text: qsTr("e.g. ref, mkt_*")
                     font: input.font
-                    color: "#56627a"
+                    color: Theme.hintText
                 }
             }
         }
@@ -97,8 +100,8 @@ Item {
             text: qsTr("Names separated by commas; a name ending in * removes every name it starts.")
             wrapMode: Text.WordWrap
             font.family: Theme.fontFamily
-            font.pixelSize: 12
-            color: "#56627a"
+            font.pixelSize: Theme.hintFontSize
+            color: Theme.hintText
         }
     }
 

@@ -50,6 +50,9 @@ Column {
             objectName: modelData.name
             text: modelData.label
             activeFocusOnTab: true
+            Accessible.role: Accessible.Link
+            Accessible.name: text
+            Accessible.onPressAction: rows.run(modelData.name)
             color: Theme.linkColor
             font.family: Theme.fontFamily
             font.pixelSize: Theme.bannerFontSize + 1

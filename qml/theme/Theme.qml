@@ -51,4 +51,17 @@ QtObject {
     // Settings rows.
     readonly property int settingsRowFontSize: 15
     readonly property color settingsTextColor: "#394c6d"
+
+    // Fields and their labels (the older screens still name these colours themselves).
+    readonly property color accent: "#3c83ff"
+    readonly property color fieldBackground: "#ffffff"
+    readonly property color fieldBorder: "#c5cad8"
+    readonly property color fieldText: "#575765"
+    readonly property color selection: "#0066ff"
+    readonly property color selectedText: "#ffffff"
+    readonly property color labelText: "#384c6f"
+    readonly property color hintText: "#56627a"
+    readonly property color danger: "#b3261e"
+    readonly property int fieldFontSize: 13
+    readonly property int hintFontSize: 12
 }

@@ -27,7 +27,9 @@ DesktopNotifications::Message desktopMessage(const Notification& notification, b
         message.urgency = DesktopNotifications::Urgency::Critical;
         break;
     case Notification::Kind::Success:
-        message.urgency = DesktopNotifications::Urgency::Low;
+        // A link shortened is news of the moment; other news is kept as usual.
+        message.urgency = notification.link.isEmpty() ? DesktopNotifications::Urgency::Normal
+                                                      : DesktopNotifications::Urgency::Low;
         break;
     case Notification::Kind::Information:
         message.urgency = DesktopNotifications::Urgency::Normal;

@@ -245,7 +245,7 @@ void TestAccessibility::everyControlHasRoleNameAndAction_data()
                                              QStringLiteral("Quit Corvala")}
                               << true;
     QTest::newRow("row menu") << QStringList{QStringLiteral("Menu for example.org")}
-                              << QStringList{QStringLiteral("Edit link"), QStringLiteral("Delete")} << true;
+                              << QStringList{QStringLiteral("Edit website"), QStringLiteral("Delete")} << true;
     QTest::newRow("pattern editor") << QStringList{QStringLiteral("Add website")}
                                     << QStringList{QStringLiteral("Cancel"), QStringLiteral("Address")} << true;
     QTest::newRow("settings") << QStringList{QStringLiteral("Settings")}
@@ -324,7 +324,7 @@ void TestAccessibility::screenReaderPath()
     QTRY_COMPARE_WITH_TIMEOUT(patterns(), before + QStringList{QStringLiteral("example.net")}, 10000);
 
     QVERIFY(reader({QStringLiteral("press"), QStringLiteral("Menu for example.net")}));
-    QVERIFY(reader({QStringLiteral("press"), QStringLiteral("Edit link")}));
+    QVERIFY(reader({QStringLiteral("press"), QStringLiteral("Edit website")}));
     QVERIFY(reader({QStringLiteral("type"), QStringLiteral("Address"), QStringLiteral("example.info")}));
     QVERIFY(reader({QStringLiteral("press"), QStringLiteral("Save")}));
     const QStringList edited = before + QStringList{QStringLiteral("example.info")};
@@ -416,8 +416,17 @@ void TestAccessibility::tabFollowsTheScreen_data()
                                              QStringLiteral("Shortening service"),
                                              QStringLiteral("Start on login"),
                                              QStringLiteral("Show notifications"),
+                                             QStringLiteral("The desktop's notifications (none answer here: "
+                                                            "cards show instead)"),
+                                             QStringLiteral("Corvala's cards"),
                                              QStringLiteral("Use Ctrl+Alt+V to shorten the link on the clipboard"),
-                                             QStringLiteral("Disable subdomains matching")};
+                                             QStringLiteral("Also shorten links on subdomains"),
+                                             QStringLiteral("Remove tracking from links"),
+                                             QStringLiteral("Also remove these parameters"),
+                                             QStringLiteral("Also clean links that are not shortened"),
+                                             QStringLiteral("Import websites…"),
+                                             QStringLiteral("Export websites…"),
+                                             QStringLiteral("Export history as CSV…")};
     QTest::newRow("history") << QStringList{QStringLiteral("History")}
                              << QStringList{QStringLiteral("Back"),
                                             QStringLiteral("Clear history"),

@@ -435,7 +435,10 @@ void TestEndToEnd::desktopActionsRun()
     for (const QString& action : notes.keys()) {
         QStringList exec = entry.value(QStringLiteral("Desktop Action %1/Exec").arg(action)).split(QLatin1Char(' '));
         QCOMPARE(exec.takeFirst(), QStringLiteral("corvala"));
-        QVERIFY(commandEnds(exec, 0));
+        // The clipboard holds no link here: the shortening says so with status 1, having acted.
+        const bool shorten = action == QLatin1String("shorten");
+        QVERIFY(commandEnds(
+            exec, shorten ? 1 : 0, shorten ? "There is no link on the clipboard to shorten.\n" : QByteArray()));
         QVERIFY2(m_session->appLog().contains(notes.value(action)), qPrintable(action));
     }
     // Both window actions left it open.
@@ -565,11 +568,11 @@ void TestEndToEnd::statusNotifierItemTellsErrorsWithCardsOff()
     QVERIFY(toolTipOn.contains(QStringLiteral("Corvala — shortening is on")));
 
     QVERIFY(m_session->copy(QStringLiteral("https://example.com/refused")));
-    // Under way: another icon, the same tooltip.
+    // Under way: another icon, and the tooltip says it too, not the colour alone.
     QTRY_VERIFY_WITH_TIMEOUT(icon() != iconOn, 3500);
     const QString iconWorking = icon();
     QVERIFY(!m_session->appLog().contains("Emitting error:"));
-    QCOMPARE(itemProperty(item, QStringLiteral("ToolTip")), toolTipOn);
+    QVERIFY(itemProperty(item, QStringLiteral("ToolTip")).contains(QStringLiteral("Corvala — shortening a link…")));
 
     QTRY_VERIFY_WITH_TIMEOUT(itemProperty(item, QStringLiteral("ToolTip"))
                                  .contains(QStringLiteral("Corvala — Shortening error: The shortening service "
@@ -916,14 +919,14 @@ void TestEndToEnd::historyScreenReuseAndRestore()
     QVERIFY(m_session->appLog().contains("Reusing short link from history"));
     QCOMPARE(m_session->requests().size(), 1);
 
-    // The tray menu puts the original back: right click, fourth entry.
+    // The tray menu puts the original back: right click, fifth entry (after the pause).
     const auto icon = m_session->trayIcon();
     QVERIFY(icon);
     m_session->click(icon->geometry.center());
     QTRY_VERIFY_WITH_TIMEOUT(!m_session->mainWindow().has_value(), 10000);
     m_session->click(icon->geometry.center(), 3);
     QTRY_VERIFY_WITH_TIMEOUT(trayMenuShown(), 10000);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         m_session->key(QStringLiteral("Down"));
     }
     m_session->key(QStringLiteral("Return"));
