@@ -28,8 +28,8 @@ DesktopNotifications::Message desktopMessage(const Notification& notification, b
         break;
     case Notification::Kind::Success:
         // A link shortened is news of the moment; other news is kept as usual.
-        message.urgency = notification.link.isEmpty() ? DesktopNotifications::Urgency::Normal
-                                                      : DesktopNotifications::Urgency::Low;
+        message.urgency
+            = notification.link.isEmpty() ? DesktopNotifications::Urgency::Normal : DesktopNotifications::Urgency::Low;
         break;
     case Notification::Kind::Information:
         message.urgency = DesktopNotifications::Urgency::Normal;
