@@ -9,6 +9,7 @@
 #include "FileMessageHandler.h"
 #include "InstanceChannel.h"
 #include "InstanceGuard.h"
+#include "MaskedFieldAccessible.h"
 #include "SceneGraphChoice.h"
 #include "UnixSignalBridge.h"
 
@@ -162,6 +163,8 @@ int main(int argc, char** argv)
     int result = 0;
     {
         App app(argc, argv);
+        // Before the first window: the API key field reaches screen readers masked.
+        MaskedFieldAccessibility::install();
         // Matches the installed desktop entry (and the software centre's id), so desktops find the
         // icon and the name.
         QGuiApplication::setDesktopFileName(QStringLiteral("net.corvala.Corvala"));
