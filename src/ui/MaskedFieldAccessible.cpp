@@ -4,7 +4,6 @@
 
 #include <QAccessible>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
-#include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktextinput_p.h>
 
