@@ -9,6 +9,7 @@
 #include "FileMessageHandler.h"
 #include "InstanceChannel.h"
 #include "InstanceGuard.h"
+#include "MaskedFieldAccessible.h"
 #include "SceneGraphChoice.h"
 #include "Translations.h"
 #include "UnixSignalBridge.h"
@@ -202,6 +203,8 @@ int main(int argc, char** argv)
         // Before any window or tray text is made.
         Translations translations;
         translations.install(QLocale());
+        // Before the first window: the API key field reaches screen readers masked.
+        MaskedFieldAccessibility::install();
         // Matches the installed desktop entry (and the software centre's id), so desktops find the
         // icon and the name.
         QGuiApplication::setDesktopFileName(QStringLiteral("net.corvala.Corvala"));

@@ -43,6 +43,9 @@ Column {
     TextField {
         id: input
 
+        // Qt hides the name of a masked field from screen readers; Corvala reads this one instead.
+        property string accessibleLabel: field.accessibleName
+
         objectName: "input"
         Accessible.name: field.accessibleName
         Accessible.description: field.problem.length > 0 ? field.problem : field.note

@@ -12,7 +12,10 @@ or "@ROLE" for the first shown object of a role ("@password text"):
                               push button without an action
   require NAME...             fails unless each name is on a shown object
   press NAME                  runs the object's press (or toggle) action
-  type NAME TEXT              gives the field the keyboard and types the text in place of its own
+  type NAME TEXT              gives the field the keyboard and types the text in place of its own;
+                              prints the events heard meanwhile, one a line
+  texts NAME                  prints every text the object gives, one a line: name, description,
+                              its text whole, then around each offset, and its value
   wait ROLE TEXT              waits until a shown object of the role ("alert", ...) has the text in
                               its name or description; prints its name and description
   listen ROLE TEXT            prints "ready" once listening, then waits for an event of an object of
@@ -134,8 +137,7 @@ def audit():
             continue
         if role in NO_ROLE:
             faults.append("no role: " + describe(accessible))
-        elif not accessible.name.strip() and role != pyatspi.ROLE_PASSWORD_TEXT:
-            # Qt 5.15's bridge gives a password field no name, whatever the item says.
+        elif not accessible.name.strip():
             faults.append("no name: " + describe(accessible))
         elif role == pyatspi.ROLE_PUSH_BUTTON and not [a for a in actions(accessible) if a != "SetFocus"]:
             faults.append("no action: " + describe(accessible))
@@ -153,23 +155,72 @@ def press(name):
     fail("\"%s\" has no press action: %s" % (name, describe(accessible)))
 
 
+# What a screen reader hears of a field while it is typed into.
+TYPING_EVENTS = ("object:text-changed", "object:text-caret-moved", "object:property-change:accessible-name",
+                 "object:property-change:accessible-description", "object:property-change:accessible-value")
+
+
 def type_text(name, text):
     """Qt Quick's fields offer no EditableText over AT-SPI (Qt 5.15): the reader's user gives the
-    field the keyboard through the tree and types, as they would; the tree then shows the text."""
+    field the keyboard through the tree and types, as they would; the tree then shows the text.
+    Prints each event heard meanwhile, one a line: its type and what it carried."""
     focus(name)
     accessible = find(name)
-    # A password field shows only dots; its length says the typing arrived.
-    wanted = "\u2022" * len(text) if accessible.getRole() == pyatspi.ROLE_PASSWORD_TEXT else text
-    # xdotool's typing can swap two keys on a loaded machine: the field is typed again then.
-    for attempt in range(3):
-        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=False)
-        subprocess.run(["xdotool", "type", "--delay", "50", text], check=False)
-        deadline = time.monotonic() + TIMEOUT
-        while len(accessible.queryText().getText(0, -1)) < len(text) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        if accessible.queryText().getText(0, -1) in (text, wanted):
-            return
-    fail("\"%s\" holds \"%s\", not \"%s\"" % (name, accessible.queryText().getText(0, -1), text))
+    masked = accessible.getRole() == pyatspi.ROLE_PASSWORD_TEXT
+    heard = []
+
+    def on_event(event):
+        heard.append("%s %s" % (event.type, event.any_data))
+
+    context = GLib.MainContext.default()
+
+    def settle():
+        while context.pending():
+            context.iteration(False)
+
+    pyatspi.Registry.registerEventListener(on_event, *TYPING_EVENTS)
+    try:
+        # xdotool's typing can swap two keys on a loaded machine: the field is typed again then.
+        for attempt in range(3):
+            subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=False)
+            subprocess.run(["xdotool", "type", "--delay", "50", text], check=False)
+            deadline = time.monotonic() + TIMEOUT
+            while len(accessible.queryText().getText(0, -1)) < len(text) and time.monotonic() < deadline:
+                settle()
+                time.sleep(0.05)
+            settle()
+            content = accessible.queryText().getText(0, -1)
+            # A password field gives only its mask: its length says the typing arrived.
+            if content == text or (masked and len(content) == len(text) and len(set(content)) == 1):
+                return
+        fail("\"%s\" holds \"%s\", not \"%s\"" % (name, accessible.queryText().getText(0, -1), text))
+    finally:
+        pyatspi.Registry.deregisterEventListener(on_event, *TYPING_EVENTS)
+        print("\n".join(heard))
+
+
+def texts(name):
+    """Every text a screen reader can have from the object, one a line: its name, description and
+    value, its whole text and each piece of it around every offset."""
+    accessible = find(name)
+    lines = [accessible.name, accessible.description]
+    try:
+        text = accessible.queryText()
+    except NotImplementedError:
+        text = None
+    if text is not None:
+        count = text.characterCount
+        lines += [text.getText(0, -1), text.getText(0, count)]
+        for offset in range(count + 1):
+            for boundary in (pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START,
+                             pyatspi.TEXT_BOUNDARY_SENTENCE_START, pyatspi.TEXT_BOUNDARY_LINE_START):
+                for query in (text.getTextAtOffset, text.getTextBeforeOffset, text.getTextAfterOffset):
+                    lines.append(query(offset, boundary)[0])
+    try:
+        lines.append(str(accessible.queryValue().currentValue))
+    except NotImplementedError:
+        pass
+    print("\n".join(lines))
 
 
 def says(accessible, role, text):
@@ -289,6 +340,8 @@ def main(arguments):
             find(name)
     elif command == "press" and len(rest) == 1:
         press(rest[0])
+    elif command == "texts" and len(rest) == 1:
+        texts(rest[0])
     elif command == "type" and len(rest) == 2:
         type_text(rest[0], rest[1])
     elif command == "wait" and len(rest) == 2 and rest[0] in ROLES:

@@ -257,7 +257,7 @@ void TestAccessibility::everyControlHasRoleNameAndAction_data()
     QTest::newRow("service") << QStringList{QStringLiteral("Settings"), QStringLiteral("Shortening service")}
                              << QStringList{QStringLiteral("Back"),
                                             QStringLiteral("Service"),
-                                            QStringLiteral("@password text"),
+                                            QStringLiteral("API key"),
                                             QStringLiteral("Custom domain"),
                                             QStringLiteral("Show"),
                                             QStringLiteral("Test")}
@@ -343,14 +343,30 @@ void TestAccessibility::screenReaderPath()
     QVERIFY(reader({QStringLiteral("press"), QStringLiteral("Shlink")}));
     QTRY_VERIFY_WITH_TIMEOUT(settingsContain("kind=shlink"), 10000);
     QVERIFY(reader({QStringLiteral("type"), QStringLiteral("Server address"), m_session->standInUrl()}));
-    QVERIFY(
-        reader({QStringLiteral("type"), QStringLiteral("@password text"), QString::fromLatin1(DesktopSession::Token)}));
-    // The key should reach no screen reader in the clear; Qt 5.15's Qt Quick hands the text of a
-    // password field to the accessibility bus as it is.
+    // The key field is a password text named by its label; the key reaches no screen reader, typed
+    // or typed and left: every text it gives is the mask, one character for each typed.
+    const QString key = QString::fromLatin1(DesktopSession::Token);
+    QVERIFY(reader({QStringLiteral("require"), QStringLiteral("@password text")}));
+    QString typingEvents;
+    QVERIFY(reader({QStringLiteral("type"), QStringLiteral("API key"), key}, &typingEvents));
+    // The reader heard the typing (the caret moves with each key), and nothing it heard holds the key.
+    QVERIFY2(typingEvents.contains(QLatin1String("text-caret-moved")), qPrintable(typingEvents));
     QString tree;
     QVERIFY(reader({QStringLiteral("dump")}, &tree));
-    QEXPECT_FAIL("", "Qt Quick's password fields give their text to the accessibility bus", Continue);
-    QVERIFY2(!tree.contains(QLatin1String(DesktopSession::Token)), "the key is in the accessibility tree");
+    QVERIFY2(tree.contains(QStringLiteral("password text \"API key\"")), qPrintable(tree));
+    QString texts;
+    QVERIFY(reader({QStringLiteral("texts"), QStringLiteral("API key")}, &texts));
+    const QStringList lines = texts.split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QStringLiteral("API key"));
+    const QString mask = lines.value(2);
+    QCOMPARE(mask.size(), key.size());
+    QCOMPARE(mask, QString(key.size(), mask.at(0)));
+    for (const QString& text : {typingEvents, tree, texts}) {
+        // Nor any piece of it that could be put together again.
+        for (int start = 0; start + 8 <= key.size(); ++start) {
+            QVERIFY2(!text.contains(key.mid(start, 8)), qPrintable(text));
+        }
+    }
     // The test's result is said as it comes, and stays in the tree to be read again.
     auto announced = listen(QStringLiteral("alert"), QStringLiteral("https://"));
     QVERIFY(announced);
