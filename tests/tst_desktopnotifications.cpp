@@ -174,6 +174,8 @@ private slots:
 private:
     // Makes the chain CardComposer → router → desktop client on the private bus.
     void startClient(std::chrono::milliseconds timeout = FreedesktopNotifications::DefaultAnswerTimeout);
+    // Starts the stand-in server and the chain, and waits until the client has found the server.
+    bool connectClient();
     // Every message the server sent before now has reached the client once this returns.
     static void settle();
 
@@ -216,6 +218,16 @@ void TestDesktopNotifications::cleanup()
     m_server.reset();
     QDBusConnection::disconnectFromBus(ServerConnection);
     m_settings.reset();
+}
+
+bool TestDesktopNotifications::connectClient()
+{
+    if (!m_server->start()) {
+        return false;
+    }
+    startClient();
+    QSignalSpy available(m_desktop.get(), &DesktopNotifications::availableChanged);
+    return available.wait();
 }
 
 void TestDesktopNotifications::startClient(std::chrono::milliseconds timeout)
@@ -276,10 +288,7 @@ void TestDesktopNotifications::callsForEachEvent()
     QFETCH(QString, body);
     QFETCH(QStringList, actions);
     QFETCH(int, urgency);
-    QVERIFY(m_server->start());
-    startClient();
-    QSignalSpy available(m_desktop.get(), &DesktopNotifications::availableChanged);
-    QVERIFY(available.wait());
+    QVERIFY(connectClient());
     QVERIFY(m_desktop->isAvailable());
 
     QSignalSpy shown(m_desktop.get(), &DesktopNotifications::shown);
@@ -330,10 +339,7 @@ void TestDesktopNotifications::actionRoundTrip()
     QFETCH(QString, event);
     QFETCH(QString, key);
     QFETCH(int, runs);
-    QVERIFY(m_server->start());
-    startClient();
-    QSignalSpy available(m_desktop.get(), &DesktopNotifications::availableChanged);
-    QVERIFY(available.wait());
+    QVERIFY(connectClient());
     int ran = 0;
     QSignalSpy shown(m_desktop.get(), &DesktopNotifications::shown);
     if (event == QLatin1String("success")) {
@@ -356,10 +362,7 @@ void TestDesktopNotifications::actionRoundTrip()
 
 void TestDesktopNotifications::replacesItsPreviousNotification()
 {
-    QVERIFY(m_server->start());
-    startClient();
-    QSignalSpy available(m_desktop.get(), &DesktopNotifications::availableChanged);
-    QVERIFY(available.wait());
+    QVERIFY(connectClient());
     QSignalSpy shown(m_desktop.get(), &DesktopNotifications::shown);
     m_composer->notifyClipboardShortened(QUrl(QStringLiteral("https://s.test/1")), [] {});
     QVERIFY(shown.wait());
@@ -380,10 +383,7 @@ void TestDesktopNotifications::replacesItsPreviousNotification()
 void TestDesktopNotifications::serverWithoutActionsOrMarkup()
 {
     m_server->capabilities = QStringList{QStringLiteral("body")};
-    QVERIFY(m_server->start());
-    startClient();
-    QSignalSpy available(m_desktop.get(), &DesktopNotifications::availableChanged);
-    QVERIFY(available.wait());
+    QVERIFY(connectClient());
     QVERIFY(!m_desktop->hasActions());
     QSignalSpy shown(m_desktop.get(), &DesktopNotifications::shown);
     m_composer->notifyClipboardShortened(QUrl(QStringLiteral("https://s.test/a&b")), [] {});
@@ -438,10 +438,7 @@ void TestDesktopNotifications::serverThatNeverAnswers()
 
 void TestDesktopNotifications::signalsFromAnotherNameAreIgnored()
 {
-    QVERIFY(m_server->start());
-    startClient();
-    QSignalSpy available(m_desktop.get(), &DesktopNotifications::availableChanged);
-    QVERIFY(available.wait());
+    QVERIFY(connectClient());
     int ran = 0;
     QSignalSpy shown(m_desktop.get(), &DesktopNotifications::shown);
     m_composer->notifyShorteningError(setupError(), [&ran] { ++ran; });
